@@ -1,0 +1,113 @@
+#include "cli.h"
+
+#include "race/textdecode.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace lingbo::cli {
+
+void out(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+}
+
+void err(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+}
+
+Args::Args(const QStringList &args, const QStringList &valued, const QStringList &flags)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
+            m_positional.append(a);
+            continue;
+        }
+        QString name = a.mid(2);
+        QString value;
+        const int eq = name.indexOf(QLatin1Char('='));
+        const bool inlineValue = eq >= 0;
+        if (inlineValue) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        if (valued.contains(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) {
+                    m_error = QStringLiteral("option --%1 needs a value").arg(name);
+                    return;
+                }
+                value = args.at(++i);
+            }
+            m_options.append({name, value});
+        } else if (flags.contains(name) && !inlineValue) {
+            m_options.append({name, QString()});
+        } else {
+            m_error = QStringLiteral("unknown option --%1").arg(name);
+            return;
+        }
+    }
+}
+
+bool Args::has(const QString &name) const
+{
+    for (const auto &o : m_options) {
+        if (o.first == name)
+            return true;
+    }
+    return false;
+}
+
+QString Args::value(const QString &name) const
+{
+    QString v;
+    for (const auto &o : m_options) {
+        if (o.first == name)
+            v = o.second;
+    }
+    return v;
+}
+
+QStringList Args::values(const QString &name) const
+{
+    QStringList vs;
+    for (const auto &o : m_options) {
+        if (o.first == name)
+            vs.append(o.second);
+    }
+    return vs;
+}
+
+bool readInput(const QString &path, QString &text)
+{
+    if (path == QLatin1String("-")) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return false;
+        text = readText(in);
+        return true;
+    }
+    return readTextFile(path, text);
+}
+
+bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &error)
+{
+    readSettingsFile(settingsFilePath(), settings);
+    for (const QString &set : sets) {
+        const int eq = set.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? set : set.left(eq);
+        if (eq < 0 || !setSettingFromText(settings, key, set.mid(eq + 1))) {
+            error = QStringLiteral("--set wants KEY=VALUE with one of the keys %1; got \"%2\"\n")
+                        .arg(settingKeys().join(QLatin1Char(' ')), set);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace lingbo::cli

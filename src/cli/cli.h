@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "settings/appsettings.h"
+
+namespace lingbo::cli {
+
+// Exit codes shared by every command.
+enum Exit { Ok = 0, Refused = 1, Usage = 2 };
+
+void out(const QString &text);
+void err(const QString &text);
+
+// Options of the form --name VALUE or --name=VALUE, flags, and positional arguments.
+class Args {
+public:
+    // `valued` lists the options that take a value; anything else starting with
+    // "--" must be in `flags`.
+    Args(const QStringList &args, const QStringList &valued, const QStringList &flags);
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    bool has(const QString &name) const;
+    QString value(const QString &name) const;
+    QStringList values(const QString &name) const;
+    const QStringList &positional() const { return m_positional; }
+
+private:
+    QList<QPair<QString, QString>> m_options;
+    QStringList m_positional;
+    QString m_error;
+};
+
+// Reads a whole file, or standard input for "-", decoded like every text file.
+bool readInput(const QString &path, QString &text);
+
+// Settings read (never written) from CONFIG/settings.ini in the current directory,
+// then each --set KEY=VALUE applied. Returns false with a message on a bad --set.
+bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &error);
+
+int runRace(const QStringList &args);
+int runConvert(const QStringList &args);
+int runTableStats(const QStringList &args);
+int runFreq(const QStringList &args);
+int runSortFreq(const QStringList &args);
+int runImport(const QStringList &args);
+
+} // namespace lingbo::cli

@@ -1,0 +1,51 @@
+#include "cli.h"
+
+#include <QCoreApplication>
+
+using namespace lingbo::cli;
+
+namespace {
+
+const char *const kHelp =
+    "usage: lingbo-cli COMMAND [ARGS]\n"
+    "\n"
+    "The headless face of 凌波键台: race two input methods' code tables on an article\n"
+    "and run the program's tools from scripts. Paths are relative to the current\n"
+    "directory, which is meant to be the program's folder (参赛输入法, 自带文本, CONFIG).\n"
+    "\n"
+    "commands:\n"
+    "  race ARTICLE        race the champion against the challenger\n"
+    "  convert SOURCE      turn a plain word TAB code table into a race table\n"
+    "  table-stats TABLE   statistics of a code table\n"
+    "  freq ARTICLE        coverage by the 1500 most common characters\n"
+    "  sort-freq ARTICLE   the article's characters by descending frequency\n"
+    "  import SOURCE       read a Rime dictionary or an ibus-table database\n"
+    "\n"
+    "lingbo-cli COMMAND --help describes each command's options.\n";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
+        (args.isEmpty() ? err : out)(QString::fromUtf8(kHelp));
+        return args.isEmpty() ? Usage : Ok;
+    }
+    const QString command = args.takeFirst();
+    struct Command {
+        const char *name;
+        int (*run)(const QStringList &);
+    };
+    static const Command commands[] = {{"race", runRace},           {"convert", runConvert},
+                                       {"table-stats", runTableStats}, {"freq", runFreq},
+                                       {"sort-freq", runSortFreq},  {"import", runImport}};
+    for (const Command &c : commands) {
+        if (command == QLatin1String(c.name))
+            return c.run(args);
+    }
+    err(QStringLiteral("unknown command \"%1\"\n\n").arg(command) + QString::fromUtf8(kHelp));
+    return Usage;
+}

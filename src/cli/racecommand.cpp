@@ -1,0 +1,203 @@
+// lingbo-cli race: the race of the 开赛 button, headless.
+#include "cli.h"
+
+#include "race/article.h"
+#include "race/codetable.h"
+#include "race/raceengine.h"
+#include "race/report.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace lingbo::cli {
+
+namespace {
+
+const char *const kRaceHelp =
+    "usage: lingbo-cli race ARTICLE [options]\n"
+    "\n"
+    "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
+    "for standard input) and prints both report lines and the closing message.\n"
+    "Settings come from CONFIG/settings.ini in the current directory (never written).\n"
+    "\n"
+    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"
+    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"
+    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
+    "  --rate X            keystrokes per second (default: the setting Jj)\n"
+    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
+    "  --json              print one JSON object with every figure instead\n"
+    "  --engine fast|literal  the indexed engine (default) or the row-by-row reference\n"
+    "\n"
+    "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
+    "unreadable article. A missing table is not an error: its side types nothing.\n";
+
+QJsonArray tallyJson(const TallyList &list)
+{
+    QJsonArray a;
+    for (const TallyEntry &e : list)
+        a.append(QJsonArray{e.text, e.count});
+    return a;
+}
+
+template <size_t N> QJsonArray countsJson(const std::array<qint32, N> &counts)
+{
+    QJsonArray a;
+    for (qint32 c : counts)
+        a.append(c);
+    return a;
+}
+
+QJsonObject sideJson(const QString &name, const RaceTally &t)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("keySequence"), t.keySequence);
+    o.insert(QStringLiteral("nonHanzi"), t.nonHanzi);
+    o.insert(QStringLiteral("missingChars"), t.missingChars);
+    o.insert(QStringLiteral("allCodes"), tallyJson(t.allCodes));
+    o.insert(QStringLiteral("selections"), tallyJson(t.selections));
+    o.insert(QStringLiteral("words"), tallyJson(t.words));
+    o.insert(QStringLiteral("codes1"), tallyJson(t.codes1));
+    o.insert(QStringLiteral("codes2"), tallyJson(t.codes2));
+    o.insert(QStringLiteral("codes3"), tallyJson(t.codes3));
+    o.insert(QStringLiteral("codes4"), tallyJson(t.codes4));
+    o.insert(QStringLiteral("codes5"), tallyJson(t.codes5));
+    o.insert(QStringLiteral("codesOther"), tallyJson(t.codesOther));
+    o.insert(QStringLiteral("selectionCount"), t.selectionCount);
+    o.insert(QStringLiteral("selectionChars"), t.selectionChars);
+    o.insert(QStringLiteral("wordCount"), t.wordCount);
+    o.insert(QStringLiteral("wordChars"), t.wordChars);
+    o.insert(QStringLiteral("codeUses"), countsJson(t.codeUses));
+    o.insert(QStringLiteral("codeChars"), countsJson(t.codeChars));
+    o.insert(QStringLiteral("selectionsByCodeLength"), countsJson(t.selectionsByCodeLength));
+    o.insert(QStringLiteral("selectionCharsByCodeLength"),
+             countsJson(t.selectionCharsByCodeLength));
+    o.insert(QStringLiteral("wordsByLength"), countsJson(t.wordsByLength));
+    o.insert(QStringLiteral("wordCharsByLength"), countsJson(t.wordCharsByLength));
+    o.insert(QStringLiteral("spaceCount"), t.spaceCount);
+    o.insert(QStringLiteral("keyCount"), t.keyCount);
+    o.insert(QStringLiteral("codeLengthText"), t.codeLengthText);
+    o.insert(QStringLiteral("speedText"), t.speedText);
+    o.insert(QStringLiteral("selectionRateText"), t.selectionRateText);
+    o.insert(QStringLiteral("wordRateText"), t.wordRateText);
+    o.insert(QStringLiteral("fingeringText"), t.fingeringText);
+    return o;
+}
+
+// A table that cannot be opened leaves its side without rows, as in the window.
+struct Contestant {
+    QString name;
+    CodeTable table;
+    bool open = false;
+};
+
+Contestant openContestant(const QString &path)
+{
+    Contestant c;
+    c.name = contestantName(path);
+    c.open = CodeTable::load(path, c.table);
+    return c;
+}
+
+} // namespace
+
+int runRace(const QStringList &args)
+{
+    const Args a(args,
+                 {QStringLiteral("champion"), QStringLiteral("challenger"),
+                  QStringLiteral("symbols"), QStringLiteral("rate"), QStringLiteral("set"),
+                  QStringLiteral("engine"), QStringLiteral("other")},
+                 {QStringLiteral("json"), QStringLiteral("help")});
+    if (a.has(QStringLiteral("help"))) {
+        out(QString::fromUtf8(kRaceHelp));
+        return Ok;
+    }
+    if (!a.ok() || a.positional().size() != 1) {
+        err((a.ok() ? QStringLiteral("race needs exactly one ARTICLE") : a.error()) +
+            QStringLiteral("\n\n") + QString::fromUtf8(kRaceHelp));
+        return Usage;
+    }
+    AppSettings s;
+    QString error;
+    if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {
+        err(error);
+        return Usage;
+    }
+    const QString engineName = a.value(QStringLiteral("engine"));
+    if (!engineName.isEmpty() && engineName != QLatin1String("fast") &&
+        engineName != QLatin1String("literal")) {
+        err(QStringLiteral("--engine is fast or literal\n"));
+        return Usage;
+    }
+    const Engine engine = engineName == QLatin1String("literal") ? Engine::Literal : Engine::Fast;
+    double rate = s.Jj;
+    if (a.has(QStringLiteral("rate"))) {
+        bool ok = false;
+        rate = a.value(QStringLiteral("rate")).toDouble(&ok);
+        if (!ok) {
+            err(QStringLiteral("--rate wants a number\n"));
+            return Usage;
+        }
+    }
+    rate = clampRate(rate);
+
+    QString boxText;
+    const QString articlePath = a.positional().first();
+    if (!readInput(articlePath, boxText)) {
+        err(QStringLiteral("cannot read the article %1\n").arg(articlePath));
+        return Usage;
+    }
+    const QString article = normaliseArticle(boxText);
+    if (article.isEmpty()) {
+        err(QStringLiteral("赛文不能为空！\n"));
+        return Refused;
+    }
+
+    const QString dir = QStringLiteral("参赛输入法/");
+    auto pathOr = [&](const QString &opt, const QString &fallback) {
+        return a.has(opt) ? a.value(opt) : fallback;
+    };
+    const Contestant champion = openContestant(
+        pathOr(QStringLiteral("champion"), dir + s.Lz + QStringLiteral(".txt")));
+    const Contestant challenger = openContestant(
+        pathOr(QStringLiteral("challenger"), dir + s.Lk + QStringLiteral(".txt")));
+    CodeTable symbols;
+    const bool symbolsOpen = CodeTable::load(
+        pathOr(QStringLiteral("symbols"), dir + QStringLiteral("符号文件/符号文件.txt")), symbols);
+
+    auto raceSide = [&](const Contestant &c, SideOptions opt) {
+        SideInput in = SideInput::withResources();
+        in.article = article;
+        in.table = c.open ? &c.table : nullptr;
+        in.symbols = symbolsOpen ? &symbols : nullptr;
+        in.rate = rate;
+        in.options = opt;
+        return runSide(in, engine).tally;
+    };
+    RaceTally zt = raceSide(champion, {s.Zdz, s.Zxc});
+    RaceTally kt = raceSide(challenger, {s.Kdz, s.Kxc});
+
+    const QString zLine =
+        reportLine(Side::Champion, champion.name, article.size(), rate, zt, s.Zf);
+    const QString kLine =
+        reportLine(Side::Challenger, challenger.name, article.size(), rate, kt, s.Zf);
+    const QString message =
+        closingMessage(s.Sf, verdictOf(zt, kt), champion.name, challenger.name);
+
+    if (a.has(QStringLiteral("json"))) {
+        QJsonObject o;
+        o.insert(QStringLiteral("articleLength"), article.size());
+        o.insert(QStringLiteral("report"), raceReport(zLine, kLine));
+        o.insert(QStringLiteral("verdict"), message);
+        o.insert(QStringLiteral("champion"), sideJson(champion.name, zt));
+        o.insert(QStringLiteral("challenger"), sideJson(challenger.name, kt));
+        out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        return Ok;
+    }
+    out(zLine + QLatin1Char('\n') + kLine + QLatin1Char('\n') + message + QLatin1Char('\n'));
+    return Ok;
+}
+
+} // namespace lingbo::cli

@@ -1,0 +1,266 @@
+// The race without searching the article once per table row. Each table's words
+// are located in the article once (WordIndex); a row then converts those of its
+// word's occurrences whose characters are all still unconverted. That equals the
+// text replacement as long as the word cannot match inside inserted codes: a word
+// with a blank, or with a character that some earlier code inserted, switches the
+// pass to the literal replacement on materialised strings for the rows left.
+#include "raceengine.h"
+
+#include "codetable.h"
+#include "wordindex.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <bitset>
+#include <memory>
+
+namespace lingbo {
+
+namespace {
+
+const QChar kSpace(QLatin1Char(' '));
+using CharSet = std::bitset<65536>;
+
+struct Span {
+    int start;
+    int length;
+    int code;
+};
+
+class FastPass {
+public:
+    FastPass(const QString &article, RaceTally &tally)
+        : m_article(article), m_tally(tally), m_taken(size_t(article.size()), 0),
+          m_inserted(std::make_unique<CharSet>())
+    {
+    }
+
+    void applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt);
+    // The untyped rest and the key sequence as the replacement would have left them.
+    void finish(QString &remaining, QString &keySequence);
+
+private:
+    bool collectAlive(const WordIndex &index, int word, int length);
+    bool sharesInserted(QStringView word) const;
+    void convertFast(int length, const QString &code);
+    void materialise(QString &remaining, QString &keySequence);
+    void switchToLiteral();
+
+    const QString &m_article;
+    RaceTally &m_tally;
+    std::vector<char> m_taken;
+    std::vector<Span> m_spans;
+    QStringList m_codes;
+    std::unique_ptr<CharSet> m_inserted;
+    std::vector<int> m_alive;
+    int m_takenCount = 0;
+
+    bool m_literal = false;
+    QString m_remaining;
+    QString m_keys;
+};
+
+bool FastPass::collectAlive(const WordIndex &index, int word, int length)
+{
+    m_alive.clear();
+    const char *taken = m_taken.data();
+    for (const int *p = index.occurrencesBegin(word); p != index.occurrencesEnd(word); ++p) {
+        bool free = true;
+        for (int i = 0; i < length && free; ++i)
+            free = !taken[*p + i];
+        if (free)
+            m_alive.push_back(*p);
+    }
+    return !m_alive.empty();
+}
+
+bool FastPass::sharesInserted(QStringView word) const
+{
+    for (QChar c : word) {
+        if (m_inserted->test(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
+// Leftmost non-overlapping occurrences, as a left-to-right replacement picks them.
+void FastPass::convertFast(int length, const QString &code)
+{
+    const int codeId = m_codes.size();
+    m_codes.append(code);
+    m_inserted->set(kSpace.unicode());
+    for (QChar c : code)
+        m_inserted->set(c.unicode());
+    int end = 0;
+    for (int p : m_alive) {
+        if (p < end)
+            continue;
+        std::fill(m_taken.begin() + p, m_taken.begin() + p + length, 1);
+        m_spans.push_back({p, length, codeId});
+        m_takenCount += length;
+        end = p + length;
+    }
+}
+
+void FastPass::materialise(QString &remaining, QString &keySequence)
+{
+    std::sort(m_spans.begin(), m_spans.end(),
+              [](const Span &a, const Span &b) { return a.start < b.start; });
+    remaining.clear();
+    keySequence.clear();
+    remaining.reserve(m_article.size() - m_takenCount + int(m_spans.size()));
+    int pos = 0;
+    for (const Span &s : m_spans) {
+        const QStringView gap = QStringView(m_article).mid(pos, s.start - pos);
+        remaining.append(gap);
+        remaining.append(kSpace);
+        keySequence.append(gap);
+        keySequence.append(kSpace);
+        keySequence.append(m_codes.at(s.code));
+        pos = s.start + s.length;
+    }
+    const QStringView tail = QStringView(m_article).mid(pos);
+    remaining.append(tail);
+    keySequence.append(tail);
+}
+
+void FastPass::switchToLiteral()
+{
+    materialise(m_remaining, m_keys);
+    m_literal = true;
+}
+
+void FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt)
+{
+    const WordIndex index(rows, m_article, tableRows && opt.singleCharOnly);
+    std::vector<char> spent(size_t(index.wordCount()), 0);
+    for (int r = 0; r < rows.size(); ++r) {
+        const int word = index.rowWord(r);
+        if (word == WordIndex::Skipped || word == WordIndex::Absent)
+            continue;
+        if (!tableRows && rows.code(r).isEmpty())
+            continue;
+        // Once converted, a word without blanks never occurs again: its matches
+        // became blanks and the rest of the text only loses characters.
+        if (word >= 0 && spent[size_t(word)])
+            continue;
+        const QStringView w = rows.word(r);
+        if (!m_literal) {
+            if (word == WordIndex::Spaced) {
+                if (m_spans.empty())
+                    continue; // no blank in the text yet
+                switchToLiteral();
+            } else if (!collectAlive(index, word, int(w.size()))) {
+                spent[size_t(word)] = 1;
+                continue;
+            } else if (sharesInserted(w)) {
+                switchToLiteral();
+            }
+        }
+
+        const QString wordText = w.toString();
+        QString code = rows.code(r).toString();
+        if (m_literal && !m_remaining.contains(wordText)) {
+            if (word >= 0)
+                spent[size_t(word)] = 1;
+            continue;
+        }
+        const bool selection = tableRows && detail::isSelectionCode(code);
+        if (selection)
+            code = detail::rewriteSelection(code, opt.selectionKeys);
+
+        qint32 n;
+        if (m_literal) {
+            m_keys.replace(wordText, kSpace + code);
+            n = m_remaining.count(wordText);
+            m_remaining.replace(wordText, QString(kSpace));
+        } else {
+            n = qint32(m_alive.size());
+            convertFast(int(w.size()), code);
+        }
+        if (word >= 0)
+            spent[size_t(word)] = 1;
+        if (tableRows)
+            detail::countTableRow(m_tally, wordText, code, n, selection);
+        else
+            detail::countPlainRow(m_tally, wordText, code, n);
+    }
+}
+
+void FastPass::finish(QString &remaining, QString &keySequence)
+{
+    if (m_literal) {
+        remaining = m_remaining;
+        keySequence = m_keys;
+    } else {
+        materialise(remaining, keySequence);
+    }
+}
+
+QString filtered(const QString &text, const CharSet &drop)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!drop.test(c.unicode()))
+            out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+SideResult runSideFast(const SideInput &in)
+{
+    SideResult result;
+    RaceTally &t = result.tally;
+    if (!in.forced) {
+        t.keySequence = in.article;
+        result.end = PassEnd::NoForcedTable;
+        return result;
+    }
+    FastPass pass(in.article, t);
+    pass.applyRows(*in.forced, false, in.options);
+    // Blanks replace what is converted, so the rest is empty only for an empty article.
+    if (in.table && !in.article.isEmpty())
+        pass.applyRows(*in.table, true, in.options);
+    if (in.symbols)
+        pass.applyRows(*in.symbols, false, in.options);
+
+    QString remaining;
+    pass.finish(remaining, t.keySequence);
+    if (!in.symbols) {
+        result.end = PassEnd::NoSymbols;
+        return result;
+    }
+    if (!in.hanziText) {
+        t.missingChars = remaining;
+        result.end = PassEnd::NoHanziSet;
+        return result;
+    }
+
+    auto drop = std::make_unique<CharSet>();
+    for (QChar c : *in.hanziText)
+        drop->set(c.unicode());
+    t.nonHanzi = filtered(in.article, *drop);
+
+    drop->reset();
+    for (QChar c : qAsConst(t.nonHanzi))
+        drop->set(c.unicode());
+    drop->set(kSpace.unicode());
+    drop->set(u'\n');
+    t.missingChars = filtered(remaining, *drop);
+
+    const int keyTextLength = t.keySequence.size() - t.keySequence.count(kSpace) -
+                              t.keySequence.count(QLatin1Char('\n'));
+    drop->reset();
+    for (QChar c : qAsConst(t.missingChars))
+        drop->set(c.unicode());
+    t.keySequence = filtered(t.keySequence, *drop);
+    t.keySequence.remove(0, 1);
+    detail::computeFigures(t, in.article.size(), keyTextLength, in.rate);
+    return result;
+}
+
+} // namespace lingbo

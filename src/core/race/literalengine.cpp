@@ -1,0 +1,99 @@
+// The race exactly as the row-by-row replacement describes it: every row searches
+// what is left of the article. Kept as the reference the fast engine is tested
+// against; its cost grows with table lines times article length.
+#include "raceengine.h"
+
+#include "codetable.h"
+
+namespace lingbo {
+
+namespace {
+
+const QChar kSpace(QLatin1Char(' '));
+
+// The forced table and the symbol file: no options, no selections, no words.
+void applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString word = rows.word(i).toString();
+        const QString code = rows.code(i).toString();
+        // An empty word would match between every two characters; it converts nothing.
+        if (word.isEmpty() || code.isEmpty() || !remaining.contains(word))
+            continue;
+        t.keySequence.replace(word, kSpace + code);
+        const qint32 n = remaining.count(word);
+        detail::countPlainRow(t, word, code, n);
+        remaining.replace(word, QString(kSpace));
+    }
+}
+
+void applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows,
+                    const SideOptions &opt)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        QString word = rows.word(i).toString();
+        if (opt.singleCharOnly && word.size() != 1)
+            word.clear();
+        if (word.isEmpty() || !remaining.contains(word))
+            continue;
+        QString code = rows.code(i).toString();
+        const bool selection = detail::isSelectionCode(code);
+        if (selection)
+            code = detail::rewriteSelection(code, opt.selectionKeys);
+        t.keySequence.replace(word, kSpace + code);
+        const qint32 n = remaining.count(word);
+        detail::countTableRow(t, word, code, n, selection);
+        remaining.replace(word, QString(kSpace));
+    }
+}
+
+} // namespace
+
+SideResult runSideLiteral(const SideInput &in)
+{
+    SideResult result;
+    RaceTally &t = result.tally;
+    QString remaining = in.article;
+    t.keySequence = in.article;
+
+    if (!in.forced) {
+        result.end = PassEnd::NoForcedTable;
+        return result;
+    }
+    applyPlainRows(t, remaining, *in.forced);
+
+    if (in.table && !remaining.isEmpty())
+        applyTableRows(t, remaining, *in.table, in.options);
+
+    if (!in.symbols) {
+        result.end = PassEnd::NoSymbols;
+        return result;
+    }
+    applyPlainRows(t, remaining, *in.symbols);
+
+    QString missing = remaining;
+    if (!in.hanziText) {
+        t.missingChars = missing;
+        result.end = PassEnd::NoHanziSet;
+        return result;
+    }
+
+    t.nonHanzi = in.article;
+    for (QChar c : *in.hanziText)
+        t.nonHanzi.remove(c);
+    for (QChar c : qAsConst(t.nonHanzi))
+        missing.remove(c);
+    QString keyText = t.keySequence;
+    keyText.remove(kSpace);
+    keyText.remove(QLatin1Char('\n'));
+    missing.remove(kSpace);
+    missing.remove(QLatin1Char('\n'));
+    for (QChar c : qAsConst(missing))
+        t.keySequence.remove(c);
+    t.keySequence.remove(0, 1);
+    t.missingChars = missing;
+    detail::computeFigures(t, in.article.size(), keyText.size(), in.rate);
+    return result;
+}
+
+} // namespace lingbo

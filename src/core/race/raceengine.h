@@ -1,0 +1,67 @@
+#pragma once
+
+#include "racetally.h"
+
+#include <QString>
+
+namespace lingbo {
+
+class CodeTable;
+
+// The two race options of one side.
+struct SideOptions {
+    bool singleCharOnly = false; // 只测单字: only table rows whose word is one character
+    bool selectionKeys = false;  // ;'选二三重: selection digits 2 and 3 typed as ; and '
+};
+
+// What one side's pass reads. A null table means the side's table could not be
+// opened; a null symbol file means it could not be opened (the pass then stops
+// after the table); null resources stop the pass where they are needed.
+struct SideInput {
+    QString article; // the race article, whitespace already removed
+    const CodeTable *table = nullptr;
+    const CodeTable *symbols = nullptr;
+    const CodeTable *forced = nullptr;
+    const QString *hanziText = nullptr;
+    double rate = 10.0; // keystrokes per second (击键)
+    SideOptions options;
+
+    // Fills the compiled-in forced table and character set.
+    static SideInput withResources();
+};
+
+enum class Engine {
+    Fast,    // indexed: cost grows with table size plus article size
+    Literal, // the row-by-row replacement itself, kept as the reference
+};
+
+// How far a pass got: Figures means the figures were computed and the panel is
+// refreshed; anything less leaves them as reset.
+enum class PassEnd { NoForcedTable, NoSymbols, NoHanziSet, Figures };
+
+struct SideResult {
+    RaceTally tally;
+    PassEnd end = PassEnd::Figures;
+};
+
+SideResult runSide(const SideInput &input, Engine engine = Engine::Fast);
+
+// Keystroke rate as the spin box holds it: two decimals, 0 to 99999.
+double clampRate(double rate);
+
+namespace detail {
+// Bookkeeping shared by both engines; neither touches the text search.
+bool isSelectionCode(const QString &code);
+QString rewriteSelection(const QString &code, bool selectionKeys);
+void countPlainRow(RaceTally &t, const QString &word, const QString &code, qint32 n);
+void countTableRow(RaceTally &t, const QString &word, const QString &code, qint32 n,
+                   bool selection);
+// Steps 6.6 to 6.14 once keySequence, missingChars and the key text length are final.
+void computeFigures(RaceTally &t, int articleLength, int keyTextLength, double rate);
+qint32 add32(qint32 a, qint64 b);
+} // namespace detail
+
+SideResult runSideLiteral(const SideInput &input);
+SideResult runSideFast(const SideInput &input);
+
+} // namespace lingbo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "racetally.h"
+
+#include <QString>
+
+namespace lingbo {
+
+enum class Side { Champion, Challenger };
+
+// One side's line of the race report (the clipboard text), with the fingering
+// part appended when `withFingering` is set.
+QString reportLine(Side side, const QString &tableName, int articleLength, double rate,
+                   const RaceTally &t, bool withFingering);
+
+// The two lines joined by one line feed, as they go to the clipboard.
+QString raceReport(const QString &championLine, const QString &challengerLine);
+
+enum class Verdict { Champion, Challenger, Draw };
+
+// Compares the two speeds as their two-decimal texts (an empty text is 0).
+Verdict verdictOf(const RaceTally &champion, const RaceTally &challenger);
+
+// The closing message of a race; without `judge` it only says the race is over.
+QString closingMessage(bool judge, Verdict verdict, const QString &championName,
+                       const QString &challengerName);
+
+} // namespace lingbo

@@ -1,0 +1,141 @@
+#include "wordindex.h"
+
+#include "codetable.h"
+
+#include <bitset>
+#include <memory>
+
+namespace lingbo {
+
+namespace {
+constexpr uint64_t kEmptyKey = ~uint64_t(0);
+
+inline uint64_t edgeKey(int node, char16_t c)
+{
+    return (uint64_t(uint32_t(node)) << 16) | c;
+}
+
+inline size_t slotOf(uint64_t key, size_t mask)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+}
+} // namespace
+
+int WordIndex::child(int node, char16_t c) const
+{
+    const uint64_t key = edgeKey(node, c);
+    const size_t mask = m_keys.size() - 1;
+    for (size_t s = slotOf(key, mask);; s = (s + 1) & mask) {
+        if (m_keys[s] == key)
+            return m_values[s];
+        if (m_keys[s] == kEmptyKey)
+            return -1;
+    }
+}
+
+void WordIndex::grow()
+{
+    std::vector<uint64_t> keys(m_keys.empty() ? 1024 : m_keys.size() * 2, kEmptyKey);
+    std::vector<int> values(keys.size());
+    const size_t mask = keys.size() - 1;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        if (m_keys[i] == kEmptyKey)
+            continue;
+        size_t s = slotOf(m_keys[i], mask);
+        while (keys[s] != kEmptyKey)
+            s = (s + 1) & mask;
+        keys[s] = m_keys[i];
+        values[s] = m_values[i];
+    }
+    m_keys.swap(keys);
+    m_values.swap(values);
+}
+
+int WordIndex::addChild(int node, char16_t c)
+{
+    if ((m_used + 1) * 2 > m_keys.size())
+        grow();
+    const uint64_t key = edgeKey(node, c);
+    const size_t mask = m_keys.size() - 1;
+    size_t s = slotOf(key, mask);
+    for (; m_keys[s] != kEmptyKey; s = (s + 1) & mask) {
+        if (m_keys[s] == key)
+            return m_values[s];
+    }
+    const int created = int(m_nodeWord.size());
+    m_nodeWord.push_back(-1);
+    m_keys[s] = key;
+    m_values[s] = created;
+    ++m_used;
+    return created;
+}
+
+WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly)
+{
+    auto inArticle = std::make_unique<std::bitset<65536>>();
+    for (QChar c : article)
+        inArticle->set(c.unicode());
+
+    m_nodeWord.push_back(-1); // root
+    grow();
+    m_rowWord.resize(size_t(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringView w = rows.word(r);
+        if (w.isEmpty() || (singleCharOnly && w.size() != 1)) {
+            m_rowWord[r] = Skipped;
+            continue;
+        }
+        bool spaced = false;
+        bool absent = false;
+        for (QChar c : w) {
+            spaced = spaced || c == QLatin1Char(' ');
+            absent = absent || !inArticle->test(c.unicode());
+        }
+        if (spaced) {
+            m_rowWord[r] = Spaced;
+            continue;
+        }
+        if (absent) {
+            m_rowWord[r] = Absent;
+            continue;
+        }
+        int node = 0;
+        for (QChar c : w)
+            node = addChild(node, c.unicode());
+        if (m_nodeWord[node] < 0)
+            m_nodeWord[node] = m_wordCount++;
+        m_rowWord[r] = m_nodeWord[node];
+    }
+
+    // Walk the trie from every position; record (word, position) pairs, then
+    // group them by word with a counting sort that keeps positions ascending.
+    std::vector<std::pair<int, int>> found;
+    const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
+    const int n = article.size();
+    for (int p = 0; p < n; ++p) {
+        int node = 0;
+        for (int q = p; q < n; ++q) {
+            node = child(node, a[q]);
+            if (node < 0)
+                break;
+            if (m_nodeWord[node] >= 0)
+                found.emplace_back(m_nodeWord[node], p);
+        }
+    }
+    m_occStart.assign(size_t(m_wordCount) + 1, 0);
+    for (const auto &f : found)
+        ++m_occStart[size_t(f.first) + 1];
+    for (size_t i = 1; i < m_occStart.size(); ++i)
+        m_occStart[i] += m_occStart[i - 1];
+    m_occ.resize(found.size());
+    std::vector<int> fill(m_occStart.begin(), m_occStart.end() - 1);
+    for (const auto &f : found)
+        m_occ[size_t(fill[size_t(f.first)]++)] = f.second;
+
+    // The trie is only needed to find the occurrences.
+    std::vector<uint64_t>().swap(m_keys);
+    std::vector<int>().swap(m_values);
+    std::vector<int>().swap(m_nodeWord);
+}
+
+} // namespace lingbo

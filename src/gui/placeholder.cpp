@@ -1,0 +1,1 @@
+// The windows are being built; the program shows a plain window until then.

@@ -1,0 +1,93 @@
+// lingbo-cli race run as a user runs it: in a folder laid out like the program's.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCliRace : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    void write(const QString &rel, const QString &text)
+    {
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(rel)).path());
+        QFile f(dir.filePath(rel));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+
+    int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr,
+            const QByteArray &input = {})
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(LINGBO_CLI), args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        write(QStringLiteral("参赛输入法/云拓词库4.3.txt"), QStringLiteral("中国\tzg_\n人\tr_\n"));
+        write(QStringLiteral("参赛输入法/云拓词库6.0.txt"), QStringLiteral("中\tz\n国\tg\n人\tr\n"));
+        write(QStringLiteral("参赛输入法/符号文件/符号文件.txt"), QString());
+        write(QStringLiteral("a.txt"), QStringLiteral("中国\n 人\n"));
+    }
+
+    void reportLinesAndVerdict()
+    {
+        QString out;
+        QCOMPARE(run({"race", "a.txt"}, &out), 0);
+        const QStringList lines = out.split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("擂主：云拓词库4.3——文章字数：3 速度：360.00 击键：10 "
+                                          "键数：5 码长：1.67 选重：0 选重率：0.00% 打词：1 "
+                                          "打词率66.67% 空格数：2 一键：0 二键：1 三键：1 四键：0 "
+                                          "五键：0 其余键：0 非汉字：0 缺字：0"));
+        QVERIFY(lines[1].startsWith(QStringLiteral("擂客：云拓词库6.0——文章字数：3 速度：600.00 ")));
+        QCOMPARE(lines[2], QStringLiteral("赛码结束！擂客:云拓词库6.0获胜！"));
+    }
+
+    void optionsAndJson()
+    {
+        QString out;
+        QCOMPARE(run({"race", "-", "--rate", "5", "--set", "Sf=false", "--engine", "literal",
+                      "--json", "--challenger", "none.txt"},
+                     &out, nullptr, QByteArray("中国人")),
+                 0);
+        const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
+        QCOMPARE(o.value("articleLength").toInt(), 3);
+        QCOMPARE(o.value("verdict").toString(), QStringLiteral("赛码结束！"));
+        const QJsonObject k = o.value("challenger").toObject();
+        QCOMPARE(k.value("name").toString(), QStringLiteral("none"));
+        QCOMPARE(k.value("missingChars").toString(), QStringLiteral("中国人"));
+        QCOMPARE(o.value("champion").toObject().value("speedText").toString(),
+                 QStringLiteral("180.00"));
+    }
+
+    void errors()
+    {
+        QString err;
+        write(QStringLiteral("blank.txt"), QStringLiteral(" \n\t"));
+        QCOMPARE(run({"race", "blank.txt"}, nullptr, &err), 1);
+        QCOMPARE(err, QStringLiteral("赛文不能为空！\n"));
+        QCOMPARE(run({"race", "missing.txt"}), 2);
+        QCOMPARE(run({"race", "a.txt", "--set", "Nope=1"}), 2);
+        QCOMPARE(run({"race"}), 2);
+        QCOMPARE(run({"frobnicate"}), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliRace)
+#include "testclirace.moc"

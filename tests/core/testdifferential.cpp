@@ -1,0 +1,91 @@
+// The fast engine against the row-by-row reference on generated races built to hit
+// the hard cases: overlapping and repeated words, words with "_" or blanks, symbol
+// rows for "_", empty codes, selection codes, the single-character option,
+// characters outside the BMP and unconverted marks.
+#include "race/codetable.h"
+#include "race/raceengine.h"
+#include "testutil.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace lingbo;
+
+namespace {
+
+// A small alphabet makes words collide and overlap often.
+const QStringList kUnits = {QStringLiteral("谢"), QStringLiteral("的"), QStringLiteral("中"),
+                            QStringLiteral("国"), QStringLiteral("人"), QStringLiteral("a"),
+                            QStringLiteral("_"),  QStringLiteral("！"), QStringLiteral("，"),
+                            QStringLiteral("1"),  QStringLiteral(";"),  QStringLiteral("〇"),
+                            QString::fromUcs4(U"\U00020000"), QStringLiteral("↓")};
+
+QString randomText(QRandomGenerator &g, int maxLen)
+{
+    QString s;
+    const int len = g.bounded(1, maxLen + 1);
+    for (int i = 0; i < len; ++i)
+        s += kUnits.at(g.bounded(kUnits.size()));
+    return s;
+}
+
+QString randomCode(QRandomGenerator &g)
+{
+    static const QStringList pieces = {QStringLiteral("a"), QStringLiteral("z"), QStringLiteral("_"),
+                                       QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"),
+                                       QStringLiteral(";"), QStringLiteral("中"), QStringLiteral(" ")};
+    QString c;
+    const int len = g.bounded(0, 5);
+    for (int i = 0; i < len; ++i)
+        c += pieces.at(g.bounded(pieces.size()));
+    return c;
+}
+
+CodeTable randomTable(QRandomGenerator &g, int rows, int maxWord)
+{
+    QString text;
+    for (int i = 0; i < rows; ++i) {
+        QString word = randomText(g, maxWord);
+        if (g.bounded(40) == 0)
+            word.insert(g.bounded(word.size() + 1), QLatin1Char(' '));
+        if (g.bounded(60) == 0)
+            word.clear();
+        text += word + QLatin1Char('\t') + randomCode(g) + QLatin1Char('\n');
+    }
+    return CodeTable(text);
+}
+
+} // namespace
+
+class TestDifferential : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enginesAgree_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 400; ++seed)
+            QTest::addRow("seed %u", seed) << seed;
+    }
+
+    void enginesAgree()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator g(seed);
+        const CodeTable t = randomTable(g, g.bounded(1, 40), 4);
+        const CodeTable sym = randomTable(g, g.bounded(0, 6), 1);
+        SideInput in = test::side(randomText(g, 60), &t, g.bounded(8) ? &sym : nullptr);
+        in.options.singleCharOnly = g.bounded(4) == 0;
+        in.options.selectionKeys = g.bounded(2) == 0;
+        const SideResult fast = runSide(in, Engine::Fast);
+        const SideResult literal = runSide(in, Engine::Literal);
+        QCOMPARE(fast.end, literal.end);
+        QCOMPARE(fast.tally.keySequence, literal.tally.keySequence);
+        QCOMPARE(fast.tally.missingChars, literal.tally.missingChars);
+        QCOMPARE(fast.tally.allCodes.size(), literal.tally.allCodes.size());
+        QVERIFY(fast.tally == literal.tally);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDifferential)
+#include "testdifferential.moc"

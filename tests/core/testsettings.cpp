@@ -1,0 +1,97 @@
+#include "settings/appsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lingbo;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void write(const QString &file, const QByteArray &ini)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+
+private slots:
+    void missingFileKeepsDefaults()
+    {
+        AppSettings s;
+        s.Jj = 3;
+        QVERIFY(!readSettingsFile(path("none/settings.ini"), s));
+        QCOMPARE(s.Jj, 3.0);
+    }
+
+    // Written whole, into a folder created on the first write, and read back.
+    void roundTripWritesAllKeys()
+    {
+        AppSettings s;
+        s.Style = QStringLiteral("black");
+        s.X = 120;
+        s.Jj = 7.5;
+        s.Lz = QStringLiteral("五笔86");
+        const QString file = path("CONFIG/settings.ini");
+        QVERIFY(writeSettingsFile(file, s));
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("AppConfig"));
+        QCOMPARE(ini.childKeys().size(), 22);
+        AppSettings back;
+        back.Kq2 = false;
+        QVERIFY(readSettingsFile(file, back));
+        QCOMPARE(back.Style, s.Style);
+        QCOMPARE(back.X, 120);
+        QCOMPARE(back.Jj, 7.5);
+        QCOMPARE(back.Lz, s.Lz);
+        QCOMPARE(back.Kq2, true);
+    }
+
+    // Keys are read without defaults: absent is false/empty/0, bad numbers are 0.
+    void readWithoutDefaults()
+    {
+        const QString file = path("partial.ini");
+        write(file, "[AppConfig]\nJj=abc\nX=12\nSf=FALSE\nZf=yes\nZdz=0\n");
+        AppSettings s;
+        QVERIFY(readSettingsFile(file, s));
+        QCOMPARE(s.Jj, 0.0);
+        QCOMPARE(s.X, 12);
+        QCOMPARE(s.Sf, false);
+        QCOMPARE(s.Zf, true);
+        QCOMPARE(s.Zdz, false);
+        QCOMPARE(s.Kq2, false);
+        QCOMPARE(s.Style, QString());
+        QCOMPARE(s.Lz, QString());
+    }
+
+    void setFromText()
+    {
+        AppSettings s;
+        QVERIFY(setSettingFromText(s, QStringLiteral("Zf"), QStringLiteral("true")));
+        QVERIFY(setSettingFromText(s, QStringLiteral("Jj"), QStringLiteral("12.5")));
+        QVERIFY(!setSettingFromText(s, QStringLiteral("Nope"), QStringLiteral("1")));
+        QCOMPARE(s.Zf, true);
+        QCOMPARE(s.Jj, 12.5);
+    }
+
+    void loadAndSaveUseTheCurrentDirectory()
+    {
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        appSettings().Style = QStringLiteral("gray");
+        saveSettings();
+        appSettings().Style.clear();
+        loadSettings();
+        QDir::setCurrent(old);
+        QCOMPARE(appSettings().Style, QStringLiteral("gray"));
+        QVERIFY(QFile::exists(dir.filePath("CONFIG/settings.ini")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "testsettings.moc"
