@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build python3 pkg-config
+  build-essential cmake ninja-build ccache python3 pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite qttranslations5-l10n
   fonts-noto-cjk fonts-font-awesome
   xvfb xauth x11-utils imagemagick
