@@ -64,17 +64,24 @@ private slots:
     void enginesAgree_data()
     {
         QTest::addColumn<quint32>("seed");
-        for (quint32 seed = 1; seed <= 400; ++seed)
-            QTest::addRow("seed %u", seed) << seed;
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("articleLength");
+        // Many small races hit the corner cases; fewer big ones let them interact.
+        for (quint32 seed = 1; seed <= 1500; ++seed)
+            QTest::addRow("small %u", seed) << seed << 40 << 60;
+        for (quint32 seed = 1; seed <= 60; ++seed)
+            QTest::addRow("big %u", seed) << seed << 400 << 2000;
     }
 
     void enginesAgree()
     {
         QFETCH(quint32, seed);
-        QRandomGenerator g(seed);
-        const CodeTable t = randomTable(g, g.bounded(1, 40), 4);
+        QFETCH(int, rows);
+        QFETCH(int, articleLength);
+        QRandomGenerator g(seed * 7919u + quint32(rows));
+        const CodeTable t = randomTable(g, g.bounded(1, rows), 4);
         const CodeTable sym = randomTable(g, g.bounded(0, 6), 1);
-        SideInput in = test::side(randomText(g, 60), &t, g.bounded(8) ? &sym : nullptr);
+        SideInput in = test::side(randomText(g, articleLength), &t, g.bounded(8) ? &sym : nullptr);
         in.options.singleCharOnly = g.bounded(4) == 0;
         in.options.selectionKeys = g.bounded(2) == 0;
         const SideResult fast = runSide(in, Engine::Fast);

@@ -22,23 +22,22 @@ namespace {
 const QChar kSpace(QLatin1Char(' '));
 using CharSet = std::bitset<65536>;
 
-struct Span {
-    int start;
-    int length;
-    int code;
-};
-
 class FastPass {
 public:
     FastPass(const QString &article, RaceTally &tally)
         : m_article(article), m_tally(tally), m_taken(size_t(article.size()), 0),
-          m_inserted(std::make_unique<CharSet>())
+          m_startCode(size_t(article.size()), -1), m_inserted(std::make_unique<CharSet>())
     {
     }
 
     void applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt);
+    bool isLiteral() const { return m_literal; }
     // The untyped rest and the key sequence as the replacement would have left them.
     void finish(QString &remaining, QString &keySequence);
+    // The classification of the finished pass straight from the conversion state,
+    // without building the untyped rest: the same texts the string steps produce.
+    // Returns the length of the key text (key sequence without blanks).
+    int classify(const CharSet &hanzi, RaceTally &t) const;
 
 private:
     bool collectAlive(const WordIndex &index, int word, int length);
@@ -50,8 +49,13 @@ private:
     const QString &m_article;
     RaceTally &m_tally;
     std::vector<char> m_taken;
-    std::vector<Span> m_spans;
+    // For each converted occurrence, at its first position: the index of its code.
+    std::vector<int> m_startCode;
     QStringList m_codes;
+    std::vector<int> m_codeWordLength;
+    int m_spanCount = 0;
+    qint64 m_insertedLength = 0; // blanks and codes the key sequence gains
+    qint64 m_codeKeys = 0;       // characters of inserted codes other than blanks
     std::unique_ptr<CharSet> m_inserted;
     std::vector<int> m_alive;
     int m_takenCount = 0;
@@ -89,6 +93,7 @@ void FastPass::convertFast(int length, const QString &code)
 {
     const int codeId = m_codes.size();
     m_codes.append(code);
+    m_codeWordLength.push_back(length);
     m_inserted->set(kSpace.unicode());
     for (QChar c : code)
         m_inserted->set(c.unicode());
@@ -97,7 +102,10 @@ void FastPass::convertFast(int length, const QString &code)
         if (p < end)
             continue;
         std::fill(m_taken.begin() + p, m_taken.begin() + p + length, 1);
-        m_spans.push_back({p, length, codeId});
+        m_startCode[size_t(p)] = codeId;
+        ++m_spanCount;
+        m_insertedLength += 1 + code.size();
+        m_codeKeys += code.size() - code.count(kSpace);
         m_takenCount += length;
         end = p + length;
     }
@@ -105,24 +113,26 @@ void FastPass::convertFast(int length, const QString &code)
 
 void FastPass::materialise(QString &remaining, QString &keySequence)
 {
-    std::sort(m_spans.begin(), m_spans.end(),
-              [](const Span &a, const Span &b) { return a.start < b.start; });
-    remaining.clear();
-    keySequence.clear();
-    remaining.reserve(m_article.size() - m_takenCount + int(m_spans.size()));
-    int pos = 0;
-    for (const Span &s : m_spans) {
-        const QStringView gap = QStringView(m_article).mid(pos, s.start - pos);
-        remaining.append(gap);
-        remaining.append(kSpace);
-        keySequence.append(gap);
-        keySequence.append(kSpace);
-        keySequence.append(m_codes.at(s.code));
-        pos = s.start + s.length;
+    const int n = m_article.size();
+    remaining.resize(n - m_takenCount + m_spanCount);
+    keySequence.resize(int(n - m_takenCount + m_insertedLength));
+    const QChar *a = m_article.constData();
+    QChar *r = remaining.data();
+    QChar *k = keySequence.data();
+    for (int p = 0; p < n;) {
+        const int code = m_startCode[size_t(p)];
+        if (code < 0) {
+            *r++ = a[p];
+            *k++ = a[p];
+            ++p;
+            continue;
+        }
+        *r++ = kSpace;
+        *k++ = kSpace;
+        const QString &c = m_codes.at(code);
+        k = std::copy(c.constData(), c.constData() + c.size(), k);
+        p += m_codeWordLength[size_t(code)];
     }
-    const QStringView tail = QStringView(m_article).mid(pos);
-    remaining.append(tail);
-    keySequence.append(tail);
 }
 
 void FastPass::switchToLiteral()
@@ -148,7 +158,7 @@ void FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         const QStringView w = rows.word(r);
         if (!m_literal) {
             if (word == WordIndex::Spaced) {
-                if (m_spans.empty())
+                if (m_spanCount == 0)
                     continue; // no blank in the text yet
                 switchToLiteral();
             } else if (!collectAlive(index, word, int(w.size()))) {
@@ -198,14 +208,66 @@ void FastPass::finish(QString &remaining, QString &keySequence)
     }
 }
 
+int FastPass::classify(const CharSet &hanzi, RaceTally &t) const
+{
+    const int n = m_article.size();
+    const QChar *a = m_article.constData();
+    auto nonSet = std::make_unique<CharSet>();
+    t.nonHanzi = QString(n, Qt::Uninitialized);
+    QChar *o = t.nonHanzi.data();
+    for (int p = 0; p < n; ++p) {
+        if (!hanzi.test(a[p].unicode())) {
+            *o++ = a[p];
+            nonSet->set(a[p].unicode());
+        }
+    }
+    t.nonHanzi.truncate(int(o - t.nonHanzi.constData()));
+
+    auto missSet = std::make_unique<CharSet>();
+    t.missingChars = QString(n - m_takenCount, Qt::Uninitialized);
+    o = t.missingChars.data();
+    for (int p = 0; p < n; ++p) {
+        if (!m_taken[size_t(p)] && !nonSet->test(a[p].unicode())) {
+            *o++ = a[p];
+            missSet->set(a[p].unicode());
+        }
+    }
+    t.missingChars.truncate(int(o - t.missingChars.constData()));
+
+    // The key sequence without the missing characters and without its first
+    // character (normally the blank before the first code).
+    t.keySequence = QString(int(n - m_takenCount + m_insertedLength), Qt::Uninitialized);
+    QChar *begin = t.keySequence.data();
+    o = begin;
+    for (int p = 0; p < n;) {
+        const int code = m_startCode[size_t(p)];
+        if (code < 0) {
+            if (!missSet->test(a[p].unicode()))
+                *o++ = a[p];
+            ++p;
+            continue;
+        }
+        *o++ = kSpace;
+        for (QChar c : m_codes.at(code)) {
+            if (!missSet->test(c.unicode()))
+                *o++ = c;
+        }
+        p += m_codeWordLength[size_t(code)];
+    }
+    t.keySequence.truncate(int(o - begin));
+    t.keySequence.remove(0, 1);
+    return int(n - m_takenCount + m_codeKeys);
+}
+
 QString filtered(const QString &text, const CharSet &drop)
 {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *o = out.data();
     for (QChar c : text) {
         if (!drop.test(c.unicode()))
-            out.append(c);
+            *o++ = c;
     }
+    out.truncate(int(o - out.constData()));
     return out;
 }
 
@@ -228,6 +290,15 @@ SideResult runSideFast(const SideInput &in)
     if (in.symbols)
         pass.applyRows(*in.symbols, false, in.options);
 
+    auto drop = std::make_unique<CharSet>();
+    if (in.symbols && in.hanziText && !pass.isLiteral()) {
+        for (QChar c : *in.hanziText)
+            drop->set(c.unicode());
+        const int keyTextLength = pass.classify(*drop, t);
+        detail::computeFigures(t, in.article.size(), keyTextLength, in.rate);
+        return result;
+    }
+
     QString remaining;
     pass.finish(remaining, t.keySequence);
     if (!in.symbols) {
@@ -240,7 +311,6 @@ SideResult runSideFast(const SideInput &in)
         return result;
     }
 
-    auto drop = std::make_unique<CharSet>();
     for (QChar c : *in.hanziText)
         drop->set(c.unicode());
     t.nonHanzi = filtered(in.article, *drop);

@@ -23,6 +23,8 @@ inline size_t slotOf(uint64_t key, size_t mask)
 
 int WordIndex::child(int node, char16_t c) const
 {
+    if (node == 0)
+        return m_rootChild[c];
     const uint64_t key = edgeKey(node, c);
     const size_t mask = m_keys.size() - 1;
     for (size_t s = slotOf(key, mask);; s = (s + 1) & mask) {
@@ -53,6 +55,8 @@ void WordIndex::grow()
 
 int WordIndex::addChild(int node, char16_t c)
 {
+    if (node == 0 && m_rootChild[c] >= 0)
+        return m_rootChild[c];
     if ((m_used + 1) * 2 > m_keys.size())
         grow();
     const uint64_t key = edgeKey(node, c);
@@ -67,6 +71,8 @@ int WordIndex::addChild(int node, char16_t c)
     m_keys[s] = key;
     m_values[s] = created;
     ++m_used;
+    if (node == 0)
+        m_rootChild[c] = created;
     return created;
 }
 
@@ -77,6 +83,7 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
         inArticle->set(c.unicode());
 
     m_nodeWord.push_back(-1); // root
+    m_rootChild.assign(65536, -1);
     grow();
     m_rowWord.resize(size_t(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
@@ -109,7 +116,9 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
 
     // Walk the trie from every position; record (word, position) pairs, then
     // group them by word with a counting sort that keeps positions ascending.
-    std::vector<std::pair<int, int>> found;
+    // Kept between races: fresh pages for every walk cost more than the walk.
+    static thread_local std::vector<std::pair<int, int>> found;
+    found.clear();
     const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
     const int n = article.size();
     for (int p = 0; p < n; ++p) {
@@ -136,6 +145,7 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
     std::vector<uint64_t>().swap(m_keys);
     std::vector<int>().swap(m_values);
     std::vector<int>().swap(m_nodeWord);
+    std::vector<int>().swap(m_rootChild);
 }
 
 } // namespace lingbo

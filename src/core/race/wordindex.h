@@ -36,6 +36,7 @@ private:
 
     std::vector<int> m_rowWord;
     std::vector<int> m_nodeWord; // word id ending at a trie node, or -1
+    std::vector<int> m_rootChild; // most walks stop after a step or two: no hashing there
     std::vector<uint64_t> m_keys;
     std::vector<int> m_values;
     size_t m_used = 0;

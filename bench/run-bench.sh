@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs the race benchmark on real data: two Rime
+# dictionaries from Debian (wubi86, cangjie5; 100k+ lines each) turned into plain
+# race tables, and a long article made from fortunes-zh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+bash scripts/install-deps.sh
+BUILD_TYPE=Release bash scripts/build.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Rime rows after the "..." line: text TAB code [TAB weight]; comments dropped.
+for d in wubi86 cangjie5; do
+  awk -F'\t' 'seen && $0 !~ /^#/ && NF >= 2 {print $1 "\t" $2} $0 == "..." {seen=1}' \
+    "/usr/share/rime-data/$d.dict.yaml" > "$work/$d.txt"
+done
+# fortune texts without colour escapes and "%" separators
+sed -e 's/\x1b\[[0-9;]*m//g' -e '/^%$/d' /usr/share/games/fortunes/chinese > "$work/article.txt"
+bin=${BUILD_DIR:-build}/bench
+"$bin/lingbo-bench" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt" "$@"
+for extra in lingbo-bench-analysis lingbo-bench-tools lingbo-bench-gui; do
+  if [ -x "$bin/$extra" ]; then
+    echo "== $extra"
+    "$bin/$extra"
+  fi
+done
