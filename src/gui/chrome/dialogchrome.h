@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+namespace lingbo {
+
+enum class DialogFrame {
+    Plain,       // frameless only: the message boxes
+    SystemMenu,  // frameless with system menu, minimise and maximise: other windows
+};
+
+// Glyph code points and sizes of the title bars.
+constexpr int GlyphGrid = 0xF00A;
+constexpr int GlyphClose = 0xF00D;
+constexpr int GlyphBars = 0xF0C9;
+constexpr int GlyphMinus = 0xF068;
+constexpr int GlyphSquare = 0xF096;
+constexpr int GlyphRetweet = 0xF079;
+
+// Size of the desktop that windows are centred on.
+QSize desktopSize();
+
+// Moves the window so that it is centred on the desktop for its current size.
+void centreOnDesktop(QWidget *window);
+
+// The chrome of a dialog, run after its form is built: the Form property for the
+// skins, centred on the desktop, frameless flags and the glyphs of lab_Ico and
+// btnMenu_Close (found by object name).
+void applyDialogChrome(QWidget *window, DialogFrame frame);
+
+} // namespace lingbo
