@@ -275,6 +275,10 @@ QString filtered(const QString &text, const CharSet &drop)
 
 SideResult runSideFast(const SideInput &in)
 {
+    // The index relies on blanks and line feeds in the text coming only from
+    // conversions; a race article never has them, anything else goes the slow way.
+    if (in.article.contains(kSpace) || in.article.contains(QLatin1Char('\n')))
+        return runSideLiteral(in);
     SideResult result;
     RaceTally &t = result.tally;
     if (!in.forced) {
