@@ -143,7 +143,10 @@ void FastPass::switchToLiteral()
 
 void FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt)
 {
-    const WordIndex index(rows, m_article, tableRows && opt.singleCharOnly);
+    // Once the rest is handled literally, conversions no longer mark positions;
+    // the index then only serves to skip words that cannot occur at all.
+    const WordIndex index(rows, m_article, tableRows && opt.singleCharOnly,
+                          m_literal ? nullptr : m_taken.data());
     std::vector<char> spent(size_t(index.wordCount()), 0);
     for (int r = 0; r < rows.size(); ++r) {
         const int word = index.rowWord(r);

@@ -76,11 +76,14 @@ int WordIndex::addChild(int node, char16_t c)
     return created;
 }
 
-WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly)
+WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
+                     const char *converted)
 {
     auto inArticle = std::make_unique<std::bitset<65536>>();
-    for (QChar c : article)
-        inArticle->set(c.unicode());
+    for (int p = 0; p < article.size(); ++p) {
+        if (!converted || !converted[p])
+            inArticle->set(article.at(p).unicode());
+    }
 
     m_nodeWord.push_back(-1); // root
     m_rootChild.assign(65536, -1);
@@ -123,7 +126,7 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
     const int n = article.size();
     for (int p = 0; p < n; ++p) {
         int node = 0;
-        for (int q = p; q < n; ++q) {
+        for (int q = p; q < n && !(converted && converted[q]); ++q) {
             node = child(node, a[q]);
             if (node < 0)
                 break;

@@ -20,12 +20,16 @@ public:
         Spaced = -3,  // contains a blank: can only match across converted stretches
     };
 
-    WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly);
+    // Positions marked in `converted` (may be null) are never part of an occurrence:
+    // what is converted stays converted, so such occurrences could never match.
+    WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
+              const char *converted = nullptr);
 
     // A word id (>= 0) or one of RowWord.
     int rowWord(int row) const { return m_rowWord[row]; }
     int wordCount() const { return m_wordCount; }
-    // Article positions where the word starts, ascending (overlapping ones included).
+    // Article positions where the word starts, ascending (overlapping ones included),
+    // among the positions not converted when the index was built.
     const int *occurrencesBegin(int word) const { return m_occ.data() + m_occStart[word]; }
     const int *occurrencesEnd(int word) const { return m_occ.data() + m_occStart[word + 1]; }
 
