@@ -22,6 +22,9 @@ struct ConverterOptions {
 // The race table for the source text (decoded, LF line ends): one line
 // "word\tcode+suffix\n" per source line that has a code.
 QString convertTable(const QString &sourceText, const ConverterOptions &o);
+// The same by replacing in the whole text after every line: quadratic, the
+// reference the fast version is checked against.
+QString convertTableLiteral(const QString &sourceText, const ConverterOptions &o);
 
 // The name the converted table is stored under: the part after the last "/".
 QString convertedFileName(const QString &sourcePath);
