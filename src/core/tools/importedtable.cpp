@@ -1,0 +1,56 @@
+#include "importedtable.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace lingbo {
+
+namespace {
+
+bool hasSpace(const QString &s)
+{
+    return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+} // namespace
+
+ImportResult plainTable(const QVector<ImportRow> &rows)
+{
+    ImportResult r;
+    // Group the rows of each code, codes in order of first appearance.
+    QHash<QString, int> groupOf;
+    QVector<QVector<int>> groups;
+    for (int i = 0; i < rows.size(); ++i) {
+        const ImportRow &row = rows.at(i);
+        if (row.word.isEmpty() || row.code.isEmpty() || hasSpace(row.word) ||
+            hasSpace(row.code)) {
+            ++r.skipped;
+            continue;
+        }
+        auto it = groupOf.constFind(row.code);
+        if (it == groupOf.constEnd()) {
+            it = groupOf.insert(row.code, groups.size());
+            groups.append(QVector<int>());
+        }
+        groups[*it].append(i);
+    }
+    const auto higher = [&rows](int a, int b) {
+        const ImportRow &x = rows.at(a);
+        const ImportRow &y = rows.at(b);
+        if (x.rank != y.rank)
+            return x.rank > y.rank;
+        return x.rank2 > y.rank2;
+    };
+    for (QVector<int> &g : groups) {
+        std::stable_sort(g.begin(), g.end(), higher);
+        for (int i : g) {
+            const ImportRow &row = rows.at(i);
+            r.text += row.word + QLatin1Char('\t') + row.code + QLatin1Char('\n');
+            ++r.entries;
+        }
+    }
+    return r;
+}
+
+} // namespace lingbo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace lingbo {
+
+// One candidate as an input method's own files hold it, with what ranks it among
+// the candidates of its code: Rime's weight, or ibus-table's freq and user_freq.
+struct ImportRow {
+    QString word;
+    QString code;
+    double rank = 0;
+    double rank2 = 0;
+};
+
+// What an importer hands back: the plain source table, or why there is none.
+struct ImportResult {
+    QString text;    // "word\tcode\n" lines, the candidates of each code in order
+    int entries = 0; // lines in text
+    int skipped = 0; // rows left out: a word that cannot stand in a table line
+    QString error;   // names the file (and line); text is then empty
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The plain table for rows in reading order. Codes keep the order in which they
+// first appear; the candidates of one code follow it by rank, then rank2, highest
+// first, equal ranks in reading order. Rows with an empty word or code, or with
+// white space in either (the converter splits lines at white space), are skipped
+// and counted.
+ImportResult plainTable(const QVector<ImportRow> &rows);
+
+} // namespace lingbo
