@@ -15,6 +15,5 @@ int runConvert(const QStringList &) { return notYet("convert"); }
 int runTableStats(const QStringList &) { return notYet("table-stats"); }
 int runFreq(const QStringList &) { return notYet("freq"); }
 int runSortFreq(const QStringList &) { return notYet("sort-freq"); }
-int runImport(const QStringList &) { return notYet("import"); }
 
 } // namespace lingbo::cli

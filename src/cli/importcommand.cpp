@@ -1,0 +1,121 @@
+// lingbo-cli import: other input methods' tables as plain source tables.
+#include "cli.h"
+
+#include "sqlitetable.h"
+
+#include "tools/converter.h"
+#include "tools/rimedict.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace lingbo::cli {
+
+namespace {
+
+const char *const kImportHelp =
+    "usage: lingbo-cli import SOURCE [--out FILE] [--convert] [--set KEY=VALUE]...\n"
+    "\n"
+    "Reads another input method's table and writes it as a plain source table, one\n"
+    "\"word<TAB>code\" line per entry, the candidates of each code in their order, as\n"
+    "the converter (赛码格式转换) takes it. SOURCE is either\n"
+    "  - a Rime dictionary (.dict.yaml, UTF-8): header up to \"...\", columns from its\n"
+    "    columns: list (text, code, weight by default), candidates of one code by\n"
+    "    weight, highest first, equal weights in file order; tables named by\n"
+    "    import_tables are read from the same folder; or\n"
+    "  - an ibus-table database (.db, SQLite, opened read-only): its phrases table,\n"
+    "    candidates of one code by freq, then user_freq, highest first.\n"
+    "Entries whose word or code holds white space cannot be table lines and are\n"
+    "skipped; so are phrases a Rime dictionary leaves to its encoder. Both are counted.\n"
+    "\n"
+    "  --out FILE          write the plain table to FILE (UTF-8 with a byte-order mark)\n"
+    "                      instead of standard output; nothing is written on an error\n"
+    "  --convert           also convert it into a race table 参赛输入法/NAME.txt in the\n"
+    "                      current directory, as the 转换 button does, with the converter\n"
+    "                      options of CONFIG/settings.ini (Bpx Hpx Hx Kq Sp Kq2 Dp); NAME\n"
+    "                      is FILE's name, or SOURCE's without .dict.yaml or .db. With\n"
+    "                      --convert the plain table is written only when --out is given\n"
+    "  --set KEY=VALUE     override a setting for this run, e.g. --set Kq2=false\n"
+    "\n"
+    "Exit status: 0 on success, 1 when SOURCE cannot be read or is malformed (the\n"
+    "message names the file and line) or an output cannot be written, 2 for bad usage.\n";
+
+// The source's own name, as the table's contestant name.
+QString baseName(const QString &source)
+{
+    QString name = QFileInfo(source).fileName();
+    for (const char *ext : {".dict.yaml", ".yaml", ".db"}) {
+        if (name.endsWith(QLatin1String(ext))) {
+            name.chop(int(qstrlen(ext)));
+            break;
+        }
+    }
+    return name + QStringLiteral(".txt");
+}
+
+bool writeWithBom(const QString &path, const QString &text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write("\xEF\xBB\xBF");
+    f.write(text.toUtf8());
+    return f.commit();
+}
+
+} // namespace
+
+int runImport(const QStringList &args)
+{
+    const Args a(args, {QStringLiteral("out"), QStringLiteral("set")},
+                 {QStringLiteral("convert"), QStringLiteral("help")});
+    if (a.has(QStringLiteral("help"))) {
+        out(QString::fromUtf8(kImportHelp));
+        return Ok;
+    }
+    if (!a.ok() || a.positional().size() != 1) {
+        err((a.ok() ? QStringLiteral("import needs exactly one SOURCE") : a.error()) +
+            QStringLiteral("\n\n") + QString::fromUtf8(kImportHelp));
+        return Usage;
+    }
+    AppSettings s;
+    QString error;
+    if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {
+        err(error);
+        return Usage;
+    }
+    const QString source = a.positional().first();
+    const QString outPath = a.value(QStringLiteral("out"));
+    const bool convert = a.has(QStringLiteral("convert"));
+
+    const ImportResult r = isSqliteFile(source) ? importIbusTable(source) : importRimeDict(source);
+    if (!r.ok()) {
+        err(r.error + QLatin1Char('\n'));
+        return Refused;
+    }
+    err(QStringLiteral("%1: %2 entries, %3 skipped\n").arg(source).arg(r.entries).arg(r.skipped));
+
+    if (!outPath.isEmpty()) {
+        if (!writeWithBom(outPath, r.text)) {
+            err(QStringLiteral("%1: cannot be written\n").arg(outPath));
+            return Refused;
+        }
+    } else if (!convert) {
+        out(r.text);
+    }
+    if (!convert)
+        return Ok;
+
+    const QString fileName = convertedFileName(outPath.isEmpty() ? baseName(source) : outPath);
+    const QString target = QStringLiteral("参赛输入法/") + fileName;
+    QDir().mkpath(QStringLiteral("参赛输入法"));
+    if (!writeConvertedTable(target, convertTable(r.text, ConverterOptions::fromSettings(s)))) {
+        err(QStringLiteral("%1: cannot be written\n").arg(target));
+        return Refused;
+    }
+    err(QStringLiteral("%1: contestant %2\n").arg(target, convertedTableName(fileName)));
+    return Ok;
+}
+
+} // namespace lingbo::cli
