@@ -11,9 +11,4 @@ int notYet(const char *name)
 }
 } // namespace
 
-int runConvert(const QStringList &) { return notYet("convert"); }
-int runTableStats(const QStringList &) { return notYet("table-stats"); }
-int runFreq(const QStringList &) { return notYet("freq"); }
-int runSortFreq(const QStringList &) { return notYet("sort-freq"); }
-
 } // namespace lingbo::cli

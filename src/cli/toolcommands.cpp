@@ -1,0 +1,190 @@
+// lingbo-cli convert, table-stats, freq and sort-freq: the article and code-table
+// tools, headless.
+#include "cli.h"
+
+#include "race/article.h"
+#include "race/textdecode.h"
+#include "tools/converter.h"
+#include "tools/frequency.h"
+#include "tools/tablestats.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lingbo::cli {
+
+namespace {
+
+const char *const kConvertHelp =
+    "usage: lingbo-cli convert SOURCE [--out-dir DIR] [--set KEY=VALUE]...\n"
+    "\n"
+    "Turns a plain table of word TAB code lines (candidates of one code in order)\n"
+    "into a race table, as the 转换 button of 赛码格式转换 does: numbers the\n"
+    "candidates (_ 2..9 0 11 ...), applies the top-screen and unique-code rules and\n"
+    "the three orderings, and writes DIR/<file name of SOURCE> as UTF-8 with a\n"
+    "byte-order mark, replacing a table of that name. Prints the path it wrote.\n"
+    "Lines without a code are left out.\n"
+    "\n"
+    "  --out-dir DIR      where to write (default 参赛输入法, created if missing)\n"
+    "  --set KEY=VALUE    override a setting for this run (repeatable); the converter\n"
+    "                     reads Bpx Hpx Hx (orderings), Kq Sp (unique code commits\n"
+    "                     itself, minimum length) and Kq2 Dp (top screen, minimum\n"
+    "                     length) from CONFIG/settings.ini, which is never written\n"
+    "\n"
+    "Exit status: 0 on success, 1 when SOURCE does not exist (码表不能为空！), 2 for\n"
+    "bad usage, an unreadable source or an output that cannot be written.\n";
+
+const char *const kTableStatsHelp =
+    "usage: lingbo-cli table-stats TABLE\n"
+    "\n"
+    "Prints the statistics report of a code table (码表统计): entries, words and\n"
+    "keys, average code length, the keys used and how often, entries by code length,\n"
+    "selections and words by length. A missing TABLE gives the report with every\n"
+    "count 0 (and a note on standard error). Lines without a code are not counted.\n"
+    "\n"
+    "Exit status: 0 on success, 2 for bad usage or a TABLE that cannot be read.\n";
+
+const char *const kFreqHelp =
+    "usage: lingbo-cli freq ARTICLE [--hanzi]\n"
+    "\n"
+    "Prints how much of ARTICLE (a file, or - for standard input; whitespace removed\n"
+    "as in the article box) the 500, 500 and 500 most common characters cover.\n"
+    "\n"
+    "  --hanzi   count only Chinese characters in the total (字频统计(汉字))\n"
+    "\n"
+    "Exit status: 0 on success, 1 for an empty article (赛文不能为空！), 2 for bad\n"
+    "usage or an unreadable article.\n";
+
+const char *const kSortFreqHelp =
+    "usage: lingbo-cli sort-freq ARTICLE [--hanzi]\n"
+    "\n"
+    "Prints every distinct character of ARTICLE (a file, or - for standard input;\n"
+    "whitespace removed as in the article box) with its count, one per line, most\n"
+    "frequent first; equal counts keep the order of first occurrence.\n"
+    "\n"
+    "  --hanzi   only Chinese characters (按字频排序(汉字))\n"
+    "\n"
+    "Exit status: 0 on success, 1 for an empty article (赛文不能为空！), 2 for bad\n"
+    "usage or an unreadable article.\n";
+
+// Parses and answers --help; false (with `status` set) when the command is done.
+bool parse(const Args &a, const char *help, const QString &what, int &status)
+{
+    if (a.has(QStringLiteral("help"))) {
+        out(QString::fromUtf8(help));
+        status = Ok;
+        return false;
+    }
+    if (!a.ok() || a.positional().size() != 1) {
+        err((a.ok() ? QStringLiteral("needs exactly one %1").arg(what) : a.error()) +
+            QStringLiteral("\n\n") + QString::fromUtf8(help));
+        status = Usage;
+        return false;
+    }
+    return true;
+}
+
+// The article as the race would take it; false with `status` set when refused.
+bool readArticle(const QString &path, QString &article, int &status)
+{
+    QString boxText;
+    if (!readInput(path, boxText)) {
+        err(QStringLiteral("cannot read the article %1\n").arg(path));
+        status = Usage;
+        return false;
+    }
+    article = normaliseArticle(boxText);
+    if (article.isEmpty()) {
+        err(QStringLiteral("赛文不能为空！\n"));
+        status = Refused;
+        return false;
+    }
+    return true;
+}
+
+const QStringList kArticleFlags = {QStringLiteral("hanzi"), QStringLiteral("help")};
+
+} // namespace
+
+int runConvert(const QStringList &args)
+{
+    const Args a(args, {QStringLiteral("out-dir"), QStringLiteral("set")},
+                 {QStringLiteral("help")});
+    int status = Ok;
+    if (!parse(a, kConvertHelp, QStringLiteral("SOURCE"), status))
+        return status;
+    AppSettings s;
+    QString error;
+    if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {
+        err(error);
+        return Usage;
+    }
+    const QString source = a.positional().first();
+    if (source.isEmpty() || !QFileInfo::exists(source)) {
+        err(QStringLiteral("码表不能为空！\n"));
+        return Refused;
+    }
+    QString text;
+    if (!QFileInfo(source).isFile() || !readTextFile(source, text)) {
+        err(QStringLiteral("cannot read the source table %1\n").arg(source));
+        return Usage;
+    }
+    const QString dir = a.has(QStringLiteral("out-dir")) ? a.value(QStringLiteral("out-dir"))
+                                                         : QStringLiteral("参赛输入法");
+    const QString name = convertedFileName(source);
+    if (name.isEmpty() || dir.isEmpty() || !QDir().mkpath(dir)) {
+        err(QStringLiteral("cannot write into %1\n").arg(dir));
+        return Usage;
+    }
+    const QString target = QDir(dir).filePath(name);
+    if (!writeConvertedTable(target, convertTable(text, ConverterOptions::fromSettings(s)))) {
+        err(QStringLiteral("cannot write %1\n").arg(target));
+        return Usage;
+    }
+    out(target + QLatin1Char('\n'));
+    return Ok;
+}
+
+int runTableStats(const QStringList &args)
+{
+    const Args a(args, {}, {QStringLiteral("help")});
+    int status = Ok;
+    if (!parse(a, kTableStatsHelp, QStringLiteral("TABLE"), status))
+        return status;
+    const QString path = a.positional().first();
+    const TableStatsResult r = tableStatsOfFile(path);
+    if (r.status == TableStatsResult::Unreadable) {
+        err(QStringLiteral("cannot read the table %1\n").arg(path));
+        return Usage;
+    }
+    if (r.status == TableStatsResult::Missing)
+        err(QStringLiteral("no table at %1: every count is 0\n").arg(path));
+    out(r.report);
+    return Ok;
+}
+
+int runFreq(const QStringList &args)
+{
+    const Args a(args, {}, kArticleFlags);
+    int status = Ok;
+    QString article;
+    if (!parse(a, kFreqHelp, QStringLiteral("ARTICLE"), status) ||
+        !readArticle(a.positional().first(), article, status))
+        return status;
+    out(coverageReport(article, a.has(QStringLiteral("hanzi"))) + QLatin1Char('\n'));
+    return Ok;
+}
+
+int runSortFreq(const QStringList &args)
+{
+    const Args a(args, {}, kArticleFlags);
+    int status = Ok;
+    QString article;
+    if (!parse(a, kSortFreqHelp, QStringLiteral("ARTICLE"), status) ||
+        !readArticle(a.positional().first(), article, status))
+        return status;
+    out(frequencySortText(article, a.has(QStringLiteral("hanzi"))));
+    return Ok;
+}
+
+} // namespace lingbo::cli
