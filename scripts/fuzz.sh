@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) in their own build dir and
+# runs each for a bounded time on a copy of its seed corpus.
+#   scripts/fuzz.sh            60 s per target
+#   scripts/fuzz.sh --brief    a few seconds per target (CI)
+#   scripts/fuzz.sh --time N   N seconds per target
+#   FUZZ_TARGETS="fuzz_race"   only these targets
+# Crash reproducers land in $FUZZ_OUT (default build-fuzz/findings); the exit status
+# is non-zero when any target found a failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+seconds=60
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --brief) seconds=${FUZZ_BRIEF_SECONDS:-5} ;;
+    --time) shift; seconds=$1 ;;
+    *) echo "usage: $0 [--brief | --time SECONDS]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
+OUT=${FUZZ_OUT:-$BUILD/findings}
+JOBS=${FUZZ_JOBS:-2}
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+# Qt's own allocations are not instrumented and are never freed at exit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  CXX=clang++ CC=clang cmake -S . -B "$BUILD" "${generator[@]}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINGBO_FUZZ=ON -DLINGBO_BUILD_GUI=OFF \
+    -DLINGBO_BUILD_TESTS=OFF -DLINGBO_BUILD_BENCH=OFF >/dev/null || exit 1
+fi
+cmake --build "$BUILD" --parallel "$JOBS" || exit 1
+
+targets=${FUZZ_TARGETS:-$(cat "$BUILD/fuzz/targets.txt")}
+mkdir -p "$OUT"
+status=0
+for t in $targets; do
+  # The seeds stay untouched; new inputs go to a working corpus in the build dir.
+  work="$BUILD/corpus/$t"
+  mkdir -p "$work"
+  seeds=()
+  [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  log="$OUT/$t.log"
+  "$BUILD/fuzz/$t" "$work" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" \
+    -max_len=4096 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$OUT/$t-" >"$log" 2>&1
+  rc=$?
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
+  corpus=$(ls "$work" | wc -l)
+  if [ $rc -eq 0 ]; then
+    echo "$t: ok, ${execs:-?} inputs in ${seconds}s, ${cov:-cov: ?}, corpus $corpus"
+  else
+    echo "$t: FAILED (exit $rc), see $log"
+    grep -E '^(==|SUMMARY|property violated|.*runtime error)' "$log" | head -5
+    status=1
+  fi
+done
+exit $status
