@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+#include "chrome/framelesswindow.h"
+
+namespace Ui {
+class frmMessageBox3;
+}
+
+// The sponsor picture: a box without buttons that paints ":/image/zanzhu.png".
+class frmMessageBox3 : public FramelessWindow<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit frmMessageBox3(QWidget *parent = nullptr);
+    ~frmMessageBox3() override;
+
+    void setContent(const QString &text, int kind);
+
+    // Where the picture is drawn, in the box's coordinates, whatever its own size.
+    static QRect pictureRect() { return QRect(40, 40, 248, 245); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Ui::frmMessageBox3 *ui;
+};
