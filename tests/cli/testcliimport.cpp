@@ -1,0 +1,171 @@
+// lingbo-cli import run as a user runs it, on both kinds of source.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kData = QStringLiteral(LINGBO_TEST_DATA "/import/");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCliImport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr)
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(LINGBO_CLI), QStringList{QStringLiteral("import")} + args);
+        p.waitForFinished(60000);
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+
+    // An ibus-table database with the given phrases (tabkeys, phrase, freq, user_freq).
+    void makeDb(const QString &path, const QStringList &statements)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString &s : statements)
+                QVERIFY2(q.exec(s), qPrintable(s));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(path);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        makeDb(dir.filePath("ibus.db"),
+               {"CREATE TABLE ime (attr TEXT, val TEXT)",
+                "CREATE TABLE phrases (id INTEGER PRIMARY KEY, tabkeys TEXT, phrase TEXT, "
+                "freq INTEGER, user_freq INTEGER)",
+                "INSERT INTO phrases VALUES (1, 'w', '人', 5, 0)",
+                "INSERT INTO phrases VALUES (2, 'w', '我', 9, 0)",
+                "INSERT INTO phrases VALUES (3, 'd', '的', 1, 0)",
+                "INSERT INTO phrases VALUES (4, 'w', '入', 5, 3)",
+                "INSERT INTO phrases VALUES (5, 'zxaa', '　', 1, 0)",
+                "INSERT INTO phrases VALUES (6, 'd', '在', NULL, NULL)"});
+        makeDb(dir.filePath("nophrases.db"), {"CREATE TABLE ime (attr TEXT, val TEXT)"});
+    }
+
+    void sources_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("note");
+
+        QTest::newRow("rime") << kData + "mini.dict.yaml" << "戈\ta\n工\ta\n式\taa\n"
+                              << "mini.dict.yaml: 3 entries, 0 skipped\n";
+        QTest::newRow("ibus-table") << "ibus.db" << "我\tw\n入\tw\n人\tw\n的\td\n在\td\n"
+                                    << "ibus.db: 5 entries, 1 skipped\n";
+    }
+
+    void sources()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, table);
+        QFETCH(QString, note);
+        const QByteArray before = readAll(dir.filePath(source));
+        QString out, err;
+        QCOMPARE(run({source}, &out, &err), 0);
+        QCOMPARE(out, table);
+        QVERIFY2(err.endsWith(note), qPrintable(err));
+
+        // --out writes the same table with a byte-order mark, for any locale's converter.
+        QCOMPARE(run({source, "--out", "plain.txt"}, &out), 0);
+        QCOMPARE(out, QString());
+        QCOMPARE(readAll(dir.filePath("plain.txt")), "\xEF\xBB\xBF" + table.toUtf8());
+        // The source is only read.
+        QCOMPARE(readAll(dir.filePath(source)), before);
+    }
+
+    // A converted table lands among the contestants, named after --out or the source.
+    void convert()
+    {
+        QString err;
+        QCOMPARE(run({kData + "mini.dict.yaml", "--convert"}, nullptr, &err), 0);
+        QCOMPARE(readAll(dir.filePath("参赛输入法/mini.txt")),
+                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("戈\ta_\n式\taa_\n工\ta2\n").toUtf8());
+        QVERIFY2(err.contains(QStringLiteral("参赛输入法/mini.txt: contestant mini")),
+                 qPrintable(err));
+
+        QCOMPARE(run({"ibus.db", "--out", "极点.txt", "--convert", "--set", "Hx=false", "--set",
+                      "Bpx=false", "--set", "Hpx=false"}),
+                 0);
+        QCOMPARE(readAll(dir.filePath("参赛输入法/极点.txt")),
+                 QByteArray("\xEF\xBB\xBF") +
+                     QStringLiteral("我\tw_\n入\tw2\n人\tw3\n的\td_\n在\td2\n").toUtf8());
+        QVERIFY(QFile::exists(dir.filePath("极点.txt")));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("weight") << QStringList{kData + "bad-weight.dict.yaml"} << 1
+                                << "bad-weight.dict.yaml:5: weight \"lots\" of \"戈\" is not a number\n";
+        QTest::newRow("header") << QStringList{kData + "no-end.dict.yaml"} << 1
+                                << "no-end.dict.yaml:4: no line \"...\" ends the dictionary's "
+                                   "header; is this a Rime .dict.yaml?\n";
+        QTest::newRow("no phrases") << QStringList{"nophrases.db"} << 1
+                                    << "nophrases.db: no table \"phrases\"; is this an ibus-table "
+                                       "database?\n";
+        QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: cannot be read\n";
+        QTest::newRow("two sources") << QStringList{"a", "b"} << 2
+                                     << "import needs exactly one SOURCE";
+        QTest::newRow("unknown option") << QStringList{"ibus.db", "--to", "x"} << 2
+                                        << "unknown option --to";
+    }
+
+    // Errors name the file and line, and leave every output as it was.
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFile old(dir.filePath("kept.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QString out, err;
+        QCOMPARE(run(args + QStringList{"--out", "kept.txt", "--convert"}, &out, &err), status);
+        QCOMPARE(out, QString());
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QCOMPARE(readAll(dir.filePath("kept.txt")), QByteArray("old"));
+        QVERIFY(!QFile::exists(dir.filePath("参赛输入法/kept.txt")));
+    }
+
+    void help()
+    {
+        QString out;
+        QCOMPARE(run({"--help"}, &out), 0);
+        for (const char *option : {"--out FILE", "--convert", "--set KEY=VALUE"})
+            QVERIFY2(out.contains(QLatin1String(option)), option);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliImport)
+#include "testcliimport.moc"
