@@ -14,15 +14,15 @@ QString summaryLine(const char *label, qint32 count, qint32 chars, const QString
            share + QLatin1Char('\n');
 }
 
-QString rankedList(const TallyList &list, ReportSlots &slots, const QString &key)
+QString rankedList(const TallyList &list, ReportSlots &reports, const QString &key)
 {
-    slots.buildTallyReport(list, key);
-    return conversionHeader() + slots.slot(key);
+    reports.buildTallyReport(list, key);
+    return conversionHeader() + reports.slot(key);
 }
 
 } // namespace
 
-std::optional<QString> selectionsView(const RaceTally &t, int articleLength, ReportSlots &slots,
+std::optional<QString> selectionsView(const RaceTally &t, int articleLength, ReportSlots &reports,
                                       Side side)
 {
     if (t.keyCount == 0)
@@ -35,10 +35,10 @@ std::optional<QString> selectionsView(const RaceTally &t, int articleLength, Rep
         text += summaryLine(labels[i], t.selectionsByCodeLength[i], chars, shareOrZero(chars, r),
                             i != 4);
     }
-    return text + rankedList(t.selections, slots, sideKey(side, QStringLiteral("xc")));
+    return text + rankedList(t.selections, reports, sideKey(side, QStringLiteral("xc")));
 }
 
-std::optional<QString> wordsView(const RaceTally &t, int articleLength, ReportSlots &slots,
+std::optional<QString> wordsView(const RaceTally &t, int articleLength, ReportSlots &reports,
                                  Side side)
 {
     if (t.keyCount == 0)
@@ -50,18 +50,18 @@ std::optional<QString> wordsView(const RaceTally &t, int articleLength, ReportSl
         const qint32 chars = t.wordCharsByLength[i];
         text += summaryLine(labels[i], t.wordsByLength[i], chars, shareOrZero(chars, r));
     }
-    return text + rankedList(t.words, slots, sideKey(side, QStringLiteral("dc")));
+    return text + rankedList(t.words, reports, sideKey(side, QStringLiteral("dc")));
 }
 
-std::optional<QString> codesView(int length, const RaceTally &t, ReportSlots &slots, Side side)
+std::optional<QString> codesView(int length, const RaceTally &t, ReportSlots &reports, Side side)
 {
     if (t.keyCount == 0)
         return std::nullopt;
     const int slot = (length >= 1 && length <= 5) ? length : 6;
-    return rankedList(t.codesOfLength(length), slots, sideKey(side, QString::number(slot)));
+    return rankedList(t.codesOfLength(length), reports, sideKey(side, QString::number(slot)));
 }
 
-std::optional<QString> allCodesView(const RaceTally &t, int articleLength, ReportSlots &slots,
+std::optional<QString> allCodesView(const RaceTally &t, int articleLength, ReportSlots &reports,
                                     Side side)
 {
     if (t.keySequence.isEmpty())
@@ -73,25 +73,25 @@ std::optional<QString> allCodesView(const RaceTally &t, int articleLength, Repor
     for (size_t i = 0; i < 6; ++i)
         text += summaryLine(labels[i], t.codeUses[i], t.codeChars[i],
                             shareOrZero(t.codeChars[i], r));
-    return text + rankedList(t.allCodes, slots, sideKey(side, QStringLiteral("zcp")));
+    return text + rankedList(t.allCodes, reports, sideKey(side, QStringLiteral("zcp")));
 }
 
 std::optional<QString> detailView(Detail which, const RaceTally &t, int articleLength,
-                                  ReportSlots &slots, Side side)
+                                  ReportSlots &reports, Side side)
 {
     switch (which) {
     case Detail::Keys: return t.keySequence;
     case Detail::NonHanzi: return t.nonHanzi;
     case Detail::Missing: return t.missingChars;
-    case Detail::Selections: return selectionsView(t, articleLength, slots, side);
-    case Detail::Words: return wordsView(t, articleLength, slots, side);
-    case Detail::Codes1: return codesView(1, t, slots, side);
-    case Detail::Codes2: return codesView(2, t, slots, side);
-    case Detail::Codes3: return codesView(3, t, slots, side);
-    case Detail::Codes4: return codesView(4, t, slots, side);
-    case Detail::Codes5: return codesView(5, t, slots, side);
-    case Detail::CodesOther: return codesView(6, t, slots, side);
-    case Detail::AllCodes: return allCodesView(t, articleLength, slots, side);
+    case Detail::Selections: return selectionsView(t, articleLength, reports, side);
+    case Detail::Words: return wordsView(t, articleLength, reports, side);
+    case Detail::Codes1: return codesView(1, t, reports, side);
+    case Detail::Codes2: return codesView(2, t, reports, side);
+    case Detail::Codes3: return codesView(3, t, reports, side);
+    case Detail::Codes4: return codesView(4, t, reports, side);
+    case Detail::Codes5: return codesView(5, t, reports, side);
+    case Detail::CodesOther: return codesView(6, t, reports, side);
+    case Detail::AllCodes: return allCodesView(t, articleLength, reports, side);
     }
     return std::nullopt;
 }

@@ -33,16 +33,16 @@ enum class Detail {
 //   information box emptyCodesMessage().
 // Keys, NonHanzi and Missing always give a text (empty before any race).
 std::optional<QString> detailView(Detail which, const RaceTally &t, int articleLength,
-                                  ReportSlots &slots, Side side);
+                                  ReportSlots &reports, Side side);
 
 // The same views by name.
-std::optional<QString> selectionsView(const RaceTally &t, int articleLength, ReportSlots &slots,
+std::optional<QString> selectionsView(const RaceTally &t, int articleLength, ReportSlots &reports,
                                       Side side);
-std::optional<QString> wordsView(const RaceTally &t, int articleLength, ReportSlots &slots,
+std::optional<QString> wordsView(const RaceTally &t, int articleLength, ReportSlots &reports,
                                  Side side);
 // `length` 1..5, anything else for the other lengths.
-std::optional<QString> codesView(int length, const RaceTally &t, ReportSlots &slots, Side side);
-std::optional<QString> allCodesView(const RaceTally &t, int articleLength, ReportSlots &slots,
+std::optional<QString> codesView(int length, const RaceTally &t, ReportSlots &reports, Side side);
+std::optional<QString> allCodesView(const RaceTally &t, int articleLength, ReportSlots &reports,
                                     Side side);
 
 } // namespace lingbo

@@ -108,12 +108,12 @@ QString classText(const QStringList &lines)
 
 } // namespace
 
-FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, ReportSlots &slots,
+FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, ReportSlots &reports,
                                  Side side, const KeyPairTables &tables)
 {
     const QString key = sideKey(side, QStringLiteral("zcp"));
-    slots.buildTallyReport(t.allCodes, key);
-    const PairClasses classes = classify(reportLines(slots.slot(key)), tables);
+    reports.buildTallyReport(t.allCodes, key);
+    const PairClasses classes = classify(reportLines(reports.slot(key)), tables);
     const qint64 ca = characterSum(classes.alternating);
     const qint64 ch = characterSum(classes.sameHand);
     const qint64 cf = characterSum(classes.sameFinger);
@@ -186,13 +186,13 @@ FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, R
 
 std::optional<ViewPair> runFingering(RaceTally &champion, RaceTally &challenger,
                                      const QString &championMethod,
-                                     const QString &challengerMethod, ReportSlots &slots)
+                                     const QString &challengerMethod, ReportSlots &reports)
 {
     if (!bothTyped(champion, challenger))
         return std::nullopt;
-    const FingeringResult z = computeFingering(champion, championMethod, slots, Side::Champion);
+    const FingeringResult z = computeFingering(champion, championMethod, reports, Side::Champion);
     const FingeringResult k =
-        computeFingering(challenger, challengerMethod, slots, Side::Challenger);
+        computeFingering(challenger, challengerMethod, reports, Side::Challenger);
     champion.fingeringText = z.text;
     challenger.fingeringText = k.text;
     return ViewPair{z.view, k.view};

@@ -51,7 +51,7 @@ struct FingeringResult {
 // One contestant. `keyMethod` is the side's 键法 as stored (any value other than the
 // three with a rule counts spaces nowhere, as 不统计空格 does). Rewrites the side's
 // slot "zzcp"/"kzcp". A share whose base is 0 reads 0.00%.
-FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, ReportSlots &slots,
+FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, ReportSlots &reports,
                                  Side side,
                                  const KeyPairTables &tables = KeyPairTables::builtIn());
 
@@ -61,6 +61,6 @@ FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, R
 // Otherwise both fingeringText are written and both views returned.
 std::optional<ViewPair> runFingering(RaceTally &champion, RaceTally &challenger,
                                      const QString &championMethod,
-                                     const QString &challengerMethod, ReportSlots &slots);
+                                     const QString &challengerMethod, ReportSlots &reports);
 
 } // namespace lingbo

@@ -31,13 +31,13 @@ TallyList keyUsageList(const QString &keySequence, bool lettersOnly)
     return list;
 }
 
-QString keyUsageView(const RaceTally &t, bool lettersOnly, ReportSlots &slots, Side side)
+QString keyUsageView(const RaceTally &t, bool lettersOnly, ReportSlots &reports, Side side)
 {
     const QString key = side == Side::Champion ? QStringLiteral("bm") : QStringLiteral("bm2");
-    slots.buildTallyReport({}, key);
-    slots.buildTallyReport(keyUsageList(t.keySequence, lettersOnly), key);
+    reports.buildTallyReport({}, key);
+    reports.buildTallyReport(keyUsageList(t.keySequence, lettersOnly), key);
     QString text = QStringLiteral("编码\t次数\t比率\n");
-    for (const QString &line : reportLines(slots.slot(key))) {
+    for (const QString &line : reportLines(reports.slot(key))) {
         text += line + QLatin1Char('\t') +
                 shareOrZero(tabField(line, 1).toString().toInt(), t.keyCount) + QLatin1Char('\n');
     }
@@ -45,13 +45,13 @@ QString keyUsageView(const RaceTally &t, bool lettersOnly, ReportSlots &slots, S
 }
 
 std::optional<ViewPair> keyUsageViews(const RaceTally &champion, const RaceTally &challenger,
-                                      bool lettersOnly, ReportSlots &slots)
+                                      bool lettersOnly, ReportSlots &reports)
 {
     if (!bothTyped(champion, challenger))
         return std::nullopt;
     ViewPair v;
-    v.champion = keyUsageView(champion, lettersOnly, slots, Side::Champion);
-    v.challenger = keyUsageView(challenger, lettersOnly, slots, Side::Challenger);
+    v.champion = keyUsageView(champion, lettersOnly, reports, Side::Champion);
+    v.challenger = keyUsageView(challenger, lettersOnly, reports, Side::Challenger);
     return v;
 }
 

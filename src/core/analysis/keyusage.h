@@ -12,7 +12,7 @@ namespace lingbo {
 // The menu entry that keeps letters only; any other entry ("全部编码") keeps every key.
 inline bool isLettersEntry(const QString &entryText)
 {
-    return entryText == QLatin1String("字母");
+    return entryText == QStringLiteral("字母");
 }
 
 // The key-usage list of a key sequence: each character once, in order of first
@@ -24,11 +24,11 @@ TallyList keyUsageList(const QString &keySequence, bool lettersOnly);
 // first (ties in order of first appearance): key TAB count TAB share over keyCount.
 // Rewrites the side's slot "bm" (champion) or "bm2" (challenger). The share over a
 // keyCount of 0 reads 0.00%.
-QString keyUsageView(const RaceTally &t, bool lettersOnly, ReportSlots &slots, Side side);
+QString keyUsageView(const RaceTally &t, bool lettersOnly, ReportSlots &reports, Side side);
 
 // The command for both contestants. std::nullopt when either key sequence is empty:
 // nothing is computed and the window shows emptyCodesMessage().
 std::optional<ViewPair> keyUsageViews(const RaceTally &champion, const RaceTally &challenger,
-                                      bool lettersOnly, ReportSlots &slots);
+                                      bool lettersOnly, ReportSlots &reports);
 
 } // namespace lingbo

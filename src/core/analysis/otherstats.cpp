@@ -25,7 +25,7 @@ OtherStatsSwitches OtherStatsSwitches::of(const QString &fileText)
 }
 
 QString otherStatsView(const QString &name, const QString &fileText, const RaceTally &t,
-                       int articleLength, ReportSlots &slots, Side side)
+                       int articleLength, ReportSlots &reports, Side side)
 {
     const OtherStatsSwitches sw = OtherStatsSwitches::of(fileText);
     // Every line is a pattern, the switch lines too: they never occur in a code of keys.
@@ -37,10 +37,10 @@ QString otherStatsView(const QString &name, const QString &fileText, const RaceT
             nonEmpty.append(p);
 
     const QString key = sideKey(side, QStringLiteral("zcp"));
-    slots.buildTallyReport(t.allCodes, key);
+    reports.buildTallyReport(t.allCodes, key);
     QStringList selected;
     QSet<QString> seen;
-    for (const QString &line : reportLines(slots.slot(key))) {
+    for (const QString &line : reportLines(reports.slot(key))) {
         if (seen.contains(line))
             continue;
         const QString code = tabField(line, 1).toString();
@@ -65,15 +65,15 @@ QString otherStatsView(const QString &name, const QString &fileText, const RaceT
 
 OtherStatsViews otherStatsViews(const QString &name, const QString &fileText,
                                 const RaceTally &champion, const RaceTally &challenger,
-                                int articleLength, ReportSlots &slots)
+                                int articleLength, ReportSlots &reports)
 {
     const OtherStatsSwitches sw = OtherStatsSwitches::of(fileText);
     OtherStatsViews v;
     if (sw.champion)
-        v.champion = otherStatsView(name, fileText, champion, articleLength, slots, Side::Champion);
+        v.champion = otherStatsView(name, fileText, champion, articleLength, reports, Side::Champion);
     if (sw.challenger)
         v.challenger =
-            otherStatsView(name, fileText, challenger, articleLength, slots, Side::Challenger);
+            otherStatsView(name, fileText, challenger, articleLength, reports, Side::Challenger);
     return v;
 }
 

@@ -32,7 +32,7 @@ struct OtherStatsSwitches {
 // conversions and the share is over the characters typed (0.00% when none were).
 // Rewrites the side's slot "zzcp"/"kzcp".
 QString otherStatsView(const QString &name, const QString &fileText, const RaceTally &t,
-                       int articleLength, ReportSlots &slots, Side side);
+                       int articleLength, ReportSlots &reports, Side side);
 
 struct OtherStatsViews {
     std::optional<QString> champion;   // absent when the file does not switch the side on
@@ -44,6 +44,6 @@ struct OtherStatsViews {
 // when the file cannot be read.
 OtherStatsViews otherStatsViews(const QString &name, const QString &fileText,
                                 const RaceTally &champion, const RaceTally &challenger,
-                                int articleLength, ReportSlots &slots);
+                                int articleLength, ReportSlots &reports);
 
 } // namespace lingbo

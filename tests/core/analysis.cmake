@@ -1,0 +1,3 @@
+foreach(t testdetailviews testkeyusage testfingering testotherstats)
+  lingbo_add_test(${t} ${t}.cpp)
+endforeach()
