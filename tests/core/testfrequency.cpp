@@ -1,0 +1,117 @@
+#include "tools/frequency.h"
+
+#include <QSet>
+#include <QtTest>
+
+#include "race/article.h"
+
+using namespace lingbo;
+
+namespace {
+
+QString report(int n, int f, const QString &rf, int m, const QString &rm, int l,
+               const QString &rl, int common, const QString &rc, int rest, const QString &rr,
+               bool hanzi)
+{
+    return (hanzi ? QStringLiteral("汉字总数：") : QStringLiteral("总字数：")) +
+           QStringLiteral("%1\t\t比率：100%\n"
+                          "常用单字前五百：%2\t比率：%3\n"
+                          "常用单字中五百：%4\t比率：%5\n"
+                          "常用单字后五百：%6\t比率：%7\n"
+                          "常用单字前1500：%8\t比率：%9\n")
+               .arg(n)
+               .arg(f)
+               .arg(rf)
+               .arg(m)
+               .arg(rm)
+               .arg(l)
+               .arg(rl)
+               .arg(common)
+               .arg(rc) +
+           QStringLiteral("其余字符：%1\t\t比率：%2").arg(rest).arg(rr);
+}
+
+} // namespace
+
+class TestFrequency : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commonListsAreDisjoint()
+    {
+        QSet<QChar> all;
+        for (int part = 0; part < 3; ++part) {
+            const QString list = commonCharacters(part);
+            QCOMPARE(list.size(), 500);
+            for (const QChar c : list)
+                QVERIFY(hanziSet().contains(c));
+            for (const QChar c : list)
+                all.insert(c);
+        }
+        QCOMPARE(all.size(), 1500);
+        QCOMPARE(commonCharacters(0).left(3), QStringLiteral("的一是"));
+        QCOMPARE(commonCharacters(1).left(3), QStringLiteral("府查般"));
+        QCOMPARE(commonCharacters(2).right(3), QStringLiteral("寿跨羊"));
+        QCOMPARE(commonCharacters(3), QString());
+    }
+
+    void coverage_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<bool>("hanzi");
+        QTest::addColumn<QString>("expected");
+        const QString z = QStringLiteral("0.00%");
+        QTest::newRow("whole article") << "的的一x" << false
+                                       << report(4, 3, "75.00%", 0, z, 0, z, 3, "75.00%", 1,
+                                                 "25.00%", false);
+        QTest::newRow("Chinese only") << "的的一x" << true
+                                      << report(3, 3, "100.00%", 0, z, 0, z, 3, "100.00%", 0, z,
+                                                true);
+        QTest::newRow("thirds") << "府x珠" << false
+                                << report(3, 0, z, 1, "33.33%", 1, "33.33%", 2, "66.67%", 1,
+                                          "33.33%", false);
+        QTest::newRow("rare Chinese counts as rest") << "龘的" << true
+                                                     << report(2, 1, "50.00%", 0, z, 0, z, 1,
+                                                               "50.00%", 1, "50.00%", true);
+        QTest::newRow("no Chinese at all") << "abc" << true
+                                           << report(0, 0, z, 0, z, 0, z, 0, z, 0, z, true);
+    }
+
+    void coverage()
+    {
+        QFETCH(QString, article);
+        QFETCH(bool, hanzi);
+        QFETCH(QString, expected);
+        QCOMPARE(coverageReport(article, hanzi), expected);
+    }
+
+    void sortByFrequency_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<bool>("hanzi");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("higher count first") << "一的的一的" << false << "的\t3\n一\t2\n";
+        QTest::newRow("ties keep first occurrence") << "abab" << false << "a\t2\nb\t2\n";
+        QTest::newRow("Chinese only") << "a的b的一，" << true << "的\t2\n一\t1\n";
+        QTest::newRow("nothing Chinese") << "ab" << true << "";
+    }
+
+    void sortByFrequency()
+    {
+        QFETCH(QString, article);
+        QFETCH(bool, hanzi);
+        QFETCH(QString, expected);
+        QCOMPARE(frequencySortText(article, hanzi), expected);
+    }
+
+    void tallyCountsEachCharacterOnce()
+    {
+        const TallyList t = characterTally(QStringLiteral("baab"));
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t.at(0), (TallyEntry{QStringLiteral("b"), 2}));
+        QCOMPARE(t.at(1), (TallyEntry{QStringLiteral("a"), 2}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFrequency)
+#include "testfrequency.moc"
