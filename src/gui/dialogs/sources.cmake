@@ -7,3 +7,12 @@ target_sources(lingbo-gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frmmessagebox3.cpp ${CMAKE_CURRENT_LIST_DIR}/frmmessagebox3.h
   ${CMAKE_CURRENT_LIST_DIR}/frmmessagebox3.ui
 )
+target_sources(lingbo-gui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/switchbutton.cpp ${CMAKE_CURRENT_LIST_DIR}/switchbutton.h
+  ${CMAKE_CURRENT_LIST_DIR}/setting.cpp ${CMAKE_CURRENT_LIST_DIR}/setting.h
+  ${CMAKE_CURRENT_LIST_DIR}/setting.ui
+)
+target_sources(lingbo-gui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/widget.cpp ${CMAKE_CURRENT_LIST_DIR}/widget.h
+  ${CMAKE_CURRENT_LIST_DIR}/widget.ui
+)
