@@ -16,6 +16,10 @@ if [ $# -ne 1 ]; then
   echo "usage: $0 BIN_DIR" >&2
   exit 2
 fi
+if [ ! -d "$1" ]; then
+  echo "make-sample-data: $1 is not a folder; build the program first" >&2
+  exit 1
+fi
 bin=$(cd "$1" && pwd)
 cli="$bin/lingbo-cli"
 if [ ! -x "$cli" ]; then
