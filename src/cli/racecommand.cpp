@@ -1,10 +1,15 @@
 // lingbo-cli race: the race of the 开赛 button, headless.
 #include "cli.h"
 
+#include "analysis/detailviews.h"
+#include "analysis/fingering.h"
+#include "analysis/keyusage.h"
+#include "analysis/otherstats.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "race/report.h"
+#include "race/textdecode.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -27,7 +32,13 @@ const char *const kRaceHelp =
     "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
     "  --rate X            keystrokes per second (default: the setting Jj)\n"
     "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
-    "  --json              print one JSON object with every figure instead\n"
+    "  --json              print one JSON object with every figure instead, and for\n"
+    "                      each side under \"views\" the text of every detail view\n"
+    "                      (null where the window would refuse it)\n"
+    "  --other FILE        with --json, add the view \"other:NAME\" of the word-list\n"
+    "                      file FILE for each side (NAME: the file name with every\n"
+    "                      \".txt\" removed; null for a side the file does not switch\n"
+    "                      on, or when FILE cannot be read); repeatable\n"
     "  --engine fast|literal  the indexed engine (default) or the row-by-row reference\n"
     "\n"
     "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
@@ -83,6 +94,52 @@ QJsonObject sideJson(const QString &name, const RaceTally &t)
     o.insert(QStringLiteral("selectionRateText"), t.selectionRateText);
     o.insert(QStringLiteral("wordRateText"), t.wordRateText);
     o.insert(QStringLiteral("fingeringText"), t.fingeringText);
+    return o;
+}
+
+// A word-list file of --other, read once.
+struct OtherFile {
+    QString name;
+    QString text;
+    bool readable = false;
+};
+
+QJsonValue orNull(const std::optional<QString> &view)
+{
+    return view ? QJsonValue(*view) : QJsonValue(QJsonValue::Null);
+}
+
+// Every view of one side, as the result box shows it right after the race.
+// `bothTyped` is the guard of the commands that analyse both contestants.
+QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int articleLength,
+                      const QString &keyMethod, const QList<OtherFile> &others)
+{
+    ReportSlots reports;
+    QJsonObject o;
+    const std::pair<const char *, Detail> details[] = {
+        {"keys", Detail::Keys},         {"nonHanzi", Detail::NonHanzi},
+        {"missing", Detail::Missing},   {"selections", Detail::Selections},
+        {"words", Detail::Words},       {"codes1", Detail::Codes1},
+        {"codes2", Detail::Codes2},     {"codes3", Detail::Codes3},
+        {"codes4", Detail::Codes4},     {"codes5", Detail::Codes5},
+        {"codesOther", Detail::CodesOther}, {"allCodes", Detail::AllCodes}};
+    for (const auto &d : details)
+        o.insert(QLatin1String(d.first), orNull(detailView(d.second, t, articleLength, reports, side)));
+    auto guarded = [&](auto view) {
+        return bothTyped ? std::optional<QString>(view()) : std::nullopt;
+    };
+    o.insert(QStringLiteral("keyUsageAll"),
+             orNull(guarded([&] { return keyUsageView(t, false, reports, side); })));
+    o.insert(QStringLiteral("keyUsageLetters"),
+             orNull(guarded([&] { return keyUsageView(t, true, reports, side); })));
+    o.insert(QStringLiteral("fingering"),
+             orNull(guarded([&] { return computeFingering(t, keyMethod, reports, side).view; })));
+    for (const OtherFile &f : others) {
+        std::optional<QString> view;
+        if (f.readable && bothTyped && OtherStatsSwitches::of(f.text).analyses(side))
+            view = otherStatsView(f.name, f.text, t, articleLength, reports, side);
+        o.insert(QStringLiteral("other:") + f.name, orNull(view));
+    }
     return o;
 }
 
@@ -178,6 +235,11 @@ int runRace(const QStringList &args)
     };
     RaceTally zt = raceSide(champion, {s.Zdz, s.Zxc});
     RaceTally kt = raceSide(challenger, {s.Kdz, s.Kxc});
+    // Fingering after both passes; when a side typed nothing both summaries stay empty.
+    if (s.Zf) {
+        ReportSlots reports;
+        runFingering(zt, kt, s.Zjf, s.Kjf, reports);
+    }
 
     const QString zLine =
         reportLine(Side::Champion, champion.name, article.size(), rate, zt, s.Zf);
@@ -191,8 +253,22 @@ int runRace(const QStringList &args)
         o.insert(QStringLiteral("articleLength"), article.size());
         o.insert(QStringLiteral("report"), raceReport(zLine, kLine));
         o.insert(QStringLiteral("verdict"), message);
-        o.insert(QStringLiteral("champion"), sideJson(champion.name, zt));
-        o.insert(QStringLiteral("challenger"), sideJson(challenger.name, kt));
+        QList<OtherFile> others;
+        for (const QString &path : a.values(QStringLiteral("other"))) {
+            OtherFile f;
+            f.name = otherStatsEntryName(QFileInfo(path).fileName());
+            f.readable = readTextFile(path, f.text);
+            others.append(f);
+        }
+        const bool typed = bothTyped(zt, kt);
+        QJsonObject zo = sideJson(champion.name, zt);
+        zo.insert(QStringLiteral("views"),
+                  viewsJson(Side::Champion, zt, typed, article.size(), s.Zjf, others));
+        QJsonObject ko = sideJson(challenger.name, kt);
+        ko.insert(QStringLiteral("views"),
+                  viewsJson(Side::Challenger, kt, typed, article.size(), s.Kjf, others));
+        o.insert(QStringLiteral("champion"), zo);
+        o.insert(QStringLiteral("challenger"), ko);
         out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
         return Ok;
     }
