@@ -1,18 +1,26 @@
 // Decoding, table parsing and the race: every input is raced by the indexed engine
 // and by the row-by-row reference, and any difference between them is a failure.
-// Input: option byte, then article, table and symbol file separated by 0x1F.
+// The analyses and article tools then run on the result.
+// Input: option byte, then article, table, symbol file and a word list for the
+// other statistics, separated by 0x1F.
 // Option bits: 0 single characters only, 1 ;' selection keys, 2 no table,
 // 3 no symbol file, 4-6 keystroke rate, 7 the full compiled-in character set (the
 // reference engine's classification costs one pass over the article per character
 // of the set, so most inputs use a small set and run many times faster).
 #include "fuzzutil.h"
 
+#include "analysis/detailviews.h"
+#include "analysis/fingering.h"
+#include "analysis/keyusage.h"
+#include "analysis/otherstats.h"
 #include "analysis/tallyreport.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "race/report.h"
 #include "race/textdecode.h"
+#include "tools/frequency.h"
+#include "tools/shuffle.h"
 
 #include <cstdio>
 
@@ -42,6 +50,30 @@ void compare(const SideResult &fast, const SideResult &literal)
     fuzz::fail("the fast engine and the literal engine disagree");
 }
 
+// Everything that reads a finished race, as the window's buttons and menu run it.
+void analyse(const SideResult &champion, const SideResult &challenger, const QString &article,
+             const QString &wordList, std::uint8_t options)
+{
+    RaceTally z = champion.tally;
+    RaceTally k = challenger.tally;
+    ReportSlots reports;
+    for (int d = int(Detail::Keys); d <= int(Detail::AllCodes); ++d) {
+        detailView(Detail(d), z, article.size(), reports, Side::Champion);
+        detailView(Detail(d), k, article.size(), reports, Side::Challenger);
+    }
+    keyUsageViews(z, k, options & 1, reports);
+    const QString methods[] = {keyMethodNoSpace(), keyMethodAlternate(), keyMethodSpaceLeft(),
+                               keyMethodSpaceRight()};
+    runFingering(z, k, methods[options & 3], methods[(options >> 2) & 3], reports);
+    otherStatsViews(QStringLiteral("词表"), wordList, z, k, article.size(), reports);
+
+    coverageReport(article, options & 2);
+    frequencySortText(article, options & 4);
+    const QString shuffled = shuffleText(article, cRuntimeRandom(options));
+    if (shuffled.size() != article.size())
+        fuzz::fail("shuffling changed the article's length");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -55,7 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
-    const fuzz::Input in(data, size, 3);
+    const fuzz::Input in(data, size, 4);
     const QString article = normaliseArticle(normaliseLineEnds(decodeText(in.parts.at(0))));
     const CodeTable table(normaliseLineEnds(decodeText(in.parts.at(1))));
     const CodeTable symbols(normaliseLineEnds(decodeText(in.parts.at(2))));
@@ -86,8 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
                                      literal.tally, false);
     const QString closing = closingMessage(true, verdictOf(fast.tally, literal.tally),
                                            QStringLiteral("a"), QStringLiteral("b"));
-    ReportSlots reports;
-    reports.buildTallyReport(fast.tally.allCodes, QStringLiteral("mz"));
-    const QString ranked = rankedTallyReport(fast.tally.words);
-    return line.size() + other.size() + closing.size() + ranked.size() > 0 ? 0 : 0;
+    // The challenger: the same race with the selection keys the other way round.
+    SideInput challengerSide = side;
+    challengerSide.options.selectionKeys = !side.options.selectionKeys;
+    const SideResult challenger = runSide(challengerSide, Engine::Fast);
+    analyse(fast, challenger, article, normaliseLineEnds(decodeText(in.parts.at(3))), in.options);
+    return line.size() + other.size() + closing.size() > 0 ? 0 : 0;
 }

@@ -36,9 +36,10 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINGBO_FUZZ=ON -DLINGBO_BUILD_GUI=OFF \
     -DLINGBO_BUILD_TESTS=OFF -DLINGBO_BUILD_BENCH=OFF >/dev/null || exit 1
 fi
-cmake --build "$BUILD" --parallel "$JOBS" || exit 1
-
 targets=${FUZZ_TARGETS:-$(cat "$BUILD/fuzz/targets.txt")}
+# shellcheck disable=SC2086
+cmake --build "$BUILD" --parallel "$JOBS" --target $targets || exit 1
+
 mkdir -p "$OUT"
 status=0
 for t in $targets; do

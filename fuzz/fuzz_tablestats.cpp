@@ -1,0 +1,39 @@
+// Code-table statistics on any table text. The code elements must add up to the
+// key total the report states.
+#include "fuzzutil.h"
+
+#include "race/textdecode.h"
+#include "tools/tablestats.h"
+
+#include <QRegularExpression>
+
+using namespace lingbo;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::ensureApp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    TallyList elements;
+    const QString report = tableStatsReport(normaliseLineEnds(decodeText(bytes)), &elements);
+
+    static const QRegularExpression keysLine(QStringLiteral("\n总键数：(-?\\d+)键\n"));
+    const QRegularExpressionMatch m = keysLine.match(report);
+    if (!m.hasMatch())
+        fuzz::fail("the report has no key total");
+    qint64 sum = 0;
+    for (const TallyEntry &e : elements) {
+        if (e.text.size() != 1 || e.count <= 0)
+            fuzz::fail("a code element is not one character with a positive count");
+        sum += e.count;
+    }
+    if (sum != m.captured(1).toLongLong())
+        fuzz::fail("the code elements do not add up to the key total");
+    if (!report.endsWith(QStringLiteral("--------------------统计结束--------------------\n")))
+        fuzz::fail("the report is cut short");
+    return 0;
+}
