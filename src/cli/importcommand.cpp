@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace lingbo::cli {
+namespace lingbo::cli
+{
 
-namespace {
+namespace
+{
 
 const char *const kImportHelp =
     "usage: lingbo-cli import SOURCE [--out FILE] [--convert] [--set KEY=VALUE]...\n"

@@ -7,7 +7,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-namespace lingbo::cli {
+namespace lingbo::cli
+{
 
 bool isSqliteFile(const QString &path)
 {
@@ -15,7 +16,8 @@ bool isSqliteFile(const QString &path)
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-namespace {
+namespace
+{
 
 ImportResult readPhrases(QSqlDatabase &db, const QString &path)
 {
@@ -39,8 +41,8 @@ ImportResult readPhrases(QSqlDatabase &db, const QString &path)
                                                      : QStringLiteral("0");
     };
     // Row order settles ties, so read in the order the rows were made.
-    const QString order = columns.contains(QStringLiteral("id")) ? QStringLiteral("id")
-                                                                 : QStringLiteral("rowid");
+    const QString order =
+        columns.contains(QStringLiteral("id")) ? QStringLiteral("id") : QStringLiteral("rowid");
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT phrase, tabkeys, %1, %2 FROM phrases ORDER BY %3")

@@ -4,7 +4,8 @@
 
 #include "tools/importedtable.h"
 
-namespace lingbo::cli {
+namespace lingbo::cli
+{
 
 // True when the file starts like an SQLite database.
 bool isSqliteFile(const QString &path);

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 const QString kData = QStringLiteral(LINGBO_TEST_DATA "/import/");
 
@@ -19,7 +20,8 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-class TestCliImport : public QObject {
+class TestCliImport : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -75,9 +77,11 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("note");
 
-        QTest::newRow("rime") << kData + "mini.dict.yaml" << "戈\ta\n工\ta\n式\taa\n"
+        QTest::newRow("rime") << kData + "mini.dict.yaml"
+                              << "戈\ta\n工\ta\n式\taa\n"
                               << "mini.dict.yaml: 3 entries, 0 skipped\n";
-        QTest::newRow("ibus-table") << "ibus.db" << "我\tw\n入\tw\n人\tw\n的\td\n在\td\n"
+        QTest::newRow("ibus-table") << "ibus.db"
+                                    << "我\tw\n入\tw\n人\tw\n的\td\n在\td\n"
                                     << "ibus.db: 5 entries, 1 skipped\n";
     }
 
@@ -125,8 +129,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("weight") << QStringList{kData + "bad-weight.dict.yaml"} << 1
-                                << "bad-weight.dict.yaml:5: weight \"lots\" of \"戈\" is not a number\n";
+        QTest::newRow("weight")
+            << QStringList{kData + "bad-weight.dict.yaml"} << 1
+            << "bad-weight.dict.yaml:5: weight \"lots\" of \"戈\" is not a number\n";
         QTest::newRow("header") << QStringList{kData + "no-end.dict.yaml"} << 1
                                 << "no-end.dict.yaml:4: no line \"...\" ends the dictionary's "
                                    "header; is this a Rime .dict.yaml?\n";
@@ -134,10 +139,10 @@ private slots:
                                     << "nophrases.db: no table \"phrases\"; is this an ibus-table "
                                        "database?\n";
         QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: cannot be read\n";
-        QTest::newRow("two sources") << QStringList{"a", "b"} << 2
-                                     << "import needs exactly one SOURCE";
-        QTest::newRow("unknown option") << QStringList{"ibus.db", "--to", "x"} << 2
-                                        << "unknown option --to";
+        QTest::newRow("two sources")
+            << QStringList{"a", "b"} << 2 << "import needs exactly one SOURCE";
+        QTest::newRow("unknown option")
+            << QStringList{"ibus.db", "--to", "x"} << 2 << "unknown option --to";
     }
 
     // Errors name the file and line, and leave every output as it was.

@@ -5,7 +5,8 @@
 
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 const char *const kWubiLike = "# Rime dictionary\n"
                               "---\n"
@@ -32,7 +33,8 @@ const char *const kWubiLike = "# Rime dictionary\n"
 
 } // namespace
 
-class TestRimeDict : public QObject {
+class TestRimeDict : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -44,27 +46,43 @@ private slots:
 
         // Weight orders a code's candidates; equal weights keep file order.
         QTest::newRow("weights") << kWubiLike
-                                 << "戈\ta\n工\ta\n式\taa\n恭恭敬敬\taaaa\n苛\taaaa\n工\taaaa\n" << 0;
-        QTest::newRow("default columns, no header block")
-            << "...\n我\tw\t1\n人\tw\t3\n" << "人\tw\n我\tw\n" << 0;
+                                 << "戈\ta\n工\ta\n式\taa\n恭恭敬敬\taaaa\n苛\taaaa\n工\taaaa\n"
+                                 << 0;
+        QTest::newRow("default columns, no header block") << "...\n我\tw\t1\n人\tw\t3\n"
+                                                          << "人\tw\n我\tw\n"
+                                                          << 0;
         QTest::newRow("no weight column keeps file order")
-            << "---\ncolumns: [text, code]\n...\n日\ta\t999\n曰\ta\n" << "日\ta\n曰\ta\n" << 0;
+            << "---\ncolumns: [text, code]\n...\n日\ta\t999\n曰\ta\n"
+            << "日\ta\n曰\ta\n"
+            << 0;
         QTest::newRow("columns in another order")
-            << "columns:\n- code\n- text # comment\n...\na\t工\n" << "工\ta\n" << 0;
+            << "columns:\n- code\n- text # comment\n...\na\t工\n"
+            << "工\ta\n"
+            << 0;
         QTest::newRow("sort original ignores weights")
-            << "sort: original\n...\n甲\ta\t1\n乙\ta\t9\n" << "甲\ta\n乙\ta\n" << 0;
-        QTest::newRow("relative weights rank as none")
-            << "...\n丁\tding\t99.93%\n顶\tding\t50\n" << "顶\tding\n丁\tding\n" << 0;
-        QTest::newRow("syllable spaces leave the code")
-            << "...\n中国\tzhong guo\t5\n" << "中国\tzhongguo\n" << 0;
-        QTest::newRow("no comment switch")
-            << "...\n# no comment\n#\tsharp\n" << "#\tsharp\n" << 0;
+            << "sort: original\n...\n甲\ta\t1\n乙\ta\t9\n"
+            << "甲\ta\n乙\ta\n"
+            << 0;
+        QTest::newRow("relative weights rank as none") << "...\n丁\tding\t99.93%\n顶\tding\t50\n"
+                                                       << "顶\tding\n丁\tding\n"
+                                                       << 0;
+        QTest::newRow("syllable spaces leave the code") << "...\n中国\tzhong guo\t5\n"
+                                                        << "中国\tzhongguo\n"
+                                                        << 0;
+        QTest::newRow("no comment switch") << "...\n# no comment\n#\tsharp\n"
+                                           << "#\tsharp\n"
+                                           << 0;
         QTest::newRow("crlf, byte-order mark, blank lines")
-            << "\ufeff---\r\nname: x\r\n...\r\n\r\n好\tvb\t1\r\n" << "好\tvb\n" << 0;
+            << "\ufeff---\r\nname: x\r\n...\r\n\r\n好\tvb\t1\r\n"
+            << "好\tvb\n"
+            << 0;
         QTest::newRow("encoder leaves phrases without code")
-            << "encoder:\n  rules: []\n...\n字\tzi\n词语\n" << "字\tzi\n" << 1;
-        QTest::newRow("word with blank skipped")
-            << "...\n\u3000\tzxaa\nhi there\thi\n好\tvb\n" << "好\tvb\n" << 2;
+            << "encoder:\n  rules: []\n...\n字\tzi\n词语\n"
+            << "字\tzi\n"
+            << 1;
+        QTest::newRow("word with blank skipped") << "...\n\u3000\tzxaa\nhi there\thi\n好\tvb\n"
+                                                 << "好\tvb\n"
+                                                 << 2;
     }
 
     void tables()
@@ -80,9 +98,11 @@ private slots:
 
     void header()
     {
-        const RimeDict d = parseRimeDict(QString::fromUtf8(
-            "---\nname: \"cangjie5\"  # the name\nimport_tables:\n  - a\n  - \"b\"\n"
-            "columns: [text, code]\n...\n"), QStringLiteral("c.dict.yaml"));
+        const RimeDict d = parseRimeDict(
+            QString::fromUtf8(
+                "---\nname: \"cangjie5\"  # the name\nimport_tables:\n  - a\n  - \"b\"\n"
+                "columns: [text, code]\n...\n"),
+            QStringLiteral("c.dict.yaml"));
         QVERIFY(d.ok());
         QCOMPARE(d.name, QStringLiteral("cangjie5"));
         QCOMPARE(d.importTables, (QStringList{"a", "b"}));
@@ -93,20 +113,22 @@ private slots:
         QTest::addColumn<QString>("dict");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("no end of header")
-            << "---\nname: x\n我\tw\n" << "d.dict.yaml:4: no line \"...\" ends the dictionary's "
-                                          "header; is this a Rime .dict.yaml?";
-        QTest::newRow("no code")
-            << "---\nname: x\n...\n我\tw\n人\n" << "d.dict.yaml:5: \"人\" has no code (column 2)";
-        QTest::newRow("no text") << "...\n\tw\n" << "d.dict.yaml:2: an entry without text (column 1)";
+        QTest::newRow("no end of header") << "---\nname: x\n我\tw\n"
+                                          << "d.dict.yaml:4: no line \"...\" ends the dictionary's "
+                                             "header; is this a Rime .dict.yaml?";
+        QTest::newRow("no code") << "---\nname: x\n...\n我\tw\n人\n"
+                                 << "d.dict.yaml:5: \"人\" has no code (column 2)";
+        QTest::newRow("no text") << "...\n\tw\n"
+                                 << "d.dict.yaml:2: an entry without text (column 1)";
         QTest::newRow("weight not a number")
-            << "...\n我\tw\tmany\n" << "d.dict.yaml:2: weight \"many\" of \"我\" is not a number";
+            << "...\n我\tw\tmany\n"
+            << "d.dict.yaml:2: weight \"many\" of \"我\" is not a number";
         QTest::newRow("columns without code")
             << "---\ncolumns:\n  - text\n  - weight\n...\n我\t1\n"
             << "d.dict.yaml:2: columns must name both text and code";
-        QTest::newRow("imports need the folder")
-            << "import_tables: [other]\n...\n" << "d.dict.yaml: imports other, which can only be "
-                                                  "read from its folder";
+        QTest::newRow("imports need the folder") << "import_tables: [other]\n...\n"
+                                                 << "d.dict.yaml: imports other, which can only be "
+                                                    "read from its folder";
     }
 
     void errors()

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace lingbo {
+namespace lingbo
+{
 
-namespace {
+namespace
+{
 
 bool hasSpace(const QString &s)
 {
@@ -23,8 +25,7 @@ ImportResult plainTable(const QVector<ImportRow> &rows)
     QVector<QVector<int>> groups;
     for (int i = 0; i < rows.size(); ++i) {
         const ImportRow &row = rows.at(i);
-        if (row.word.isEmpty() || row.code.isEmpty() || hasSpace(row.word) ||
-            hasSpace(row.code)) {
+        if (row.word.isEmpty() || row.code.isEmpty() || hasSpace(row.word) || hasSpace(row.code)) {
             ++r.skipped;
             continue;
         }

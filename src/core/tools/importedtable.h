@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVector>
 
-namespace lingbo {
+namespace lingbo
+{
 
 // One candidate as an input method's own files hold it, with what ranks it among
 // the candidates of its code: Rime's weight, or ibus-table's freq and user_freq.

@@ -9,9 +9,11 @@
 
 #include "race/textdecode.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
-namespace {
+namespace
+{
 
 // A YAML scalar without its quotes.
 QString unquote(QString v)
@@ -160,15 +162,16 @@ RimeDict parseRimeDict(const QString &rawText, const QString &fileName)
         row.code = field(codeCol);
         row.code.remove(QLatin1Char(' '));
         if (row.word.isEmpty())
-            return fail(lineNo, QStringLiteral("an entry without text (column %1)").arg(textCol + 1));
+            return fail(lineNo,
+                        QStringLiteral("an entry without text (column %1)").arg(textCol + 1));
         if (row.code.isEmpty()) {
             if (h.encodesPhrases) {
                 ++d.codeless;
                 continue;
             }
-            return fail(lineNo, QStringLiteral("\"%1\" has no code (column %2)")
-                                    .arg(row.word)
-                                    .arg(codeCol + 1));
+            return fail(
+                lineNo,
+                QStringLiteral("\"%1\" has no code (column %2)").arg(row.word).arg(codeCol + 1));
         }
         const QString weight = field(weightCol).trimmed();
         if (!weight.isEmpty()) {
@@ -219,9 +222,9 @@ ImportResult importRimeDict(const QString &path)
         seen.insert(key);
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
-            r.error = by.isEmpty() ? QStringLiteral("%1: cannot be read").arg(file)
-                                   : QStringLiteral("%1: imports %2, which cannot be read")
-                                         .arg(by, file);
+            r.error = by.isEmpty()
+                          ? QStringLiteral("%1: cannot be read").arg(file)
+                          : QStringLiteral("%1: imports %2, which cannot be read").arg(by, file);
             return false;
         }
         const RimeDict d = parseRimeDict(QString::fromUtf8(f.readAll()), file);

@@ -6,15 +6,16 @@
 
 #include "tools/importedtable.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 // A Rime dictionary (.dict.yaml) as far as a code table needs it.
 struct RimeDict {
-    QString name;              // the header's name:
-    QStringList importTables;  // import_tables:, dictionaries named without .dict.yaml
-    QVector<ImportRow> rows;   // the entries in file order, rank = weight
-    int codeless = 0;          // phrases left for Rime's encoder to give a code
-    QString error;             // "FILE:LINE: what is wrong"; rows are then empty
+    QString name;             // the header's name:
+    QStringList importTables; // import_tables:, dictionaries named without .dict.yaml
+    QVector<ImportRow> rows;  // the entries in file order, rank = weight
+    int codeless = 0;         // phrases left for Rime's encoder to give a code
+    QString error;            // "FILE:LINE: what is wrong"; rows are then empty
     bool ok() const { return error.isEmpty(); }
 };
 
