@@ -83,8 +83,7 @@ int main(int argc, char **argv)
     time("coverage report, Chinese only", [&] { return int(coverageReport(a, true).size()); });
     time("sort by frequency, whole article",
          [&] { return int(frequencySortText(a, false).size()); });
-    time("sort by frequency, Chinese only",
-         [&] { return int(frequencySortText(a, true).size()); });
+    time("sort by frequency, Chinese only", [&] { return int(frequencySortText(a, true).size()); });
 
     const QString src = source(lines);
     ConverterOptions o; // the defaults: every ordering, top screen from 4 keys

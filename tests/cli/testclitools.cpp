@@ -56,17 +56,21 @@ private slots:
         QCOMPARE(run({"convert", "src/plain.txt"}, &out), 0);
         QCOMPARE(out, QStringLiteral("参赛输入法/plain.txt\n"));
         QCOMPARE(read(QStringLiteral("参赛输入法/plain.txt")),
-                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("我\tw_\n的\td_\n人\tw2\n入\tw3\n").toUtf8());
+                 QByteArray("\xEF\xBB\xBF") +
+                     QStringLiteral("我\tw_\n的\td_\n人\tw2\n入\tw3\n").toUtf8());
 
         // Settings come from CONFIG/settings.ini, --set wins.
-        write(QStringLiteral("CONFIG/settings.ini"), "[AppConfig]\nBpx=false\nHpx=false\nHx=false\n");
+        write(QStringLiteral("CONFIG/settings.ini"),
+              "[AppConfig]\nBpx=false\nHpx=false\nHx=false\n");
         QCOMPARE(run({"convert", "src/plain.txt", "--out-dir", "out/new"}, &out), 0);
         QCOMPARE(out, QStringLiteral("out/new/plain.txt\n"));
         QCOMPARE(read(QStringLiteral("out/new/plain.txt")),
-                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("我\tw_\n人\tw2\n入\tw3\n的\td_\n").toUtf8());
+                 QByteArray("\xEF\xBB\xBF") +
+                     QStringLiteral("我\tw_\n人\tw2\n入\tw3\n的\td_\n").toUtf8());
         QCOMPARE(run({"convert", "src/plain.txt", "--out-dir=out", "--set", "Hx=true"}, &out), 0);
         QCOMPARE(read(QStringLiteral("out/plain.txt")),
-                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("我\tw_\n的\td_\n人\tw2\n入\tw3\n").toUtf8());
+                 QByteArray("\xEF\xBB\xBF") +
+                     QStringLiteral("我\tw_\n的\td_\n人\tw2\n入\tw3\n").toUtf8());
         QFile::remove(dir.filePath(QStringLiteral("CONFIG/settings.ini")));
     }
 
@@ -75,10 +79,10 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing source") << QStringList{"convert", "nope.txt"} << 1
-                                        << QStringLiteral("码表不能为空！\n");
-        QTest::newRow("empty path") << QStringList{"convert", ""} << 1
-                                    << QStringLiteral("码表不能为空！\n");
+        QTest::newRow("missing source")
+            << QStringList{"convert", "nope.txt"} << 1 << QStringLiteral("码表不能为空！\n");
+        QTest::newRow("empty path")
+            << QStringList{"convert", ""} << 1 << QStringLiteral("码表不能为空！\n");
         QTest::newRow("folder as source") << QStringList{"convert", "src"} << 2 << QString();
         QTest::newRow("output folder is a file")
             << QStringList{"convert", "src/plain.txt", "--out-dir", "table.txt"} << 2 << QString();
@@ -111,8 +115,9 @@ private slots:
         QVERIFY(out.startsWith(QStringLiteral("--------------------开始统计--------------------\n"
                                               "编码总行数：3行\n总字数：4个\n总键数：6键\n"
                                               "平均码长：1.50\n")));
-        QVERIFY(out.contains(QStringLiteral("数字空格：_2 共2个\n码元：wmd 共3个\n编码\t次数\t比率\n"
-                                            "w\t2\t33.33%\n_\t1\t16.67%\n")));
+        QVERIFY(
+            out.contains(QStringLiteral("数字空格：_2 共2个\n码元：wmd 共3个\n编码\t次数\t比率\n"
+                                        "w\t2\t33.33%\n_\t1\t16.67%\n")));
         QVERIFY(out.endsWith(QStringLiteral("--------------------统计结束--------------------\n")));
 
         QString err;
@@ -204,7 +209,8 @@ private slots:
         QTest::newRow("one long line") << QByteArray(300000, 'a') + "\t" + QByteArray(100000, 'b');
         QTest::newRow("CR LF and lone CR") << QByteArray("我\tw\r\n的\td\r人\tr\r\n");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("marks and blanks") << QByteArray("\xE2\x98\x86\t\xE2\x98\x86_\n \t \n\t\t\n");
+        QTest::newRow("marks and blanks")
+            << QByteArray("\xE2\x98\x86\t\xE2\x98\x86_\n \t \n\t\t\n");
     }
 
     void badInputNeverCrashes()
@@ -212,7 +218,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         write(QStringLiteral("bad/bad.txt"), bytes);
         QString out;
-        QCOMPARE(run({"convert", "bad/bad.txt", "--out-dir", "badout", "--set", "Kq=true"}, &out), 0);
+        QCOMPARE(run({"convert", "bad/bad.txt", "--out-dir", "badout", "--set", "Kq=true"}, &out),
+                 0);
         QVERIFY(read(QStringLiteral("badout/bad.txt")).startsWith("\xEF\xBB\xBF"));
         QCOMPARE(run({"table-stats", "bad/bad.txt"}), 0);
         const int freq = run({"freq", "bad/bad.txt", "--hanzi"});

@@ -25,8 +25,11 @@ ConverterOptions with(std::initializer_list<const char *> on, const char *sp = "
     ConverterOptions o = noOptions();
     for (const char *name : on) {
         const QByteArray n(name);
-        (n == "Bpx" ? o.Bpx : n == "Hpx" ? o.Hpx : n == "Hx" ? o.Hx : n == "Kq" ? o.Kq : o.Kq2) =
-            true;
+        (n == "Bpx"   ? o.Bpx
+         : n == "Hpx" ? o.Hpx
+         : n == "Hx"  ? o.Hx
+         : n == "Kq"  ? o.Kq
+                      : o.Kq2) = true;
     }
     o.Sp = QString::fromUtf8(sp);
     o.Dp = QString::fromUtf8(dp);
@@ -94,8 +97,7 @@ private slots:
             << rows({"甲 xabcd", "乙 abcd", "丙 abcd"}) << with({"Kq"})
             << rows({"甲 xabcd_", "乙 abcd_", "丙 abcd2"});
         QTest::newRow("marks already in the source")
-            << rows({"☆★ ab★c", "乙 ab☆c"}) << with({"Kq"})
-            << rows({"_ ab_c", "乙 abc"});
+            << rows({"☆★ ab★c", "乙 ab☆c"}) << with({"Kq"}) << rows({"_ ab_c", "乙 abc"});
         QTest::newRow("marks kept without the rule")
             << rows({"☆★ ab"}) << noOptions() << rows({"☆★ ab_"});
         QTest::newRow("code and word sorts: longest word first")
@@ -105,15 +107,14 @@ private slots:
             << rows({"中国 zgo", "中 z", "国 g", "中国人 zg"}) << with({"Bpx"})
             << rows({"中 z_", "国 g_", "中国人 zg_", "中国 zgo_"});
         QTest::newRow("first candidates first")
-            << rows({"他 w", "我 w", "人 r"}) << with({"Hx"})
-            << rows({"他 w_", "人 r_", "我 w2"});
+            << rows({"他 w", "我 w", "人 r"}) << with({"Hx"}) << rows({"他 w_", "人 r_", "我 w2"});
         QTest::newRow("every option")
             << rows({"工 a", "式 a", "工人 aw", "工人们 awwu", "工作 awwu", "戈 a"})
             << ConverterOptions()
             << rows({"工人们 awwu", "工人 aw_", "工 a_", "工作 awwu2", "式 a2", "戈 a3"});
         QTest::newRow("lines without a code are left out")
-            << QStringLiteral("\n我\n人 \n \t \n的 d\r\n\t\tx\t多余\n")
-            << noOptions() << QStringLiteral("的\td_\n\tx_\n");
+            << QStringLiteral("\n我\n人 \n \t \n的 d\r\n\t\tx\t多余\n") << noOptions()
+            << QStringLiteral("的\td_\n\tx_\n");
         QTest::newRow("whitespace runs split, extra pieces ignored")
             << QStringLiteral("我  \t w  尾\n") << noOptions() << rows({"我 w_"});
         QTest::newRow("empty source") << QString() << ConverterOptions() << QString();
@@ -148,7 +149,8 @@ private slots:
             QString word, code;
             const int wl = 1 + r.next(3);
             for (int k = 0; k < wl; ++k)
-                word += (r.next(8) == 0) ? alphabet.at(r.next(alphabet.size())) : QChar(0x4e00 + r.next(20));
+                word += (r.next(8) == 0) ? alphabet.at(r.next(alphabet.size()))
+                                         : QChar(0x4e00 + r.next(20));
             const int cl = 1 + r.next(6);
             for (int k = 0; k < cl; ++k)
                 code += alphabet.at(r.next(alphabet.size()));

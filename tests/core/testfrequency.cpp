@@ -9,9 +9,8 @@ using namespace lingbo;
 
 namespace {
 
-QString report(int n, int f, const QString &rf, int m, const QString &rm, int l,
-               const QString &rl, int common, const QString &rc, int rest, const QString &rr,
-               bool hanzi)
+QString report(int n, int f, const QString &rf, int m, const QString &rm, int l, const QString &rl,
+               int common, const QString &rc, int rest, const QString &rr, bool hanzi)
 {
     return (hanzi ? QStringLiteral("汉字总数：") : QStringLiteral("总字数：")) +
            QStringLiteral("%1\t\t比率：100%\n"
@@ -61,20 +60,18 @@ private slots:
         QTest::addColumn<bool>("hanzi");
         QTest::addColumn<QString>("expected");
         const QString z = QStringLiteral("0.00%");
-        QTest::newRow("whole article") << "的的一x" << false
-                                       << report(4, 3, "75.00%", 0, z, 0, z, 3, "75.00%", 1,
-                                                 "25.00%", false);
-        QTest::newRow("Chinese only") << "的的一x" << true
-                                      << report(3, 3, "100.00%", 0, z, 0, z, 3, "100.00%", 0, z,
-                                                true);
+        QTest::newRow("whole article")
+            << "的的一x" << false
+            << report(4, 3, "75.00%", 0, z, 0, z, 3, "75.00%", 1, "25.00%", false);
+        QTest::newRow("Chinese only")
+            << "的的一x" << true << report(3, 3, "100.00%", 0, z, 0, z, 3, "100.00%", 0, z, true);
         QTest::newRow("thirds") << "府x珠" << false
                                 << report(3, 0, z, 1, "33.33%", 1, "33.33%", 2, "66.67%", 1,
                                           "33.33%", false);
-        QTest::newRow("rare Chinese counts as rest") << "龘的" << true
-                                                     << report(2, 1, "50.00%", 0, z, 0, z, 1,
-                                                               "50.00%", 1, "50.00%", true);
-        QTest::newRow("no Chinese at all") << "abc" << true
-                                           << report(0, 0, z, 0, z, 0, z, 0, z, 0, z, true);
+        QTest::newRow("rare Chinese counts as rest")
+            << "龘的" << true << report(2, 1, "50.00%", 0, z, 0, z, 1, "50.00%", 1, "50.00%", true);
+        QTest::newRow("no Chinese at all")
+            << "abc" << true << report(0, 0, z, 0, z, 0, z, 0, z, 0, z, true);
     }
 
     void coverage()

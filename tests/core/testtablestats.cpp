@@ -12,9 +12,9 @@ namespace {
 struct Expect {
     int lines, words, keys;
     QString average, digits, others, keyTable;
-    QVector<int> byCode;      // 1..5 keys, other
-    QVector<int> selections;  // all, then 2..5 keys, other
-    QVector<int> byWord;      // 1..4 characters, other
+    QVector<int> byCode;     // 1..5 keys, other
+    QVector<int> selections; // all, then 2..5 keys, other
+    QVector<int> byWord;     // 1..4 characters, other
 };
 
 QString ratio(int x, int lines)
@@ -63,29 +63,65 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("three entries")
             << "我\tw_\n我们\twm2\n的\td\n"
-            << expected({3, 4, 6, "1.50", "_2", "wmd",
+            << expected({3,
+                         4,
+                         6,
+                         "1.50",
+                         "_2",
+                         "wmd",
                          "w\t2\t33.33%\n_\t1\t16.67%\nm\t1\t16.67%\n2\t1\t16.67%\nd\t1\t16.67%\n",
-                         {1, 1, 1, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, {2, 1, 0, 0, 0}});
+                         {1, 1, 1, 0, 0, 0},
+                         {1, 0, 1, 0, 0, 0},
+                         {2, 1, 0, 0, 0}});
         QTest::newRow("digits only is no selection, long selection is other")
             << "甲\t12\n乙乙乙乙乙\tabcdef9\n"
-            << expected({2, 6, 9, "1.50", "129", "abcdef",
+            << expected({2,
+                         6,
+                         9,
+                         "1.50",
+                         "129",
+                         "abcdef",
                          "1\t1\t11.11%\n2\t1\t11.11%\na\t1\t11.11%\nb\t1\t11.11%\n"
                          "c\t1\t11.11%\nd\t1\t11.11%\ne\t1\t11.11%\nf\t1\t11.11%\n"
                          "9\t1\t11.11%\n",
-                         {0, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 1}});
+                         {0, 1, 0, 0, 0, 1},
+                         {1, 0, 0, 0, 0, 1},
+                         {1, 0, 0, 0, 1}});
         QTest::newRow("leading whitespace gives an empty word")
             << " ab\n"
-            << expected({1, 0, 2, "0.00", "", "ab", "a\t1\t50.00%\nb\t1\t50.00%\n",
-                         {0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}});
+            << expected({1,
+                         0,
+                         2,
+                         "0.00",
+                         "",
+                         "ab",
+                         "a\t1\t50.00%\nb\t1\t50.00%\n",
+                         {0, 1, 0, 0, 0, 0},
+                         {0, 0, 0, 0, 0, 0},
+                         {0, 0, 0, 0, 1}});
         QTest::newRow("lines without a code are not entries")
             << "\n我\n的\t\n四字成语\tabcd\tx\n"
-            << expected({2, 5, 4, "0.80", "", "abcd",
+            << expected({2,
+                         5,
+                         4,
+                         "0.80",
+                         "",
+                         "abcd",
                          "a\t1\t25.00%\nb\t1\t25.00%\nc\t1\t25.00%\nd\t1\t25.00%\n",
-                         {0, 0, 0, 1, 0, 1}, {0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}});
-        QTest::newRow("empty table")
-            << ""
-            << expected({0, 0, 0, "0.00", "", "", "", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
-                         {0, 0, 0, 0, 0}});
+                         {0, 0, 0, 1, 0, 1},
+                         {0, 0, 0, 0, 0, 0},
+                         {1, 0, 0, 1, 0}});
+        QTest::newRow("empty table") << ""
+                                     << expected({0,
+                                                  0,
+                                                  0,
+                                                  "0.00",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  {0, 0, 0, 0, 0, 0},
+                                                  {0, 0, 0, 0, 0, 0},
+                                                  {0, 0, 0, 0, 0}});
     }
 
     void report()
@@ -109,7 +145,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("表.txt"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF" "\xE6\x88\x91\tw_\r\n");
+        f.write("\xEF\xBB\xBF"
+                "\xE6\x88\x91\tw_\r\n");
         f.close();
 
         TableStatsResult r = tableStatsOfFile(path);

@@ -231,9 +231,8 @@ QString convertTable(const QString &sourceText, const ConverterOptions &o)
 {
     const QVector<Entry> src = sourceEntries(sourceText);
     const QVector<QString> suffixes = numberCandidates(src, o);
-    return ordered(o.Kq ? markedFast(src, suffixes, lengthOption(o.Sp))
-                        : numberedPlain(src, suffixes),
-                   o);
+    return ordered(
+        o.Kq ? markedFast(src, suffixes, lengthOption(o.Sp)) : numberedPlain(src, suffixes), o);
 }
 
 QString convertTableLiteral(const QString &sourceText, const ConverterOptions &o)

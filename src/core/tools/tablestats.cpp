@@ -36,7 +36,7 @@ struct Counts {
     qint32 lines = 0;
     qint32 wordLength = 0;
     qint32 codeLength = 0;
-    std::array<qint32, 6> byCodeLength{};      // 1..5 keys, other
+    std::array<qint32, 6> byCodeLength{}; // 1..5 keys, other
     qint32 selections = 0;
     std::array<qint32, 5> selectionsByLength{}; // 2..5 keys, other
     std::array<qint32, 5> byWordLength{};       // 1..4 characters, other
