@@ -124,7 +124,8 @@ QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int article
         {"codes4", Detail::Codes4},     {"codes5", Detail::Codes5},
         {"codesOther", Detail::CodesOther}, {"allCodes", Detail::AllCodes}};
     for (const auto &d : details)
-        o.insert(QLatin1String(d.first), orNull(detailView(d.second, t, articleLength, reports, side)));
+        o.insert(QLatin1String(d.first),
+                 orNull(detailView(d.second, t, articleLength, reports, side)));
     auto guarded = [&](auto view) {
         return bothTyped ? std::optional<QString>(view()) : std::nullopt;
     };

@@ -41,7 +41,8 @@ private slots:
                                     "其余键：0个 共0字比率：0.00%\n"
                                     "字/词\t编码\t次数\n"
                                     "的\td;\t1\n在一\tzy;\t1\n的\td;\t1\n"));
-        QCOMPARE(reports.slot(QStringLiteral("zxc")), QStringLiteral("的\td;\t1\n在一\tzy;\t1\n的\td;\t1\n"));
+        QCOMPARE(reports.slot(QStringLiteral("zxc")),
+                 QStringLiteral("的\td;\t1\n在一\tzy;\t1\n的\td;\t1\n"));
         QVERIFY(reports.slot(QStringLiteral("kxc")).isEmpty());
     }
 

@@ -54,7 +54,8 @@ private slots:
         QVERIFY(!keyUsageViews(typed("a", 1), typed(QString(), 0), false, reports));
         QVERIFY(!keyUsageViews(typed(QString(), 0), typed("a", 1), false, reports));
         QVERIFY(reports.slot(QStringLiteral("bm")).isEmpty());
-        const auto v = keyUsageViews(typed("a", 1), typed("bb", 2), isLettersEntry("全部编码"), reports);
+        const auto v =
+            keyUsageViews(typed("a", 1), typed("bb", 2), isLettersEntry("全部编码"), reports);
         QVERIFY(v);
         QCOMPARE(v->champion, QStringLiteral("编码\t次数\t比率\na\t1\t100.00%\n"));
         QCOMPARE(v->challenger, QStringLiteral("编码\t次数\t比率\nb\t2\t100.00%\n"));

@@ -50,10 +50,14 @@ enum Finger { LL, LR, LM, LI, RL, RR, RM, RI, FingerCount };
 const QString &fingerKeys(int finger)
 {
     static const QString keys[FingerCount] = {
-        QStringLiteral("`1qazQAZ\u2193!"),  QStringLiteral("2wsxWSX@"),
-        QStringLiteral("3edcEDC#"),          QStringLiteral("45rtfgvbRTFGVB$%"),
-        QStringLiteral("0-=pP[];'/\\)"),     QStringLiteral("9olOL.("),
-        QStringLiteral("8ikIK,*"),           QStringLiteral("67yuhjnmYUHJNM^&"),
+        QStringLiteral("`1qazQAZ\u2193!"), // ↓ and ! sit on the left little finger too
+        QStringLiteral("2wsxWSX@"),
+        QStringLiteral("3edcEDC#"),
+        QStringLiteral("45rtfgvbRTFGVB$%"),
+        QStringLiteral("0-=pP[];'/\\)"),
+        QStringLiteral("9olOL.("),
+        QStringLiteral("8ikIK,*"),
+        QStringLiteral("67yuhjnmYUHJNM^&"),
     };
     return keys[finger];
 }

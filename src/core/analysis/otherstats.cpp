@@ -70,7 +70,8 @@ OtherStatsViews otherStatsViews(const QString &name, const QString &fileText,
     const OtherStatsSwitches sw = OtherStatsSwitches::of(fileText);
     OtherStatsViews v;
     if (sw.champion)
-        v.champion = otherStatsView(name, fileText, champion, articleLength, reports, Side::Champion);
+        v.champion =
+            otherStatsView(name, fileText, champion, articleLength, reports, Side::Champion);
     if (sw.challenger)
         v.challenger =
             otherStatsView(name, fileText, challenger, articleLength, reports, Side::Challenger);
