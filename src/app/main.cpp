@@ -1,10 +1,22 @@
 #include <QApplication>
-#include <QLabel>
+
+#include "chrome/pictures.h"
+#include "mainwindow/velmo.h"
+#include "settings/appsettings.h"
+#include "skin/skin.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("凌波键台"));
-    label.show();
+    lingbo::initSkinResources();
+    lingbo::initPictureResources();
+
+    lingbo::installToolkitTranslation();
+
+    lingbo::loadSettings();
+    lingbo::applySkin(lingbo::appSettings().Style);
+
+    velmo window;
+    window.show();
     return app.exec();
 }

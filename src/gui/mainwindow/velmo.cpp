@@ -1,0 +1,230 @@
+#include "velmo.h"
+#include "ui_velmo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include "analysis/fingering.h"
+#include "chrome/dialogchrome.h"
+#include "chrome/programdir.h"
+#include "race/article.h"
+#include "race/textdecode.h"
+#include "settings/appsettings.h"
+
+using namespace lingbo;
+
+namespace
+{
+
+const QString kRunCaption = QStringLiteral("开赛");
+
+// Names of the entries of a data folder beside the program, as the selectors and
+// the menus list them.
+QStringList listedNames(const QString &folder)
+{
+    const QDir dir(programDir() + QLatin1Char('/') + folder);
+    QStringList names =
+        dir.entryList({QStringLiteral("*.txt")}, QDir::NoFilter, QDir::Name | QDir::IgnoreCase);
+    for (QString &name : names)
+        name.remove(QStringLiteral(".txt"));
+    return names;
+}
+
+QString tablePath(const QString &name)
+{
+    return QStringLiteral("参赛输入法/") + name + QStringLiteral(".txt");
+}
+
+} // namespace
+
+velmo::velmo(QWidget *parent) : FramelessWindow<QDialog>(parent), ui(new Ui::velmo)
+{
+    ui->setupUi(this);
+    setFixedSize(849, 728);
+    placeWindow();
+    ui->btnMenu_Max->hide();
+
+    KeyPairTables::builtIn(); // the fingering tables, read once for the whole process
+    resetTallies();
+
+    // The slots are connected already: a saved rate other than 0 writes the settings.
+    ui->doubleSpinBox->setValue(appSettings().Jj);
+    fillSelectors();
+    init();
+    init2();
+    initChrome();
+}
+
+velmo::~velmo()
+{
+    delete ui;
+}
+
+void velmo::placeWindow()
+{
+    const AppSettings &s = appSettings();
+    if (s.X != 0 || s.Y != 0)
+        move(s.X, s.Y);
+    else
+        move(desktopSize().width() / 2 - width() / 2, 0);
+}
+
+void velmo::fillSelectors()
+{
+    const AppSettings &s = appSettings();
+    const QStringList articles = listedNames(QStringLiteral("自带文本"));
+    ui->zdwb->addItems(articles);
+    ui->zdwb->setCurrentIndex(articles.indexOf(s.Zd));
+    ui->zdlabel->setToolTip(QStringLiteral("自带文本%1个").arg(articles.size()));
+
+    const QStringList tables = listedNames(QStringLiteral("参赛输入法"));
+    for (QComboBox *box : {ui->comboBox_2, ui->comboBox_3}) {
+        box->clear();
+        box->addItems(tables);
+    }
+    ui->comboBox_2->setCurrentIndex(tables.indexOf(s.Lz));
+    ui->comboBox_3->setCurrentIndex(tables.indexOf(s.Lk));
+    const QString count = QStringLiteral("参赛输入法共%1个").arg(tables.size());
+    ui->lzlabel->setToolTip(count);
+    ui->lklabel->setToolTip(count);
+}
+
+velmo::Panel velmo::panel(Side side) const
+{
+    const QString p = side == Side::Champion ? QStringLiteral("lz") : QStringLiteral("lk");
+    auto field = [this, &p](const char *suffix) {
+        return findChild<QLineEdit *>(p + QLatin1String(suffix));
+    };
+    Panel panel;
+    panel.selector = side == Side::Champion ? ui->comboBox_2 : ui->comboBox_3;
+    panel.box = side == Side::Champion ? ui->txt2 : ui->txt3;
+    panel.speed = field("sd");
+    panel.keys = field("js");
+    panel.codeLength = field("mc");
+    panel.selections = field("xc");
+    panel.selectionRate = field("xcl");
+    panel.words = field("dc");
+    panel.wordRate = field("dcl");
+    panel.spaces = field("kg");
+    panel.nonHanzi = field("fh");
+    panel.missing = field("qz");
+    panel.codeUses = {field("ym"),  field("em"), field("sm"),
+                      field("sim"), field("wm"), field("qy")};
+    return panel;
+}
+
+// ---- article box -------------------------------------------------------------
+
+void velmo::on_txt1_textChanged()
+{
+    m_article = normaliseArticle(ui->txt1->toPlainText());
+    ui->zslabel->setText(QStringLiteral("字数:") + QString::number(m_article.size()));
+}
+
+void velmo::on_ztbutton_clicked()
+{
+    ui->txt1->setText(QApplication::clipboard()->text());
+}
+
+void velmo::on_qkbutton_clicked()
+{
+    ui->txt1->clear();
+}
+
+void velmo::on_zdwb_activated(int index)
+{
+    const QString name = ui->zdwb->itemText(index);
+    appSettings().Zd = name;
+    saveSettings();
+    QString text;
+    if (readTextFile(QStringLiteral("自带文本/") + name + QStringLiteral(".txt"), text))
+        ui->txt1->setText(text);
+}
+
+void velmo::on_doubleSpinBox_valueChanged(double value)
+{
+    appSettings().Jj = value;
+    saveSettings();
+}
+
+// ---- contestants -------------------------------------------------------------
+
+void velmo::openTable(Side side)
+{
+    QFile &file = contestant(side).table;
+    file.close();
+    file.setFileName(tablePath(panel(side).selector->currentText()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qDebug() << (side == Side::Champion ? "can't open this lz.txt!!"
+                                            : "can't open this lk.txt!!");
+}
+
+void velmo::init()
+{
+    openTable(Side::Champion);
+}
+
+void velmo::init2()
+{
+    openTable(Side::Challenger);
+}
+
+void velmo::selectContestant(Side side, int index)
+{
+    openTable(side);
+    const QString name = panel(side).selector->itemText(index);
+    (side == Side::Champion ? appSettings().Lz : appSettings().Lk) = name;
+    saveSettings();
+}
+
+void velmo::on_comboBox_2_activated(int index)
+{
+    selectContestant(Side::Champion, index);
+}
+
+void velmo::on_comboBox_3_activated(int index)
+{
+    selectContestant(Side::Challenger, index);
+}
+
+void velmo::infoRecv(const QString &name)
+{
+    const QStringList tables = listedNames(QStringLiteral("参赛输入法"));
+    for (QComboBox *box : {ui->comboBox_2, ui->comboBox_3}) {
+        box->clear();
+        box->addItems(tables);
+    }
+    ui->comboBox_2->setCurrentIndex(tables.indexOf(name));
+    ui->comboBox_3->setCurrentIndex(tables.indexOf(appSettings().Lk));
+    appSettings().Lz = name;
+    saveSettings();
+    init();
+}
+
+// ---- shared by the commands ----------------------------------------------------
+
+void velmo::showBusyCaption(const QString &caption)
+{
+    ui->run->setText(caption);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() < 1000000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+}
+
+void velmo::restoreCaption()
+{
+    ui->run->setText(kRunCaption);
+}
+
+QString velmo::triggeringText() const
+{
+    const auto *action = qobject_cast<const QAction *>(sender());
+    return action ? action->text() : QString();
+}

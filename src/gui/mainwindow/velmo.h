@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QDialog>
+#include <QFile>
+#include <QPointer>
+#include <QRect>
+
+#include "analysis/tallyreport.h"
+#include "chrome/framelesswindow.h"
+#include "race/racetally.h"
+#include "race/report.h"
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QTextEdit;
+
+namespace Ui
+{
+class velmo;
+}
+
+namespace lingbo
+{
+class CodeTable;
+enum class Detail;
+struct ViewPair;
+} // namespace lingbo
+
+// The main window: the article, both contestants' tables, panels and tallies, and
+// the context menu from which every other command starts.
+class velmo : public FramelessWindow<QDialog>
+{
+    Q_OBJECT
+
+public:
+    explicit velmo(QWidget *parent = nullptr);
+    ~velmo() override;
+
+    // The article as the race sees it, kept current from the article box.
+    const QString &article() const { return m_article; }
+    // The snapshot of the last race.
+    const QString &raceArticle() const { return m_raceArticle; }
+    const lingbo::RaceTally &tally(lingbo::Side side) const { return contestant(side).tally; }
+    bool isMaximised() const { return m_maximised; }
+
+public slots:
+    void init();
+    void init2();
+    void infoRecv(const QString &name);
+    void resetTallies();
+
+    void StyleSlot();
+    void szSlot();
+    void smSlot();
+    void lxSlot();
+    void zpSlot();
+    void azpSlot();
+    void mbSlot();
+    void bmSlot();
+    void zfSlot();
+    void menu1ActionClick(QAction *action);
+    void zzSlot();
+    void xzSlot();
+    void aboutSlot();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool dragAllowed() const override { return !m_maximised; }
+    void windowDragged() override;
+
+private slots:
+    void on_txt1_textChanged();
+    void on_ztbutton_clicked();
+    void on_qkbutton_clicked();
+    void on_zdwb_activated(int index);
+    void on_comboBox_2_activated(int index);
+    void on_comboBox_3_activated(int index);
+    void on_doubleSpinBox_valueChanged(double value);
+    void on_run_clicked();
+
+    void on_btnMenu_Min_clicked();
+    void on_btnMenu_Max_clicked();
+    void on_btnMenu_Close_clicked();
+
+    void on_zjsb_clicked();
+    void on_kjsb_clicked();
+    void on_zfhb_clicked();
+    void on_kfhb_clicked();
+    void on_zqzb_clicked();
+    void on_kqzb_clicked();
+    void on_zxcb_clicked();
+    void on_kxcb_clicked();
+    void on_zdcb_clicked();
+    void on_kdcb_clicked();
+    void on_zyjb_clicked();
+    void on_kyjb_clicked();
+    void on_zejb_clicked();
+    void on_kejb_clicked();
+    void on_zsjb_clicked();
+    void on_ksjb_clicked();
+    void on_zsijb_clicked();
+    void on_ksijb_clicked();
+    void on_zwjb_clicked();
+    void on_kwjb_clicked();
+    void on_zqyb_clicked();
+    void on_kqyb_clicked();
+    void on_lzzcp_clicked();
+    void on_lkzcp_clicked();
+
+private:
+    // One side of the race: its open table and what its last race produced.
+    struct Contestant {
+        QFile table;
+        lingbo::RaceTally tally;
+    };
+
+    // The widgets of one side, found by object name.
+    struct Panel {
+        QComboBox *selector;
+        QTextEdit *box;
+        QLineEdit *speed, *keys, *codeLength, *selections, *selectionRate, *words, *wordRate,
+            *spaces, *nonHanzi, *missing;
+        std::array<QLineEdit *, 6> codeUses; // 1..5 keys, other
+    };
+
+    Contestant &contestant(lingbo::Side side) { return m_sides[index(side)]; }
+    const Contestant &contestant(lingbo::Side side) const { return m_sides[index(side)]; }
+    static int index(lingbo::Side side) { return side == lingbo::Side::Champion ? 0 : 1; }
+    Panel panel(lingbo::Side side) const;
+
+    void placeWindow();
+    void fillSelectors();
+    void openTable(lingbo::Side side);
+    void selectContestant(lingbo::Side side, int index);
+    void raceSide(lingbo::Side side, const lingbo::CodeTable *symbols);
+    void fillPanel(lingbo::Side side);
+    void initChrome();
+
+    // Shows the caption on 开赛 and lets it paint before the work starts.
+    void showBusyCaption(const QString &caption);
+    void restoreCaption();
+    // The information box of the commands that refuse to run.
+    static void informUser(const QString &message);
+    // The text of the menu entry that triggered the running slot.
+    QString triggeringText() const;
+
+    void showDetail(lingbo::Side side, lingbo::Detail detail);
+    // The guard of the statistics over both sides; says so when one typed nothing.
+    bool bothContestantsTyped();
+    void showViews(const lingbo::ViewPair &views);
+
+    Ui::velmo *ui;
+    QString m_article;
+    QString m_raceArticle;
+    std::array<Contestant, 2> m_sides;
+    lingbo::ReportSlots m_slots;
+    QPointer<QWidget> m_settingWindow; // the settings window opened last
+    QString m_otherStatsName;
+    QString m_otherStatsText;
+    bool m_maximised = false;
+    QRect m_savedGeometry;
+};
