@@ -1,9 +1,15 @@
 #include "appsettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QVariant>
+
+#include <cmath>
+#include <memory>
 
 namespace lingbo {
 
@@ -61,6 +67,19 @@ QVariant valueOf(const AppSettings &s, const QString &key)
     return values[settingKeys().indexOf(key)];
 }
 
+bool sameSettings(const AppSettings &a, const AppSettings &b)
+{
+    for (const QString &key : settingKeys()) {
+        const QVariant x = valueOf(a, key);
+        const QVariant y = valueOf(b, key);
+        const bool bothNaN = x.type() == QVariant::Double && std::isnan(x.toDouble()) &&
+                             std::isnan(y.toDouble());
+        if (x != y && !bothNaN)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const QStringList &settingKeys()
@@ -110,14 +129,51 @@ bool readSettingsFile(const QString &path, AppSettings &out)
 
 bool writeSettingsFile(const QString &path, const AppSettings &in)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings ini(path, QSettings::IniFormat);
-    ini.beginGroup(kGroup);
-    for (const QString &key : settingKeys())
-        ini.setValue(key, valueOf(in, key));
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    // QSettings commits its save file even when a write failed, so a full disk would
+    // leave a truncated settings.ini whose missing keys then read as false and 0. The
+    // file is composed in a scratch copy, checked by reading it back, and only then
+    // replaces the real one in a single rename.
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    auto scratch = std::make_unique<QTemporaryDir>();
+    if (!scratch->isValid())
+        scratch = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.settings-XXXXXX"));
+    if (!scratch->isValid())
+        return false;
+    const QString draft = scratch->filePath(QStringLiteral("settings.ini"));
+    if (QFileInfo(path).isFile())
+        QFile::copy(path, draft); // other groups survive; unreadable means start empty
+    {
+        QSettings ini(draft, QSettings::IniFormat);
+        ini.beginGroup(kGroup);
+        for (const QString &key : settingKeys())
+            ini.setValue(key, valueOf(in, key));
+        ini.endGroup();
+        ini.sync();
+        // A FormatError only says the old file was not valid INI; it is replaced.
+        if (ini.status() == QSettings::AccessError)
+            return false;
+    }
+    // Read back under a new name: QSettings would answer from its cache of the name
+    // just written, not from the disk.
+    const QString written = scratch->filePath(QStringLiteral("written.ini"));
+    AppSettings check;
+    if (!QFile::rename(draft, written) || !readSettingsFile(written, check) ||
+        !sameSettings(check, in))
+        return false;
+    QFile composed(written);
+    if (!composed.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = composed.readAll();
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }
 
 bool setSettingFromText(AppSettings &s, const QString &key, const QString &value)

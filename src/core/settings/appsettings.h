@@ -48,7 +48,8 @@ void saveSettings();
 // The same on any file and any instance. A key absent from an existing file reads
 // as false, empty, 0 or 0.0, never as its default. Returns false when no file exists.
 bool readSettingsFile(const QString &path, AppSettings &out);
-// Creates the folder if needed; returns false when the file could not be written.
+// Creates the folder if needed and replaces the file whole: returns false, leaving
+// an earlier file as it was, when it could not be written completely.
 bool writeSettingsFile(const QString &path, const AppSettings &in);
 
 // Sets one key from its stored text, converted as reading the file converts it.
