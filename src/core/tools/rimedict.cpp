@@ -227,7 +227,9 @@ ImportResult importRimeDict(const QString &path)
                           : QStringLiteral("%1: imports %2, which cannot be read").arg(by, file);
             return false;
         }
-        const RimeDict d = parseRimeDict(QString::fromUtf8(f.readAll()), file);
+        // With the size: QString::fromUtf8(QByteArray) stops at the first NUL byte.
+        const QByteArray bytes = f.readAll();
+        const RimeDict d = parseRimeDict(QString::fromUtf8(bytes.constData(), bytes.size()), file);
         if (!d.ok()) {
             r.error = d.error;
             return false;
