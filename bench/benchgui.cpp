@@ -1,0 +1,142 @@
+// Times the race of the 开赛 button from the click to the filled panels, on the
+// offscreen platform, with two big tables and a long article.
+//   lingbo-bench-gui [PROGRAM_DIR]
+// PROGRAM_DIR holding 参赛输入法 (e.g. build/bin after make-sample-data.sh) races its
+// tables as CONFIG/settings.ini there chooses them; without it two tables of more
+// than 100,000 lines are generated into a temporary folder.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "chrome/pictures.h"
+#include "mainwindow/velmo.h"
+#include "race/textdecode.h"
+#include "settings/appsettings.h"
+#include "skin/skin.h"
+
+namespace {
+
+// A small deterministic generator, so every run races the same data.
+struct Lcg {
+    quint32 state;
+    quint32 next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    int below(int n) { return int(next() % quint32(n)); }
+};
+
+QChar hanzi(Lcg &r, int pool) { return QChar(0x4E00 + r.below(pool)); }
+
+QString code(Lcg &r, int length)
+{
+    QString c;
+    for (int i = 0; i < length; ++i)
+        c += QChar('a' + r.below(26));
+    return c;
+}
+
+// Words of four, three and two characters first, then every single character.
+void writeTable(const QString &path, quint32 seed, int words)
+{
+    Lcg r{seed};
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QTextStream out(&f);
+    out.setCodec("UTF-8");
+    out << QChar(0xFEFF);
+    for (int length = 4; length >= 2; --length)
+        for (int i = 0; i < words / 3; ++i) {
+            QString w;
+            for (int k = 0; k < length; ++k)
+                w += hanzi(r, 3500);
+            out << w << '\t' << code(r, 4) << (r.below(8) == 0 ? "2" : "") << '\n';
+        }
+    for (int u = 0x4E00; u <= 0x9FA5; ++u)
+        out << QChar(u) << '\t' << code(r, 1 + r.below(4)) << (r.below(4) == 0 ? "_" : "") << '\n';
+}
+
+QString generatedArticle(int length)
+{
+    Lcg r{7};
+    QString a;
+    for (int i = 0; i < length; ++i)
+        a += r.below(20) == 0 ? QChar(0xFF0C) : hanzi(r, 3500);
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    lingbo::initSkinResources();
+    lingbo::initPictureResources();
+
+    QTemporaryDir temp;
+    QString article;
+    if (argc > 1) {
+        QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+        lingbo::loadSettings();
+        QString text;
+        if (lingbo::readTextFile(QStringLiteral("自带文本/中文杂录二十万字.txt"), text))
+            article = text.left(30000);
+    } else {
+        QDir::setCurrent(temp.path());
+        QDir().mkpath(QStringLiteral("参赛输入法/符号文件"));
+        writeTable(QStringLiteral("参赛输入法/甲.txt"), 1, 100000);
+        writeTable(QStringLiteral("参赛输入法/乙.txt"), 2, 100000);
+        QFile symbols(QStringLiteral("参赛输入法/符号文件/符号文件.txt"));
+        symbols.open(QIODevice::WriteOnly);
+        symbols.write("\xEF\xBC\x8C\t,\n");
+        symbols.close();
+        lingbo::appSettings().Lz = QStringLiteral("甲");
+        lingbo::appSettings().Lk = QStringLiteral("乙");
+    }
+    if (article.isEmpty())
+        article = generatedArticle(30000);
+    qputenv("LINGBO_PROGRAM_DIR", QDir::currentPath().toUtf8());
+    lingbo::applySkin(lingbo::appSettings().Style);
+
+    velmo window;
+    window.show();
+    window.findChild<QTextEdit *>(QStringLiteral("txt1"))->setPlainText(article);
+    auto *run = window.findChild<QPushButton *>(QStringLiteral("run"));
+
+    std::printf("article: %d characters\n", int(window.article().size()));
+    for (int round = 1; round <= 3; ++round) {
+        QElapsedTimer clock;
+        qint64 raced = -1;
+        // The closing box appears once both panels are filled: that is the figure.
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            raced = clock.nsecsElapsed();
+            poll.stop();
+            box->close();
+        });
+        poll.start();
+        clock.start();
+        run->click();
+        std::printf("round %d: click to filled panels %.1f ms (speed %s / %s)\n", round,
+                    raced / 1e6,
+                    qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lzsd"))->text()),
+                    qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lksd"))->text()));
+    }
+    return 0;
+}
