@@ -38,6 +38,9 @@ QTemporaryDir &workDir()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // Saving composes the file in a scratch folder under the temporary path.
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     fuzz::ensureApp();
     return 0;
 }
@@ -67,6 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     again.Sf = !read.Sf; // make sure the second read really sets every member
     if (!readSettingsFile(out, again) || !same(read, again))
         fuzz::fail("settings changed through a save and a load");
+
+    // Any text a member can take (typed into a line edit, a file name) must be
+    // saved: the input's bytes as UTF-8 and as raw UTF-16, surrogate halves included.
+    AppSettings typed = read;
+    typed.Sp = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    typed.Lz = QString(reinterpret_cast<const QChar *>(data), static_cast<int>(size / 2));
+    typed.Dp = typed.Lz.left(3) + typed.Sp.right(3);
+    const QString typedPath = base + QStringLiteral("/typed/settings.ini");
+    if (!writeSettingsFile(typedPath, typed))
+        fuzz::fail("settings with unusual texts could not be written");
+    AppSettings typedBack;
+    if (!readSettingsFile(typedPath, typedBack) || !same(typed, typedBack))
+        fuzz::fail("unusual texts changed through a save and a load");
 
     QDir(base).removeRecursively();
     return 0;
