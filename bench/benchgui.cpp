@@ -23,7 +23,8 @@
 #include "settings/appsettings.h"
 #include "skin/skin.h"
 
-namespace {
+namespace
+{
 
 // A small deterministic generator, so every run races the same data.
 struct Lcg {
@@ -36,7 +37,10 @@ struct Lcg {
     int below(int n) { return int(next() % quint32(n)); }
 };
 
-QChar hanzi(Lcg &r, int pool) { return QChar(0x4E00 + r.below(pool)); }
+QChar hanzi(Lcg &r, int pool)
+{
+    return QChar(0x4E00 + r.below(pool));
+}
 
 QString code(Lcg &r, int length)
 {

@@ -35,7 +35,7 @@ void velmo::lxSlot()
 
 void velmo::zpSlot()
 {
-    const bool hanziOnly = triggeringText() == QLatin1String("字频统计(汉字)");
+    const bool hanziOnly = triggeringText() == QStringLiteral("字频统计(汉字)");
     if (m_raceArticle.isEmpty()) {
         informUser(kEmptyArticle);
         return;
@@ -51,7 +51,7 @@ void velmo::zpSlot()
 
 void velmo::azpSlot()
 {
-    const bool hanziOnly = triggeringText() == QLatin1String("按字频排序(汉字)");
+    const bool hanziOnly = triggeringText() == QStringLiteral("按字频排序(汉字)");
     if (m_raceArticle.isEmpty()) {
         informUser(kEmptyArticle);
         restoreCaption();

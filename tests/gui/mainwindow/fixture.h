@@ -64,38 +64,51 @@ inline void initGuiResources()
     initPictureResources();
 }
 
-// Answers the next modal box with the named button and remembers what it said.
+// Answers the next modal boxes, one button name per box in order, and remembers
+// what each said. A button that is missing or hidden closes the box instead.
 class ModalAnswer : public QObject
 {
 public:
-    explicit ModalAnswer(const char *button) : m_button(button)
+    explicit ModalAnswer(const char *button) : ModalAnswer(QStringList{QLatin1String(button)}) {}
+    explicit ModalAnswer(QStringList buttons) : m_buttons(std::move(buttons))
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
         m_timer.start();
     }
-    bool seen = false;
-    QString text;
-    QString title;
+    bool seen = false; // the first box was answered
+    QString text;      // the first box's labInfo
+    QString title;     // the first box's title
+    QStringList texts; // every box answered, in order
+    QStringList titles;
 
 private:
     void poll()
     {
         QWidget *box = QApplication::activeModalWidget();
-        if (!box)
+        const char *const mark = "answeredByTest";
+        if (!box || !box->isVisible() || box->property(mark).toBool())
             return;
-        m_timer.stop();
-        seen = true;
-        title = box->windowTitle();
-        if (auto *info = box->findChild<QLabel *>(QStringLiteral("labInfo")))
-            text = info->text();
-        if (auto *button = box->findChild<QPushButton *>(QLatin1String(m_button)))
+        box->setProperty(mark, true);
+        auto *info = box->findChild<QLabel *>(QStringLiteral("labInfo"));
+        texts << (info ? info->text() : QString());
+        titles << box->windowTitle();
+        if (!seen) {
+            seen = true;
+            text = texts.first();
+            title = titles.first();
+        }
+        const QString name = m_buttons.takeFirst();
+        if (m_buttons.isEmpty())
+            m_timer.stop();
+        auto *button = box->findChild<QPushButton *>(name);
+        if (button && button->isVisible())
             QTest::mouseClick(button, Qt::LeftButton);
         else
             box->close();
     }
 
-    const char *m_button;
+    QStringList m_buttons;
     QTimer m_timer;
 };
 
