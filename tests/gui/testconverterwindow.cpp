@@ -1,0 +1,226 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialogs/widget.h"
+#include "gui/modalhelper.h"
+#include "settings/appsettings.h"
+
+using lingbo::AppSettings;
+using lingbo::appSettings;
+using lingbo::test::answerNextModal;
+
+class TestConverterWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void showsStoredOptions();
+    void optionsAreStoredAtOnce();
+    void convertsIntoContestants_data();
+    void convertsIntoContestants();
+    void missingSourceIsRefused_data();
+    void missingSourceIsRefused();
+    void unreadableSourceStopsQuietly();
+    void titleBarCloses();
+
+private:
+    void open();
+    QCheckBox *check(const char *name) { return m_window->findChild<QCheckBox *>(name); }
+    QLineEdit *edit(const char *name) { return m_window->findChild<QLineEdit *>(name); }
+    QPushButton *button(const char *name) { return m_window->findChild<QPushButton *>(name); }
+    AppSettings stored()
+    {
+        AppSettings s;
+        lingbo::readSettingsFile(lingbo::settingsFilePath(), s);
+        return s;
+    }
+    QString writeSource(const QString &name, const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldCurrent;
+    QPointer<Widget> m_window;
+};
+
+void TestConverterWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir(m_dir->path()).mkpath(QStringLiteral("program"));
+    qputenv("LINGBO_PROGRAM_DIR", QFile::encodeName(m_dir->filePath(QStringLiteral("program"))));
+    m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    appSettings() = AppSettings();
+}
+
+void TestConverterWindow::cleanup()
+{
+    delete m_window;
+    QDir::setCurrent(m_oldCurrent);
+    qunsetenv("LINGBO_PROGRAM_DIR");
+    m_dir.reset();
+}
+
+void TestConverterWindow::open()
+{
+    m_window = new Widget();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+QString TestConverterWindow::writeSource(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+void TestConverterWindow::showsStoredOptions()
+{
+    appSettings().Bpx = false;
+    appSettings().Kq = true;
+    appSettings().Sp = QStringLiteral("5");
+    appSettings().Dp = QStringLiteral("3");
+    open();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("赛码格式转换"));
+    QCOMPARE(m_window->size(), QSize(540, 222));
+    QVERIFY(!check("checkBox")->isChecked());
+    QVERIFY(check("checkBox2")->isChecked());
+    QVERIFY(check("checkBox3")->isChecked());
+    QVERIFY(check("checkBox4")->isChecked());
+    QVERIFY(check("checkBox5")->isChecked());
+    QCOMPARE(edit("lineEdit2")->text(), QStringLiteral("5"));
+    QCOMPARE(edit("lineEdit3")->text(), QStringLiteral("3"));
+    QCOMPARE(m_window->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(m_window->property("Form").toBool(), true);
+    // Opening the window is not a change of the options.
+    QVERIFY(!QFile::exists(lingbo::settingsFilePath()));
+}
+
+void TestConverterWindow::optionsAreStoredAtOnce()
+{
+    open();
+    QTest::mouseClick(check("checkBox"), Qt::LeftButton);
+    QVERIFY(!stored().Bpx);
+    QVERIFY(stored().Hpx);
+    QTest::mouseClick(check("checkBox4"), Qt::LeftButton);
+    QVERIFY(stored().Kq);
+    QTest::mouseClick(check("checkBox5"), Qt::LeftButton);
+    QVERIFY(!stored().Kq2);
+    QTest::mouseClick(check("checkBox2"), Qt::LeftButton);
+    QTest::mouseClick(check("checkBox3"), Qt::LeftButton);
+    QVERIFY(!stored().Hpx);
+    QVERIFY(!stored().Hx);
+
+    edit("lineEdit2")->selectAll();
+    QTest::keyClicks(edit("lineEdit2"), QStringLiteral("6"));
+    QCOMPARE(stored().Sp, QStringLiteral("6"));
+    QTest::keyClick(edit("lineEdit3"), Qt::Key_Backspace);
+    QCOMPARE(stored().Dp, QString());
+    QCOMPARE(appSettings().Dp, QString());
+}
+
+void TestConverterWindow::convertsIntoContestants_data()
+{
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("candidates in source order")
+        << false << "我的码表.txt" << QByteArray("\xE6\x88\x91\tw\r\n\xE4\xBA\xBA\tw\r\n"
+                                                   "\xE5\x85\xA5\tw\r\n\xE7\x9A\x84\td\r\n")
+        << "我的码表" << "我\tw_\n人\tw2\n入\tw3\n的\td_\n";
+    QTest::newRow("longest word first")
+        << true << "cizu.txt"
+        << QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD\xE5\x9B\xBD\tzg\n\xE4\xB8\xAD\tz\n"
+                      "\xE4\xB8\xAD\xE5\x9B\xBD\xE4\xBA\xBA\tzgr\n")
+        << "cizu" << "中国人\tzgr_\n中国\tzg_\n中\tz_\n";
+    QTest::newRow("other extension") << false << "abc.cpp" << QByteArray("a\tb\n") << "abc.cpp"
+                                     << "a\tb_\n";
+}
+
+void TestConverterWindow::convertsIntoContestants()
+{
+    QFETCH(bool, sorted);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, source);
+    appSettings().Bpx = sorted;
+    appSettings().Hpx = sorted;
+    appSettings().Hx = false;
+    appSettings().Kq = false;
+    appSettings().Kq2 = false;
+    open();
+    const QString path = writeSource(file, source);
+    QVERIFY(!path.isEmpty());
+    edit("lineEdit")->setText(path);
+    QSignalSpy sent(m_window.data(), &Widget::infoSend);
+
+    auto seen = answerNextModal(true);
+    QTest::mouseClick(button("button2"), Qt::LeftButton);
+    QVERIFY(seen->answered);
+    QCOMPARE(seen->text, QStringLiteral("转换成功并已加入到参赛输入法中！"));
+    QCOMPARE(seen->title, QStringLiteral("提示"));
+    QCOMPARE(button("button2")->text(), QStringLiteral("转换"));
+    QCOMPARE(sent.count(), 1);
+    QTEST(sent.first().first().toString(), "table");
+
+    QFile written(m_dir->filePath(QStringLiteral("program/参赛输入法/") + file));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QTEST(QString::fromUtf8(bytes.mid(3)), "expected");
+}
+
+void TestConverterWindow::missingSourceIsRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("no such file") << QStringLiteral("/nonexistent/码表.txt");
+}
+
+void TestConverterWindow::missingSourceIsRefused()
+{
+    QFETCH(QString, path);
+    open();
+    edit("lineEdit")->setText(path);
+    QSignalSpy sent(m_window.data(), &Widget::infoSend);
+    auto seen = answerNextModal(true);
+    QTest::mouseClick(button("button2"), Qt::LeftButton);
+    QVERIFY(seen->answered);
+    QCOMPARE(seen->text, QStringLiteral("码表不能为空！"));
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(button("button2")->text(), QStringLiteral("转换"));
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("program/参赛输入法"))).exists());
+}
+
+void TestConverterWindow::unreadableSourceStopsQuietly()
+{
+    open();
+    // A folder exists but cannot be read as a table.
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("folder.txt")));
+    edit("lineEdit")->setText(m_dir->filePath(QStringLiteral("folder.txt")));
+    QSignalSpy sent(m_window.data(), &Widget::infoSend);
+    QTest::mouseClick(button("button2"), Qt::LeftButton);
+    QCOMPARE(QApplication::activeModalWidget(), m_window.data());
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(button("button2")->text(), QStringLiteral("转换"));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("program/参赛输入法/folder.txt"))));
+}
+
+void TestConverterWindow::titleBarCloses()
+{
+    open();
+    QTest::mouseClick(button("btnMenu_Close"), Qt::LeftButton);
+    QTRY_VERIFY(m_window.isNull());
+}
+
+QTEST_MAIN(TestConverterWindow)
+#include "testconverterwindow.moc"

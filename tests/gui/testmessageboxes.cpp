@@ -1,0 +1,224 @@
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "chrome/dialogchrome.h"
+#include "dialogs/frmmessagebox.h"
+#include "dialogs/frmmessagebox2.h"
+#include "dialogs/frmmessagebox3.h"
+#include "gui/modalhelper.h"
+
+using lingbo::test::answerNextModal;
+
+// Receives the links that a box hands to the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestMessageBoxes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void boxKinds_data();
+    void boxKinds();
+    void boxResults_data();
+    void boxResults();
+    void boxUnknownKindKeepsForm();
+    void box2Kinds_data();
+    void box2Kinds();
+    void box2ResizeKeepsCentredCorner();
+    void box2LinkOpensInBrowser();
+    void box3TitleAndPicture();
+};
+
+template <class Box>
+static QPushButton *button(Box &box, const char *name)
+{
+    return box.template findChild<QPushButton *>(QLatin1String(name));
+}
+
+template <class Box>
+static QString title(Box &box)
+{
+    return box.template findChild<QLabel *>(QStringLiteral("lab_Title"))->text();
+}
+
+void TestMessageBoxes::boxKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<bool>("cancelShown");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("information") << 0 << "提示" << "info" << "确定(&O)" << false << "取消(&C)";
+    QTest::newRow("question") << 1 << "询问" << "question" << "是(&Y)" << true << "否(&N)";
+    QTest::newRow("error") << 2 << "错误" << "error" << "确定(&O)" << false << "取消(&C)";
+    QTest::newRow("race result") << 3 << "是否将比赛结果放入剪切板？" << "info" << "是(&Y)" << true
+                                 << "否(&N)";
+}
+
+void TestMessageBoxes::boxKinds()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    frmMessageBox box;
+    box.setContent(QStringLiteral("赛文不能为空！"), kind);
+    box.show();
+    QCOMPARE(::title(box), title);
+    QCOMPARE(box.windowTitle(), title);
+    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("labInfo"))->text(),
+             QStringLiteral("赛文不能为空！"));
+    QFETCH(QString, picture);
+    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("labIcoMain"))->styleSheet(),
+             QStringLiteral("border-image: url(:/image/%1.png);").arg(picture));
+    QTEST(button(box, "btnOk")->text(), "ok");
+    QTEST(button(box, "btnCancel")->isVisible(), "cancelShown");
+    QTEST(button(box, "btnCancel")->text(), "cancel");
+    QCOMPARE(box.size(), QSize(303, 143));
+    QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(box.property("Form").toBool(), true);
+}
+
+void TestMessageBoxes::boxResults_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("result");
+    QTest::newRow("information OK") << 0 << true << "确定(&O)" << 1;
+    QTest::newRow("information title close") << 0 << false << QString(QChar(0xF00D)) << 0;
+    QTest::newRow("question yes") << 1 << true << "是(&Y)" << 1;
+    QTest::newRow("question no") << 1 << false << "否(&N)" << 0;
+    QTest::newRow("race result no") << 3 << false << "否(&N)" << 0;
+    QTest::newRow("race result yes") << 3 << true << "是(&Y)" << 1;
+}
+
+void TestMessageBoxes::boxResults()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, yes);
+    auto seen = answerNextModal(yes);
+    frmMessageBox box;
+    box.setContent(QStringLiteral("擂主胜"), kind);
+    const int result = box.exec();
+    QVERIFY(seen->answered);
+    QCOMPARE(seen->text, QStringLiteral("擂主胜"));
+    QTEST(seen->buttonText, "pressed");
+    QTEST(result, "result");
+    QVERIFY(!box.isVisible());
+}
+
+void TestMessageBoxes::boxUnknownKindKeepsForm()
+{
+    frmMessageBox box;
+    box.setContent(QStringLiteral("x"), 9);
+    QCOMPARE(title(box), QStringLiteral("提示"));
+    QCOMPARE(box.windowTitle(), QStringLiteral("提示"));
+    QCOMPARE(button(box, "btnOk")->text(), QStringLiteral("确定(&O)"));
+    QVERIFY(!button(box, "btnCancel")->isHidden());
+    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("labInfo"))->text(), QStringLiteral("x"));
+}
+
+void TestMessageBoxes::box2Kinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<bool>("cancelShown");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("score") << 0 << "成绩" << "确定(&O)" << false << "取消(&C)" << QSize(500, 200);
+    QTest::newRow("frequency") << 1 << "是否将字频结果放入剪切板？" << "是(&O)" << true << "否(&N)"
+                               << QSize(400, 220);
+    QTest::newRow("download") << 2 << "下载地址" << "确定(&O)" << false << "取消(&C)"
+                              << QSize(418, 181);
+    QTest::newRow("about") << 3 << "关于凌波键台" << "确定(&O)" << false << "取消(&C)"
+                           << QSize(418, 181);
+    QTest::newRow("notice") << 4 << "提示" << "确定(&O)" << false << "取消(&C)" << QSize(418, 181);
+    QTest::newRow("sponsor") << 5 << "您的鼓励是作者最大的动力" << "赞助(&O)" << true << "取消(&C)"
+                             << QSize(418, 181);
+}
+
+void TestMessageBoxes::box2Kinds()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    frmMessageBox2 box;
+    box.setContent(QStringLiteral("正文"), kind);
+    box.show();
+    QCOMPARE(::title(box), title);
+    QCOMPARE(box.windowTitle(), title);
+    QTEST(button(box, "btnOk")->text(), "ok");
+    QTEST(button(box, "btnCancel")->isVisible(), "cancelShown");
+    QTEST(button(box, "btnCancel")->text(), "cancel");
+    QTEST(box.size(), "size");
+    QVERIFY(box.findChild<QLabel *>(QStringLiteral("labInfo"))->openExternalLinks());
+}
+
+void TestMessageBoxes::box2ResizeKeepsCentredCorner()
+{
+    const QSize desk = lingbo::desktopSize();
+    const QPoint centred(desk.width() / 2 - 418 / 2, desk.height() / 2 - 181 / 2);
+    frmMessageBox2 box;
+    QCOMPARE(box.pos(), centred);
+    box.setContent(QStringLiteral("字频"), 1);
+    QCOMPARE(box.size(), QSize(400, 220));
+    QCOMPARE(box.pos(), centred);
+
+    auto seen = answerNextModal(false);
+    QCOMPARE(box.exec(), 0);
+    QCOMPARE(seen->buttonText, QStringLiteral("否(&N)"));
+}
+
+void TestMessageBoxes::box2LinkOpensInBrowser()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    frmMessageBox2 box;
+    box.setContent(QStringLiteral("<a href=\"https://example.org/lingbo\">凌波键台凌波键台</a>"), 2);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *info = box.findChild<QLabel *>(QStringLiteral("labInfo"));
+    QTest::mouseClick(info, Qt::LeftButton, Qt::NoModifier, QPoint(12, info->height() / 2));
+    QTRY_COMPARE(catcher.opened.size(), 1);
+    QCOMPARE(catcher.opened.first(), QUrl(QStringLiteral("https://example.org/lingbo")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+void TestMessageBoxes::box3TitleAndPicture()
+{
+    frmMessageBox3 plain;
+    plain.setContent(QString(), 7);
+    QCOMPARE(plain.windowTitle(), QStringLiteral("提示"));
+
+    frmMessageBox3 box;
+    box.setContent(QString(), 0);
+    QCOMPARE(box.windowTitle(), QStringLiteral("扫描二维码完成赞助(感谢支持！)"));
+    QCOMPARE(box.size(), QSize(328, 326));
+    QVERIFY(!button(box, "btnOk"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QImage shot = box.grab().toImage();
+    const QRect picture = frmMessageBox3::pictureRect();
+    // The heart in the middle of the picture is red; the picture's corner is a dark module.
+    const QColor middle = shot.pixelColor(picture.center() + QPoint(0, 4));
+    QVERIFY2(middle.red() > 180 && middle.green() < 120, qPrintable(middle.name()));
+    const QColor corner = shot.pixelColor(picture.topLeft() + QPoint(36, 36));
+    QVERIFY2(corner.lightness() < 80, qPrintable(corner.name()));
+
+    box.hide();
+    auto seen = answerNextModal(true);
+    QCOMPARE(box.exec(), 0);
+    QVERIFY(seen->answered);
+}
+
+QTEST_MAIN(TestMessageBoxes)
+#include "testmessageboxes.moc"
