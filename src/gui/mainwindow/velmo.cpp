@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "analysis/fingering.h"
@@ -66,6 +67,17 @@ velmo::~velmo()
     delete ui;
 }
 
+void velmo::keyPressEvent(QKeyEvent *event)
+{
+    // A dialog closes on Escape; for the main window that would end the program
+    // and lose the article, so the key does nothing here.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    FramelessWindow<QDialog>::keyPressEvent(event);
+}
+
 void velmo::placeWindow()
 {
     const AppSettings &s = appSettings();
@@ -82,14 +94,18 @@ void velmo::fillSelectors()
     ui->zdwb->addItems(articles);
     ui->zdwb->setCurrentIndex(articles.indexOf(s.Zd));
     ui->zdlabel->setToolTip(QStringLiteral("自带文本%1个").arg(articles.size()));
+    fillContestants(s.Lz, s.Lk);
+}
 
+void velmo::fillContestants(const QString &champion, const QString &challenger)
+{
     const QStringList tables = listedNames(QStringLiteral("参赛输入法"));
     for (QComboBox *box : {ui->comboBox_2, ui->comboBox_3}) {
         box->clear();
         box->addItems(tables);
     }
-    ui->comboBox_2->setCurrentIndex(tables.indexOf(s.Lz));
-    ui->comboBox_3->setCurrentIndex(tables.indexOf(s.Lk));
+    ui->comboBox_2->setCurrentIndex(tables.indexOf(champion));
+    ui->comboBox_3->setCurrentIndex(tables.indexOf(challenger));
     const QString count = QStringLiteral("参赛输入法共%1个").arg(tables.size());
     ui->lzlabel->setToolTip(count);
     ui->lklabel->setToolTip(count);
@@ -195,13 +211,7 @@ void velmo::on_comboBox_3_activated(int index)
 
 void velmo::infoRecv(const QString &name)
 {
-    const QStringList tables = listedNames(QStringLiteral("参赛输入法"));
-    for (QComboBox *box : {ui->comboBox_2, ui->comboBox_3}) {
-        box->clear();
-        box->addItems(tables);
-    }
-    ui->comboBox_2->setCurrentIndex(tables.indexOf(name));
-    ui->comboBox_3->setCurrentIndex(tables.indexOf(appSettings().Lk));
+    fillContestants(name, appSettings().Lk);
     appSettings().Lz = name;
     saveSettings();
     init();

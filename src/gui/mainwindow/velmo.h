@@ -69,6 +69,7 @@ public slots:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool dragAllowed() const override { return !m_maximised; }
     void windowDragged() override;
 
@@ -134,6 +135,7 @@ private:
 
     void placeWindow();
     void fillSelectors();
+    void fillContestants(const QString &champion, const QString &challenger);
     void openTable(lingbo::Side side);
     void selectContestant(lingbo::Side side, int index);
     void raceSide(lingbo::Side side, const lingbo::CodeTable *symbols);

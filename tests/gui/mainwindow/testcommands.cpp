@@ -514,6 +514,7 @@ private slots:
         QCOMPARE(child<QComboBox>("comboBox_2")->currentText(), QStringLiteral("丙"));
         QCOMPARE(child<QComboBox>("comboBox_3")->currentText(), QStringLiteral("乙"));
         QCOMPARE(appSettings().Lz, QStringLiteral("丙"));
+        QCOMPARE(child<QLabel>("lzlabel")->toolTip(), QStringLiteral("参赛输入法共3个"));
         race(QStringLiteral("人"));
         QCOMPARE(box(Side::Champion), QStringLiteral("r"));
         QFile::remove(m_folder->path() + "/参赛输入法/丙.txt");

@@ -330,6 +330,17 @@ private slots:
         QCOMPARE(appSettings().X, 100);
     }
 
+    void escapeKeepsTheWindowOpen()
+    {
+        velmo w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTextEdit *box = child<QTextEdit>(w, "txt1");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+    }
+
     void textBoxMenuIsChinese()
     {
         installToolkitTranslation();
