@@ -126,6 +126,7 @@ private slots:
         QFETCH(ConverterOptions, options);
         QFETCH(QString, expected);
         QCOMPARE(convertTable(source, options), expected);
+        QCOMPARE(convertTableIndexed(source, options), expected);
         QCOMPARE(convertTableLiteral(source, options), expected);
     }
 
@@ -162,7 +163,7 @@ private slots:
         o.Sp = QString::number(r.next(5));
         o.Dp = QString::number(1 + r.next(5));
         o.Bpx = o.Hpx = o.Hx = seed % 4 == 1;
-        QCOMPARE(convertTable(source, o), convertTableLiteral(source, o));
+        QCOMPARE(convertTableIndexed(source, o), convertTableLiteral(source, o));
     }
 
     void optionsFromSettings()

@@ -2,10 +2,10 @@
 
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
 #include <QVector>
 
 #include "tools/linepieces.h"
+#include "tools/uniquecoderule.h"
 
 #include <algorithm>
 
@@ -14,10 +14,6 @@ namespace lingbo {
 namespace {
 
 const QChar kSpaceKey = QLatin1Char('_');
-// Working marks of the unique-code rule: ☆ a first candidate still alone on its
-// code, ★ one whose code has turned out to have a second candidate.
-const QChar kAlone = QChar(0x2606);
-const QChar kShared = QChar(0x2605);
 
 struct Entry {
     QString word;
@@ -73,104 +69,25 @@ QVector<QString> numberCandidates(const QVector<Entry> &src, const ConverterOpti
     return suffixes;
 }
 
-// The mark step of the unique-code rule for an entry: which mark of its code
-// becomes which. False when the entry changes nothing.
-bool markStep(const Entry &e, const QString &suffix, int sp, QChar &from, QChar &to)
+// Numbers the candidates and applies the unique-code rule when it is on.
+QVector<Entry> numbered(const QString &sourceText, const ConverterOptions &o,
+                        uniquecode::Strategy strategy)
 {
-    if (e.code.size() < sp)
-        return false;
-    if (suffix == QString(kSpaceKey)) {
-        from = kSpaceKey;
-        to = kAlone;
-        return true;
-    }
-    if (suffix == QLatin1String("2")) {
-        from = kAlone;
-        to = kShared;
-        return true;
-    }
-    return false;
-}
-
-void resolveMarks(QString &text)
-{
-    text.remove(kAlone);
-    text.replace(kShared, kSpaceKey);
-}
-
-// Codes with suffix never hold whitespace, so "code_" can only occur inside one
-// word or one code piece of the text. Each piece is indexed by the text right
-// before each of its marks ("_" or "☆"), for every code length the rule acts on;
-// a step then visits only the pieces filed under its code, and re-files a piece
-// it changed. The result is the same as replacing in the whole text each time.
-QVector<Entry> markedFast(const QVector<Entry> &src, const QVector<QString> &suffixes, int sp)
-{
-    QVector<QString> pieces;
-    pieces.reserve(src.size() * 2);
-    QSet<int> lengthSet;
-    for (const Entry &e : src) {
-        if (e.code.size() >= sp)
-            lengthSet.insert(int(e.code.size()));
-    }
-    QVector<int> lengths(lengthSet.begin(), lengthSet.end());
-    std::sort(lengths.begin(), lengths.end());
-
-    QHash<QString, QVector<int>> index;
-    auto file = [&](int id) {
-        const QString &p = pieces.at(id);
-        for (int k = 0; k < p.size(); ++k) {
-            if (p.at(k) != kSpaceKey && p.at(k) != kAlone)
-                continue;
-            for (int len : lengths) {
-                if (len > k)
-                    break;
-                index[p.mid(k - len, len)].append(id);
-            }
-        }
-    };
-
-    QVector<int> visitedBy(src.size() * 2, -1);
-    for (int i = 0; i < src.size(); ++i) {
-        const Entry &e = src.at(i);
-        pieces.append(e.word);
-        pieces.append(e.code + suffixes.at(i));
-        file(2 * i);
-        file(2 * i + 1);
-        QChar from, to;
-        if (!markStep(e, suffixes.at(i), sp, from, to))
-            continue;
-        const QString before = e.code + from;
-        const QString after = e.code + to;
-        const QVector<int> hits = index.value(e.code);
-        for (int id : hits) {
-            if (visitedBy.at(id) == i)
-                continue;
-            visitedBy[id] = i;
-            QString &p = pieces[id];
-            if (!p.contains(before))
-                continue;
-            p.replace(before, after);
-            file(id);
-        }
-    }
-
+    const QVector<Entry> src = sourceEntries(sourceText);
+    const QVector<QString> suffixes = numberCandidates(src, o);
     QVector<Entry> out;
     out.reserve(src.size());
-    for (int i = 0; i < src.size(); ++i) {
-        Entry e{pieces.at(2 * i), pieces.at(2 * i + 1)};
-        resolveMarks(e.word);
-        resolveMarks(e.code);
-        out.append(e);
+    if (!o.Kq) {
+        for (int i = 0; i < src.size(); ++i)
+            out.append({src.at(i).word, src.at(i).code + suffixes.at(i)});
+        return out;
     }
-    return out;
-}
-
-QVector<Entry> numberedPlain(const QVector<Entry> &src, const QVector<QString> &suffixes)
-{
-    QVector<Entry> out;
-    out.reserve(src.size());
+    QVector<uniquecode::Line> lines;
+    lines.reserve(src.size());
     for (int i = 0; i < src.size(); ++i)
-        out.append({src.at(i).word, src.at(i).code + suffixes.at(i)});
+        lines.append({src.at(i).word, src.at(i).code, suffixes.at(i)});
+    for (const auto &l : uniquecode::apply(lines, lengthOption(o.Sp), strategy))
+        out.append({l.first, l.second});
     return out;
 }
 
@@ -229,35 +146,17 @@ ConverterOptions ConverterOptions::fromSettings(const AppSettings &s)
 
 QString convertTable(const QString &sourceText, const ConverterOptions &o)
 {
-    const QVector<Entry> src = sourceEntries(sourceText);
-    const QVector<QString> suffixes = numberCandidates(src, o);
-    return ordered(
-        o.Kq ? markedFast(src, suffixes, lengthOption(o.Sp)) : numberedPlain(src, suffixes), o);
+    return ordered(numbered(sourceText, o, uniquecode::Strategy::Auto), o);
+}
+
+QString convertTableIndexed(const QString &sourceText, const ConverterOptions &o)
+{
+    return ordered(numbered(sourceText, o, uniquecode::Strategy::Indexed), o);
 }
 
 QString convertTableLiteral(const QString &sourceText, const ConverterOptions &o)
 {
-    const QVector<Entry> src = sourceEntries(sourceText);
-    const QVector<QString> suffixes = numberCandidates(src, o);
-    const int sp = lengthOption(o.Sp);
-    QString text;
-    for (int i = 0; i < src.size(); ++i) {
-        const Entry &e = src.at(i);
-        text += QStringLiteral("%1\t%2%3").arg(e.word, e.code, suffixes.at(i));
-        text += QLatin1Char('\n');
-        QChar from, to;
-        if (o.Kq && markStep(e, suffixes.at(i), sp, from, to))
-            text.replace(e.code + from, e.code + to);
-    }
-    if (o.Kq)
-        resolveMarks(text);
-    QVector<Entry> entries;
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QStringList f = line.split(QLatin1Char('\t'));
-        entries.append({f.value(0), f.value(1)});
-    }
-    return ordered(entries, o);
+    return ordered(numbered(sourceText, o, uniquecode::Strategy::Literal), o);
 }
 
 QString convertedFileName(const QString &sourcePath)

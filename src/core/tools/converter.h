@@ -22,8 +22,10 @@ struct ConverterOptions {
 // The race table for the source text (decoded, LF line ends): one line
 // "word\tcode+suffix\n" per source line that has a code.
 QString convertTable(const QString &sourceText, const ConverterOptions &o);
-// The same by replacing in the whole text after every line: quadratic, the
-// reference the fast version is checked against.
+// The same with the unique-code rule done one way: by visiting only the lines a
+// step can reach, or by replacing in the whole text after every line (quadratic,
+// the reference). convertTable picks the cheaper for the source.
+QString convertTableIndexed(const QString &sourceText, const ConverterOptions &o);
 QString convertTableLiteral(const QString &sourceText, const ConverterOptions &o);
 
 // The name the converted table is stored under: the part after the last "/".

@@ -6,4 +6,5 @@ target_sources(lingbo-core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frequency.cpp ${CMAKE_CURRENT_LIST_DIR}/frequency.h
   ${CMAKE_CURRENT_LIST_DIR}/tablestats.cpp ${CMAKE_CURRENT_LIST_DIR}/tablestats.h
   ${CMAKE_CURRENT_LIST_DIR}/converter.cpp ${CMAKE_CURRENT_LIST_DIR}/converter.h
+  ${CMAKE_CURRENT_LIST_DIR}/uniquecoderule.cpp ${CMAKE_CURRENT_LIST_DIR}/uniquecoderule.h
 )
