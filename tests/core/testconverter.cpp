@@ -1,6 +1,7 @@
 #include "tools/converter.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +55,34 @@ struct Lcg {
         return int((s >> 8) % quint32(n));
     }
 };
+
+// The conversion without orderings, written out plainly with Qt's own replace.
+QString plainConversion(const QString &source, const ConverterOptions &o)
+{
+    const QChar alone(0x2606), shared(0x2605);
+    QHash<QString, int> seen;
+    QString text;
+    for (const QString &line : source.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        const QString code = f.value(1);
+        const int n = ++seen[code];
+        QString suffix =
+            (o.Kq2 && code.size() >= o.Dp.toInt() && n == 1) ? QString() : QString::number(n);
+        suffix = suffix == QLatin1String("1")    ? QStringLiteral("_")
+                 : suffix == QLatin1String("10") ? QStringLiteral("0")
+                                                 : suffix;
+        text += f.at(0) + QLatin1Char('\t') + code + suffix + QLatin1Char('\n');
+        if (o.Kq && code.size() >= o.Sp.toInt()) {
+            if (suffix == QLatin1String("_"))
+                text.replace(code + QLatin1Char('_'), code + alone);
+            else if (suffix == QLatin1String("2"))
+                text.replace(code + alone, code + shared);
+        }
+    }
+    if (o.Kq)
+        text.remove(alone).replace(shared, QLatin1Char('_'));
+    return text;
+}
 
 } // namespace
 
@@ -163,7 +192,11 @@ private slots:
         o.Sp = QString::number(r.next(5));
         o.Dp = QString::number(1 + r.next(5));
         o.Bpx = o.Hpx = o.Hx = seed % 4 == 1;
-        QCOMPARE(convertTableIndexed(source, o), convertTableLiteral(source, o));
+        const QString literal = convertTableLiteral(source, o);
+        QCOMPARE(convertTableIndexed(source, o), literal);
+        QCOMPARE(convertTable(source, o), literal);
+        if (!o.Bpx)
+            QCOMPARE(literal, plainConversion(source, o));
     }
 
     void optionsFromSettings()
