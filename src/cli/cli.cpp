@@ -83,6 +83,22 @@ QStringList Args::values(const QString &name) const
     return vs;
 }
 
+bool parseCommand(const Args &a, const char *help, const QString &what, int &status)
+{
+    if (a.has(QStringLiteral("help"))) {
+        out(QString::fromUtf8(help));
+        status = Ok;
+        return false;
+    }
+    if (!a.ok() || a.positional().size() != 1) {
+        err((a.ok() ? QStringLiteral("needs exactly one %1").arg(what) : a.error()) +
+            QStringLiteral("\n\n") + QString::fromUtf8(help));
+        status = Usage;
+        return false;
+    }
+    return true;
+}
+
 bool readInput(const QString &path, QString &text)
 {
     if (path == QLatin1String("-")) {

@@ -32,6 +32,10 @@ private:
     QString m_error;
 };
 
+// Handles --help and the usage error of a command taking exactly one positional
+// argument (`what`). Returns false when the command should stop with `status`.
+bool parseCommand(const Args &a, const char *help, const QString &what, int &status);
+
 // Reads a whole file, or standard input for "-", decoded like every text file.
 bool readInput(const QString &path, QString &text);
 

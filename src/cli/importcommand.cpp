@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lingbo::cli
 {
@@ -56,15 +55,6 @@ QString baseName(const QString &source)
     return name + QStringLiteral(".txt");
 }
 
-bool writeWithBom(const QString &path, const QString &text)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write("\xEF\xBB\xBF");
-    f.write(text.toUtf8());
-    return f.commit();
-}
 
 } // namespace
 
@@ -72,15 +62,9 @@ int runImport(const QStringList &args)
 {
     const Args a(args, {QStringLiteral("out"), QStringLiteral("set")},
                  {QStringLiteral("convert"), QStringLiteral("help")});
-    if (a.has(QStringLiteral("help"))) {
-        out(QString::fromUtf8(kImportHelp));
-        return Ok;
-    }
-    if (!a.ok() || a.positional().size() != 1) {
-        err((a.ok() ? QStringLiteral("import needs exactly one SOURCE") : a.error()) +
-            QStringLiteral("\n\n") + QString::fromUtf8(kImportHelp));
-        return Usage;
-    }
+    int status = Ok;
+    if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status))
+        return status;
     AppSettings s;
     QString error;
     if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {
@@ -99,7 +83,7 @@ int runImport(const QStringList &args)
     err(QStringLiteral("%1: %2 entries, %3 skipped\n").arg(source).arg(r.entries).arg(r.skipped));
 
     if (!outPath.isEmpty()) {
-        if (!writeWithBom(outPath, r.text)) {
+        if (!writeConvertedTable(outPath, r.text)) {
             err(QStringLiteral("%1: cannot be written\n").arg(outPath));
             return Refused;
         }

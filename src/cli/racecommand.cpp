@@ -168,15 +168,9 @@ int runRace(const QStringList &args)
                   QStringLiteral("symbols"), QStringLiteral("rate"), QStringLiteral("set"),
                   QStringLiteral("engine"), QStringLiteral("other")},
                  {QStringLiteral("json"), QStringLiteral("help")});
-    if (a.has(QStringLiteral("help"))) {
-        out(QString::fromUtf8(kRaceHelp));
-        return Ok;
-    }
-    if (!a.ok() || a.positional().size() != 1) {
-        err((a.ok() ? QStringLiteral("race needs exactly one ARTICLE") : a.error()) +
-            QStringLiteral("\n\n") + QString::fromUtf8(kRaceHelp));
-        return Usage;
-    }
+    int status = Ok;
+    if (!parseCommand(a, kRaceHelp, QStringLiteral("ARTICLE"), status))
+        return status;
     AppSettings s;
     QString error;
     if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {

@@ -68,21 +68,6 @@ const char *const kSortFreqHelp =
     "usage or an unreadable article.\n";
 
 // Parses and answers --help; false (with `status` set) when the command is done.
-bool parse(const Args &a, const char *help, const QString &what, int &status)
-{
-    if (a.has(QStringLiteral("help"))) {
-        out(QString::fromUtf8(help));
-        status = Ok;
-        return false;
-    }
-    if (!a.ok() || a.positional().size() != 1) {
-        err((a.ok() ? QStringLiteral("needs exactly one %1").arg(what) : a.error()) +
-            QStringLiteral("\n\n") + QString::fromUtf8(help));
-        status = Usage;
-        return false;
-    }
-    return true;
-}
 
 // The article as the race would take it; false with `status` set when refused.
 bool readArticle(const QString &path, QString &article, int &status)
@@ -111,7 +96,7 @@ int runConvert(const QStringList &args)
     const Args a(args, {QStringLiteral("out-dir"), QStringLiteral("set")},
                  {QStringLiteral("help")});
     int status = Ok;
-    if (!parse(a, kConvertHelp, QStringLiteral("SOURCE"), status))
+    if (!parseCommand(a, kConvertHelp, QStringLiteral("SOURCE"), status))
         return status;
     AppSettings s;
     QString error;
@@ -149,7 +134,7 @@ int runTableStats(const QStringList &args)
 {
     const Args a(args, {}, {QStringLiteral("help")});
     int status = Ok;
-    if (!parse(a, kTableStatsHelp, QStringLiteral("TABLE"), status))
+    if (!parseCommand(a, kTableStatsHelp, QStringLiteral("TABLE"), status))
         return status;
     const QString path = a.positional().first();
     const TableStatsResult r = tableStatsOfFile(path);
@@ -168,7 +153,7 @@ int runFreq(const QStringList &args)
     const Args a(args, {}, kArticleFlags);
     int status = Ok;
     QString article;
-    if (!parse(a, kFreqHelp, QStringLiteral("ARTICLE"), status) ||
+    if (!parseCommand(a, kFreqHelp, QStringLiteral("ARTICLE"), status) ||
         !readArticle(a.positional().first(), article, status))
         return status;
     out(coverageReport(article, a.has(QStringLiteral("hanzi"))) + QLatin1Char('\n'));
@@ -180,7 +165,7 @@ int runSortFreq(const QStringList &args)
     const Args a(args, {}, kArticleFlags);
     int status = Ok;
     QString article;
-    if (!parse(a, kSortFreqHelp, QStringLiteral("ARTICLE"), status) ||
+    if (!parseCommand(a, kSortFreqHelp, QStringLiteral("ARTICLE"), status) ||
         !readArticle(a.positional().first(), article, status))
         return status;
     out(frequencySortText(article, a.has(QStringLiteral("hanzi"))));

@@ -140,7 +140,7 @@ private slots:
                                        "database?\n";
         QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: cannot be read\n";
         QTest::newRow("two sources")
-            << QStringList{"a", "b"} << 2 << "import needs exactly one SOURCE";
+            << QStringList{"a", "b"} << 2 << "needs exactly one SOURCE";
         QTest::newRow("unknown option")
             << QStringList{"ibus.db", "--to", "x"} << 2 << "unknown option --to";
     }
