@@ -19,6 +19,50 @@ inline size_t slotOf(uint64_t key, size_t mask)
 {
     return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
 }
+// A set of adjacent character pairs, open addressing over 32-bit keys.
+class PairSet {
+public:
+    PairSet(const QString &text, const char *converted)
+    {
+        size_t capacity = 64;
+        while (capacity < size_t(text.size()) * 2)
+            capacity *= 2;
+        m_keys.assign(capacity, kNone);
+        m_mask = capacity - 1;
+        const char16_t *a = reinterpret_cast<const char16_t *>(text.utf16());
+        for (int p = 1; p < text.size(); ++p) {
+            if (converted && (converted[p - 1] || converted[p]))
+                continue;
+            const uint32_t key = (uint32_t(a[p - 1]) << 16) | a[p];
+            size_t s = slot(key);
+            while (m_keys[s] != kNone && m_keys[s] != key)
+                s = (s + 1) & m_mask;
+            m_keys[s] = key;
+        }
+    }
+    bool contains(char16_t first, char16_t second) const
+    {
+        const uint32_t key = (uint32_t(first) << 16) | second;
+        for (size_t s = slot(key);; s = (s + 1) & m_mask) {
+            if (m_keys[s] == key)
+                return true;
+            if (m_keys[s] == kNone)
+                return false;
+        }
+    }
+
+private:
+    // No pair of UTF-16 units is all ones twice over in practice; a text holding
+    // U+FFFF twice in a row only loses the filter for that pair.
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    size_t slot(uint32_t key) const
+    {
+        return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+    }
+    std::vector<uint32_t> m_keys;
+    size_t m_mask = 0;
+};
+
 } // namespace
 
 int WordIndex::child(int node, char16_t c) const
@@ -85,10 +129,12 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
             inArticle->set(article.at(p).unicode());
     }
 
-    m_nodeWord.push_back(-1); // root
-    m_rootChild.assign(65536, -1);
-    grow();
+    // Adjacent pairs of the unconverted text: a word with a pair that never occurs
+    // cannot occur either, which keeps most of a big table out of the trie.
+    PairSet pairs(article, converted);
+
     m_rowWord.resize(size_t(rows.size()));
+    size_t trieChars = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringView w = rows.word(r);
         if (w.isEmpty() || (singleCharOnly && w.size() != 1)) {
@@ -97,20 +143,30 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
         }
         bool spaced = false;
         bool absent = false;
-        for (QChar c : w) {
-            spaced = spaced || c == QLatin1Char(' ');
-            absent = absent || !inArticle->test(c.unicode());
+        for (int i = 0; i < w.size(); ++i) {
+            const char16_t c = w.at(i).unicode();
+            spaced = spaced || c == u' ';
+            absent = absent || !inArticle->test(c) ||
+                     (i > 0 && !pairs.contains(w.at(i - 1).unicode(), c));
         }
-        if (spaced) {
-            m_rowWord[r] = Spaced;
+        m_rowWord[r] = spaced ? Spaced : absent ? Absent : 0;
+        if (m_rowWord[r] == 0)
+            trieChars += size_t(w.size());
+    }
+
+    m_nodeWord.reserve(trieChars + 1);
+    m_nodeWord.push_back(-1); // root
+    m_rootChild.assign(65536, -1);
+    size_t capacity = 1024;
+    while (capacity < trieChars * 2 + 2)
+        capacity *= 2;
+    m_keys.assign(capacity, kEmptyKey);
+    m_values.assign(capacity, 0);
+    for (int r = 0; r < rows.size(); ++r) {
+        if (m_rowWord[r] != 0)
             continue;
-        }
-        if (absent) {
-            m_rowWord[r] = Absent;
-            continue;
-        }
         int node = 0;
-        for (QChar c : w)
+        for (QChar c : rows.word(r))
             node = addChild(node, c.unicode());
         if (m_nodeWord[node] < 0)
             m_nodeWord[node] = m_wordCount++;
