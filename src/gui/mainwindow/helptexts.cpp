@@ -1,7 +1,12 @@
 #include "helptexts.h"
 
+#include <QtGlobal>
+
 #ifndef LINGBO_DOWNLOAD_URL
 #define LINGBO_DOWNLOAD_URL ""
+#endif
+#ifndef LINGBO_VERSION
+#define LINGBO_VERSION ""
 #endif
 
 namespace lingbo
@@ -11,7 +16,10 @@ QString aboutText()
 {
     return QStringLiteral("凌波键台v0.34 更新时间:2016-04-23\n"
                           "两种输入法同台赛码：比键数、码长、速度、选重、打词与指法。\n"
-                          "右键窗口空白处打开全部命令。");
+                          "右键窗口空白处打开全部命令。\n") +
+           QStringLiteral("本版构建：%1，Qt %2（运行于 Qt %3），Font Awesome 图标字体。")
+               .arg(QStringLiteral(LINGBO_VERSION), QStringLiteral(QT_VERSION_STR),
+                    QString::fromLatin1(qVersion()));
 }
 
 QString downloadText(const QDate &today)

@@ -444,7 +444,8 @@ private slots:
         ModalAnswer answer("btnOk");
         runEntry(QStringLiteral("关于"));
         QCOMPARE(answer.title, QStringLiteral("关于凌波键台"));
-        QVERIFY(answer.text.startsWith(QStringLiteral("凌波键台v0.34 更新时间:2016-04-23")));
+        QVERIFY(answer.text.startsWith(QStringLiteral("凌波键台v0.34 更新时间:2016-04-23\n")));
+        QVERIFY(answer.text.contains(QString::fromLatin1(qVersion())));
     }
 
     void downloadBox()
