@@ -42,18 +42,6 @@ const char *const kImportHelp =
     "Exit status: 0 on success, 1 when SOURCE cannot be read or is malformed (the\n"
     "message names the file and line) or an output cannot be written, 2 for bad usage.\n";
 
-// The source's own name, as the table's contestant name.
-QString baseName(const QString &source)
-{
-    QString name = QFileInfo(source).fileName();
-    for (const char *ext : {".dict.yaml", ".yaml", ".db"}) {
-        if (name.endsWith(QLatin1String(ext))) {
-            name.chop(int(qstrlen(ext)));
-            break;
-        }
-    }
-    return name + QStringLiteral(".txt");
-}
 
 
 } // namespace
@@ -93,7 +81,7 @@ int runImport(const QStringList &args)
     if (!convert)
         return Ok;
 
-    const QString fileName = convertedFileName(outPath.isEmpty() ? baseName(source) : outPath);
+    const QString fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
     const QString target = QStringLiteral("参赛输入法/") + fileName;
     QDir().mkpath(QStringLiteral("参赛输入法"));
     if (!writeConvertedTable(target, convertTable(r.text, ConverterOptions::fromSettings(s)))) {

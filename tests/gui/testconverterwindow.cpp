@@ -28,6 +28,8 @@ private slots:
     void missingSourceIsRefused_data();
     void missingSourceIsRefused();
     void unreadableSourceStopsQuietly();
+    void importsRimeDictionaries();
+    void malformedRimeDictionaryWritesNothing();
     void titleBarCloses();
 
 private:
@@ -213,6 +215,48 @@ void TestConverterWindow::unreadableSourceStopsQuietly()
     QCOMPARE(sent.count(), 0);
     QCOMPARE(button("button2")->text(), QStringLiteral("转换"));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("program/参赛输入法/folder.txt"))));
+}
+
+// Candidates of one code come out by weight, highest first, then are numbered.
+void TestConverterWindow::importsRimeDictionaries()
+{
+    appSettings().Bpx = false;
+    appSettings().Hpx = false;
+    appSettings().Hx = false;
+    appSettings().Kq = false;
+    appSettings().Kq2 = false;
+    open();
+    const QString path = writeSource(QStringLiteral("mini.dict.yaml"),
+                                     QStringLiteral("---\nname: mini\n...\n"
+                                                    "人\tw\t10\n我\tw\t90\n的\td\t5\n")
+                                         .toUtf8());
+    edit("lineEdit")->setText(path);
+    QSignalSpy sent(m_window.data(), &Widget::infoSend);
+    auto seen = answerNextModal(true);
+    QTest::mouseClick(button("button2"), Qt::LeftButton);
+    QCOMPARE(seen->text, QStringLiteral("转换成功并已加入到参赛输入法中！"));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.first().first().toString(), QStringLiteral("mini"));
+    QFile written(m_dir->filePath(QStringLiteral("program/参赛输入法/mini.txt")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll().mid(3)),
+             QStringLiteral("我\tw_\n人\tw2\n的\td_\n"));
+}
+
+void TestConverterWindow::malformedRimeDictionaryWritesNothing()
+{
+    open();
+    const QString path = writeSource(QStringLiteral("bad.dict.yaml"),
+                                     QByteArray("---\nname: bad\n...\n\xE6\x88\x91\tw\tlots\n"));
+    edit("lineEdit")->setText(path);
+    QSignalSpy sent(m_window.data(), &Widget::infoSend);
+    auto seen = answerNextModal(true);
+    QTest::mouseClick(button("button2"), Qt::LeftButton);
+    QCOMPARE(seen->title, QStringLiteral("错误"));
+    QVERIFY2(seen->text.contains(QStringLiteral("bad.dict.yaml:4")), qPrintable(seen->text));
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(button("button2")->text(), QStringLiteral("转换"));
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("program/参赛输入法"))).exists());
 }
 
 void TestConverterWindow::titleBarCloses()

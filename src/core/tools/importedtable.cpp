@@ -1,5 +1,6 @@
 #include "importedtable.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -52,6 +53,23 @@ ImportResult plainTable(const QVector<ImportRow> &rows)
         }
     }
     return r;
+}
+
+bool isRimeDictPath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".dict.yaml"));
+}
+
+QString importedTableFileName(const QString &sourcePath)
+{
+    QString name = QFileInfo(sourcePath).fileName();
+    for (const char *ending : {".dict.yaml", ".yaml", ".db"}) {
+        if (name.endsWith(QLatin1String(ending))) {
+            name.chop(int(qstrlen(ending)));
+            break;
+        }
+    }
+    return name + QStringLiteral(".txt");
 }
 
 } // namespace lingbo

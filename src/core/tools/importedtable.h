@@ -31,4 +31,11 @@ struct ImportResult {
 // and counted.
 ImportResult plainTable(const QVector<ImportRow> &rows);
 
+// Whether a path names a Rime dictionary, by its ".dict.yaml" ending.
+bool isRimeDictPath(const QString &path);
+
+// The race table's file name for an imported source: its file name with the
+// dictionary or database ending (.dict.yaml, .yaml, .db) replaced by ".txt".
+QString importedTableFileName(const QString &sourcePath);
+
 } // namespace lingbo

@@ -15,6 +15,7 @@
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
 #include "tools/converter.h"
+#include "tools/rimedict.h"
 
 using lingbo::appSettings;
 
@@ -104,8 +105,23 @@ void Widget::on_button2_clicked()
 bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
 {
     QString source;
-    if (!lingbo::readTextFile(sourcePath, source))
-        return false;
+    QString fileName;
+    if (lingbo::isRimeDictPath(sourcePath)) {
+        // A Rime dictionary is imported first; its candidates come out in weight order.
+        const lingbo::ImportResult imported = lingbo::importRimeDict(sourcePath);
+        if (!imported.ok()) {
+            frmMessageBox box;
+            box.setContent(imported.error, 2);
+            box.exec();
+            return false;
+        }
+        source = imported.text;
+        fileName = lingbo::importedTableFileName(sourcePath);
+    } else {
+        if (!lingbo::readTextFile(sourcePath, source))
+            return false;
+        fileName = lingbo::convertedFileName(sourcePath);
+    }
     lingbo::ConverterOptions options;
     options.Bpx = ui->checkBox->isChecked();
     options.Hpx = ui->checkBox2->isChecked();
@@ -116,7 +132,6 @@ bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
     options.Dp = ui->lineEdit3->text();
     const QString table = lingbo::convertTable(source, options);
 
-    const QString fileName = lingbo::convertedFileName(sourcePath);
     const QDir folder(lingbo::programDir());
     const QString contestants = QStringLiteral("参赛输入法");
     // A fresh installation may not have the folder yet.
