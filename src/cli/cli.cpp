@@ -83,7 +83,8 @@ QStringList Args::values(const QString &name) const
     return vs;
 }
 
-bool parseCommand(const Args &a, const char *help, const QString &what, int &status)
+bool parseCommand(const Args &a, const char *help, const QString &what, int &status,
+                  AppSettings *settings)
 {
     if (a.has(QStringLiteral("help"))) {
         out(QString::fromUtf8(help));
@@ -93,6 +94,12 @@ bool parseCommand(const Args &a, const char *help, const QString &what, int &sta
     if (!a.ok() || a.positional().size() != 1) {
         err((a.ok() ? QStringLiteral("needs exactly one %1").arg(what) : a.error()) +
             QStringLiteral("\n\n") + QString::fromUtf8(help));
+        status = Usage;
+        return false;
+    }
+    QString error;
+    if (settings && !loadCliSettings(a.values(QStringLiteral("set")), *settings, error)) {
+        err(error);
         status = Usage;
         return false;
     }

@@ -33,8 +33,10 @@ private:
 };
 
 // Handles --help and the usage error of a command taking exactly one positional
-// argument (`what`). Returns false when the command should stop with `status`.
-bool parseCommand(const Args &a, const char *help, const QString &what, int &status);
+// argument (`what`) and, given `settings`, loads them with the command's --set
+// options. Returns false when the command should stop with `status`.
+bool parseCommand(const Args &a, const char *help, const QString &what, int &status,
+                  AppSettings *settings = nullptr);
 
 // Reads a whole file, or standard input for "-", decoded like every text file.
 bool readInput(const QString &path, QString &text);

@@ -51,14 +51,9 @@ int runImport(const QStringList &args)
     const Args a(args, {QStringLiteral("out"), QStringLiteral("set")},
                  {QStringLiteral("convert"), QStringLiteral("help")});
     int status = Ok;
-    if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status))
-        return status;
     AppSettings s;
-    QString error;
-    if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {
-        err(error);
-        return Usage;
-    }
+    if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status, &s))
+        return status;
     const QString source = a.positional().first();
     const QString outPath = a.value(QStringLiteral("out"));
     const bool convert = a.has(QStringLiteral("convert"));

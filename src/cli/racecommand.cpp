@@ -169,14 +169,9 @@ int runRace(const QStringList &args)
                   QStringLiteral("engine"), QStringLiteral("other")},
                  {QStringLiteral("json"), QStringLiteral("help")});
     int status = Ok;
-    if (!parseCommand(a, kRaceHelp, QStringLiteral("ARTICLE"), status))
-        return status;
     AppSettings s;
-    QString error;
-    if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {
-        err(error);
-        return Usage;
-    }
+    if (!parseCommand(a, kRaceHelp, QStringLiteral("ARTICLE"), status, &s))
+        return status;
     const QString engineName = a.value(QStringLiteral("engine"));
     if (!engineName.isEmpty() && engineName != QLatin1String("fast") &&
         engineName != QLatin1String("literal")) {

@@ -96,14 +96,9 @@ int runConvert(const QStringList &args)
     const Args a(args, {QStringLiteral("out-dir"), QStringLiteral("set")},
                  {QStringLiteral("help")});
     int status = Ok;
-    if (!parseCommand(a, kConvertHelp, QStringLiteral("SOURCE"), status))
-        return status;
     AppSettings s;
-    QString error;
-    if (!loadCliSettings(a.values(QStringLiteral("set")), s, error)) {
-        err(error);
-        return Usage;
-    }
+    if (!parseCommand(a, kConvertHelp, QStringLiteral("SOURCE"), status, &s))
+        return status;
     const QString source = a.positional().first();
     if (source.isEmpty() || !QFileInfo::exists(source)) {
         err(QStringLiteral("码表不能为空！\n"));
