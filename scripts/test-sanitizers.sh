@@ -4,16 +4,16 @@
 #   SANITIZE_BUILD_DIR  build dir (default build-sanitize)
 #   SANITIZE_GUI=OFF    leave out the desktop program and its tests
 #   SANITIZE_JOBS       parallel builds and tests (default: number of cores)
-# Leak checking is off: Qt keeps process-lifetime allocations (plugins, fonts, the
-# application's statics) that LeakSanitizer reports at exit although nothing leaks
-# while the program runs. Every other ASan/UBSan finding fails the test.
+# Leaks are checked too, except for the few allocations Qt's offscreen platform
+# keeps until exit (scripts/lsan-qt.supp). Any finding fails the test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${SANITIZE_BUILD_DIR:-build-sanitize}
 GUI=${SANITIZE_GUI:-ON}
 JOBS=${SANITIZE_JOBS:-$(nproc)}
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-qt.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 generator=()
