@@ -136,6 +136,34 @@ private slots:
         QCOMPARE(r.text, QStringLiteral("甲\ta\n乙\tb\n"));
     }
 
+    // A code of a million keys typed a few thousand times asks for a key sequence
+    // longer than a string can hold; the race must end cleanly, whatever it reports.
+    // Run in a child process so that a crash fails this test, not the suite.
+    void keySequenceBeyondStringLimit_data()
+    {
+        QTest::addColumn<int>("occurrences");
+        QTest::newRow("just past 2^31") << 2200;
+        QTest::newRow("wraps to a small size") << 4300;
+    }
+
+    void keySequenceBeyondStringLimit()
+    {
+        QFETCH(int, occurrences);
+        QVERIFY(test::writeFile(path(QStringLiteral("long.txt")),
+                                QStringLiteral("中").repeated(occurrences).toUtf8()));
+        QVERIFY(test::writeFile(path(QStringLiteral("longcode.txt")),
+                                QStringLiteral("中\t").toUtf8() + QByteArray(1000000, 'a') + '\n'));
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        p.start(QStringLiteral(LINGBO_CLI),
+                {QStringLiteral("race"), QStringLiteral("long.txt"), QStringLiteral("--champion"),
+                 QStringLiteral("longcode.txt"), QStringLiteral("--challenger"),
+                 QStringLiteral("longcode.txt")});
+        QVERIFY(p.waitForFinished(300000));
+        QEXPECT_FAIL("", "the race engine sizes the key sequence with a 32-bit int", Continue);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    }
+
     void cliWithHostileFiles_data()
     {
         QTest::addColumn<QStringList>("args");
