@@ -221,7 +221,13 @@ int runRace(const QStringList &args)
         in.symbols = symbolsOpen ? &symbols : nullptr;
         in.rate = rate;
         in.options = opt;
-        return runSide(in, engine).tally;
+        SideResult r = runSide(in, engine);
+        if (r.end == PassEnd::KeySequenceTooLong)
+            err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "
+                               "stopped there and its figures are empty\n")
+                    .arg(c.name)
+                    .arg(kMaxKeySequence));
+        return std::move(r.tally);
     };
     RaceTally zt = raceSide(champion, {s.Zdz, s.Zxc});
     RaceTally kt = raceSide(challenger, {s.Kdz, s.Kxc});

@@ -211,6 +211,21 @@ private slots:
         QCOMPARE(k.keyCount, 3);
     }
 
+    // Huge codes typed many times would outgrow any string: the pass stops before.
+    void keySequenceTooLong_data() { addEngines(); }
+    void keySequenceTooLong()
+    {
+        QFETCH(Engine, engine);
+        const CodeTable t = table({QStringLiteral("人\tr"),
+                                   QStringLiteral("中\t") + QString(1 << 20, QLatin1Char('a'))});
+        const SideResult r =
+            runSide(side(QStringLiteral("人中").repeated(300), &t, &noSymbols), engine);
+        QCOMPARE(r.end, PassEnd::KeySequenceTooLong);
+        QCOMPARE(r.tally.keySequence, QString());
+        QCOMPARE(r.tally.allCodes, TallyList({{QStringLiteral("人\tr"), 300}}));
+        QCOMPARE(r.tally.speedText, QString());
+    }
+
     void failurePaths_data() { addEngines(); }
     void failurePaths()
     {

@@ -137,7 +137,7 @@ private slots:
     }
 
     // A code of a million keys typed a few thousand times asks for a key sequence
-    // longer than a string can hold; the race must end cleanly, whatever it reports.
+    // longer than a string can hold; the side's race stops cleanly and says so.
     // Run in a child process so that a crash fails this test, not the suite.
     void keySequenceBeyondStringLimit_data()
     {
@@ -160,8 +160,9 @@ private slots:
                  QStringLiteral("longcode.txt"), QStringLiteral("--challenger"),
                  QStringLiteral("longcode.txt")});
         QVERIFY(p.waitForFinished(300000));
-        QEXPECT_FAIL("", "the race engine sizes the key sequence with a 32-bit int", Continue);
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(p.readAllStandardError().contains("race stopped there"));
     }
 
     void cliWithHostileFiles_data()

@@ -30,7 +30,8 @@ public:
     {
     }
 
-    void applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt);
+    // Returns false when a conversion would grow the key sequence too long.
+    bool applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt);
     bool isLiteral() const { return m_literal; }
     // The untyped rest and the key sequence as the replacement would have left them.
     void finish(QString &remaining, QString &keySequence);
@@ -42,7 +43,7 @@ public:
 private:
     bool collectAlive(const WordIndex &index, int word, int length);
     bool sharesInserted(QStringView word) const;
-    void convertFast(int length, const QString &code);
+    bool convertFast(int length, const QString &code);
     void materialise(QString &remaining, QString &keySequence);
     void switchToLiteral();
 
@@ -89,15 +90,27 @@ bool FastPass::sharesInserted(QStringView word) const
 }
 
 // Leftmost non-overlapping occurrences, as a left-to-right replacement picks them.
-void FastPass::convertFast(int length, const QString &code)
+bool FastPass::convertFast(int length, const QString &code)
 {
+    int picks = 0;
+    int end = 0;
+    for (int p : m_alive) {
+        if (p >= end) {
+            ++picks;
+            end = p + length;
+        }
+    }
+    const qint64 keys = m_article.size() - m_takenCount + m_insertedLength;
+    if (keys + qint64(picks) * (code.size() + 1 - length) > kMaxKeySequence)
+        return false;
+
     const int codeId = m_codes.size();
     m_codes.append(code);
     m_codeWordLength.push_back(length);
     m_inserted->set(kSpace.unicode());
     for (QChar c : code)
         m_inserted->set(c.unicode());
-    int end = 0;
+    end = 0;
     for (int p : m_alive) {
         if (p < end)
             continue;
@@ -109,6 +122,7 @@ void FastPass::convertFast(int length, const QString &code)
         m_takenCount += length;
         end = p + length;
     }
+    return true;
 }
 
 void FastPass::materialise(QString &remaining, QString &keySequence)
@@ -141,7 +155,7 @@ void FastPass::switchToLiteral()
     m_literal = true;
 }
 
-void FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt)
+bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt)
 {
     // Once the rest is handled literally, conversions no longer mark positions;
     // the index then only serves to skip words that cannot occur at all.
@@ -185,12 +199,17 @@ void FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
 
         qint32 n;
         if (m_literal) {
+            const qint64 grows = qint64(code.size()) + 1 - wordText.size();
+            if (grows > 0 && m_keys.size() + detail::replacements(m_keys, wordText) * grows >
+                                 kMaxKeySequence)
+                return false;
             m_keys.replace(wordText, kSpace + code);
             n = m_remaining.count(wordText);
             m_remaining.replace(wordText, QString(kSpace));
         } else {
             n = qint32(m_alive.size());
-            convertFast(int(w.size()), code);
+            if (!convertFast(int(w.size()), code))
+                return false;
         }
         if (word >= 0)
             spent[size_t(word)] = 1;
@@ -199,6 +218,7 @@ void FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         else
             detail::countPlainRow(m_tally, wordText, code, n);
     }
+    return true;
 }
 
 void FastPass::finish(QString &remaining, QString &keySequence)
@@ -290,12 +310,15 @@ SideResult runSideFast(const SideInput &in)
         return result;
     }
     FastPass pass(in.article, t);
-    pass.applyRows(*in.forced, false, in.options);
     // Blanks replace what is converted, so the rest is empty only for an empty article.
-    if (in.table && !in.article.isEmpty())
-        pass.applyRows(*in.table, true, in.options);
-    if (in.symbols)
-        pass.applyRows(*in.symbols, false, in.options);
+    const bool fits = pass.applyRows(*in.forced, false, in.options) &&
+                      (!in.table || in.article.isEmpty() ||
+                       pass.applyRows(*in.table, true, in.options)) &&
+                      (!in.symbols || pass.applyRows(*in.symbols, false, in.options));
+    if (!fits) {
+        result.end = PassEnd::KeySequenceTooLong;
+        return result;
+    }
 
     auto drop = std::make_unique<CharSet>();
     if (in.symbols && in.hanziText && !pass.isLiteral()) {

@@ -11,8 +11,17 @@ namespace {
 
 const QChar kSpace(QLatin1Char(' '));
 
+// Whether replacing `word` by a blank and `code` keeps the key sequence in bounds.
+bool fits(const QString &keys, const QString &word, const QString &code)
+{
+    const qint64 grows = qint64(code.size()) + 1 - word.size();
+    return grows <= 0 ||
+           keys.size() + detail::replacements(keys, word) * grows <= kMaxKeySequence;
+}
+
 // The forced table and the symbol file: no options, no selections, no words.
-void applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
+// Returns false when the key sequence would grow too long.
+bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
 {
     for (int i = 0; i < rows.size(); ++i) {
         const QString word = rows.word(i).toString();
@@ -20,14 +29,17 @@ void applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
         // An empty word would match between every two characters; it converts nothing.
         if (word.isEmpty() || code.isEmpty() || !remaining.contains(word))
             continue;
+        if (!fits(t.keySequence, word, code))
+            return false;
         t.keySequence.replace(word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countPlainRow(t, word, code, n);
         remaining.replace(word, QString(kSpace));
     }
+    return true;
 }
 
-void applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows,
+bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows,
                     const SideOptions &opt)
 {
     for (int i = 0; i < rows.size(); ++i) {
@@ -40,11 +52,21 @@ void applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows,
         const bool selection = detail::isSelectionCode(code);
         if (selection)
             code = detail::rewriteSelection(code, opt.selectionKeys);
+        if (!fits(t.keySequence, word, code))
+            return false;
         t.keySequence.replace(word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countTableRow(t, word, code, n, selection);
         remaining.replace(word, QString(kSpace));
     }
+    return true;
+}
+
+SideResult tooLong(SideResult &result)
+{
+    result.tally.keySequence.clear();
+    result.end = PassEnd::KeySequenceTooLong;
+    return result;
 }
 
 } // namespace
@@ -60,16 +82,19 @@ SideResult runSideLiteral(const SideInput &in)
         result.end = PassEnd::NoForcedTable;
         return result;
     }
-    applyPlainRows(t, remaining, *in.forced);
+    if (!applyPlainRows(t, remaining, *in.forced))
+        return tooLong(result);
 
-    if (in.table && !remaining.isEmpty())
-        applyTableRows(t, remaining, *in.table, in.options);
+    if (in.table && !remaining.isEmpty() &&
+        !applyTableRows(t, remaining, *in.table, in.options))
+        return tooLong(result);
 
     if (!in.symbols) {
         result.end = PassEnd::NoSymbols;
         return result;
     }
-    applyPlainRows(t, remaining, *in.symbols);
+    if (!applyPlainRows(t, remaining, *in.symbols))
+        return tooLong(result);
 
     QString missing = remaining;
     if (!in.hanziText) {

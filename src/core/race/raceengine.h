@@ -36,8 +36,14 @@ enum class Engine {
 };
 
 // How far a pass got: Figures means the figures were computed and the panel is
-// refreshed; anything less leaves them as reset.
-enum class PassEnd { NoForcedTable, NoSymbols, NoHanziSet, Figures };
+// refreshed; anything less leaves them as reset. KeySequenceTooLong: a conversion
+// would have grown the key sequence past kMaxKeySequence; the pass stopped before
+// it with the key sequence and the figures empty.
+enum class PassEnd { NoForcedTable, NoSymbols, NoHanziSet, KeySequenceTooLong, Figures };
+
+// A key text longer than this (in UTF-16 units, 512 MB) is no race any machine
+// could show; a table with huge codes could otherwise exhaust memory.
+constexpr qint64 kMaxKeySequence = qint64(1) << 28;
 
 struct SideResult {
     RaceTally tally;
@@ -59,6 +65,8 @@ void countTableRow(RaceTally &t, const QString &word, const QString &code, qint3
 // Steps 6.6 to 6.14 once keySequence, missingChars and the key text length are final.
 void computeFigures(RaceTally &t, int articleLength, int keyTextLength, double rate);
 qint32 add32(qint32 a, qint64 b);
+// Non-overlapping occurrences of `word` in `text`, as QString::replace finds them.
+qint64 replacements(const QString &text, const QString &word);
 } // namespace detail
 
 SideResult runSideLiteral(const SideInput &input);

@@ -45,6 +45,14 @@ qint32 add32(qint32 a, qint64 b)
     return static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(qint64(a) + b)));
 }
 
+qint64 replacements(const QString &text, const QString &word)
+{
+    qint64 m = 0;
+    for (int i = text.indexOf(word); i >= 0; i = text.indexOf(word, i + word.size()))
+        ++m;
+    return m;
+}
+
 bool isSelectionCode(const QString &code)
 {
     return !code.isEmpty() && isAsciiDigit(code.back()) && !isAsciiDigit(code.front());
