@@ -19,47 +19,43 @@ inline size_t slotOf(uint64_t key, size_t mask)
 {
     return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
 }
-// A set of adjacent character pairs, open addressing over 32-bit keys.
-class PairSet {
+// Adjacent character pairs of the unconverted text, as a one-hash Bloom filter: a
+// word with a pair that is surely absent cannot occur. False positives only let a
+// word into the trie that finds nothing.
+class PairFilter {
 public:
-    PairSet(const QString &text, const char *converted)
+    PairFilter(const QString &text, const char *converted)
     {
-        size_t capacity = 64;
-        while (capacity < size_t(text.size()) * 2)
-            capacity *= 2;
-        m_keys.assign(capacity, kNone);
-        m_mask = capacity - 1;
+        size_t bits = size_t(1) << 16;
+        while (bits < size_t(text.size()) * 16 && bits < (size_t(1) << 26))
+            bits *= 2;
+        m_mask = bits - 1;
+        // Kept between passes: fresh pages for every table cost more than the filling.
+        static thread_local std::vector<uint64_t> words;
+        words.assign(bits / 64, 0);
+        uint64_t *filled = words.data();
+        m_words = filled;
         const char16_t *a = reinterpret_cast<const char16_t *>(text.utf16());
         for (int p = 1; p < text.size(); ++p) {
             if (converted && (converted[p - 1] || converted[p]))
                 continue;
-            const uint32_t key = (uint32_t(a[p - 1]) << 16) | a[p];
-            size_t s = slot(key);
-            while (m_keys[s] != kNone && m_keys[s] != key)
-                s = (s + 1) & m_mask;
-            m_keys[s] = key;
+            const size_t b = bit(a[p - 1], a[p]);
+            filled[b >> 6] |= uint64_t(1) << (b & 63);
         }
     }
-    bool contains(char16_t first, char16_t second) const
+    bool mayContain(char16_t first, char16_t second) const
     {
-        const uint32_t key = (uint32_t(first) << 16) | second;
-        for (size_t s = slot(key);; s = (s + 1) & m_mask) {
-            if (m_keys[s] == key)
-                return true;
-            if (m_keys[s] == kNone)
-                return false;
-        }
+        const size_t b = bit(first, second);
+        return (m_words[b >> 6] >> (b & 63)) & 1;
     }
 
 private:
-    // No pair of UTF-16 units is all ones twice over in practice; a text holding
-    // U+FFFF twice in a row only loses the filter for that pair.
-    static constexpr uint32_t kNone = 0xFFFFFFFFu;
-    size_t slot(uint32_t key) const
+    size_t bit(char16_t first, char16_t second) const
     {
-        return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+        const uint64_t key = (uint64_t(first) << 16) | second;
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
     }
-    std::vector<uint32_t> m_keys;
+    const uint64_t *m_words = nullptr;
     size_t m_mask = 0;
 };
 
@@ -120,8 +116,16 @@ int WordIndex::addChild(int node, char16_t c)
     return created;
 }
 
+WordIndex::Trie &WordIndex::trieScratch()
+{
+    static thread_local Trie trie;
+    return trie;
+}
+
 WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
                      const char *converted)
+    : m_nodeWord(trieScratch().nodeWord), m_rootChild(trieScratch().rootChild),
+      m_keys(trieScratch().keys), m_values(trieScratch().values)
 {
     auto inArticle = std::make_unique<std::bitset<65536>>();
     for (int p = 0; p < article.size(); ++p) {
@@ -130,8 +134,9 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
     }
 
     // Adjacent pairs of the unconverted text: a word with a pair that never occurs
-    // cannot occur either, which keeps most of a big table out of the trie.
-    PairSet pairs(article, converted);
+    // cannot occur either, which keeps most of a big table out of the trie. Tables
+    // of single characters (the forced table, most symbol files) need no pairs.
+    std::unique_ptr<PairFilter> pairs;
 
     m_rowWord.resize(size_t(rows.size()));
     size_t trieChars = 0;
@@ -146,14 +151,19 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
         for (int i = 0; i < w.size(); ++i) {
             const char16_t c = w.at(i).unicode();
             spaced = spaced || c == u' ';
-            absent = absent || !inArticle->test(c) ||
-                     (i > 0 && !pairs.contains(w.at(i - 1).unicode(), c));
+            absent = absent || !inArticle->test(c);
+        }
+        for (int i = 1; i < w.size() && !absent && !spaced; ++i) {
+            if (!pairs)
+                pairs = std::make_unique<PairFilter>(article, converted);
+            absent = !pairs->mayContain(w.at(i - 1).unicode(), w.at(i).unicode());
         }
         m_rowWord[r] = spaced ? Spaced : absent ? Absent : 0;
         if (m_rowWord[r] == 0)
             trieChars += size_t(w.size());
     }
 
+    m_nodeWord.clear();
     m_nodeWord.reserve(trieChars + 1);
     m_nodeWord.push_back(-1); // root
     m_rootChild.assign(65536, -1);
@@ -199,12 +209,6 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
     std::vector<int> fill(m_occStart.begin(), m_occStart.end() - 1);
     for (const auto &f : found)
         m_occ[size_t(fill[size_t(f.first)]++)] = f.second;
-
-    // The trie is only needed to find the occurrences.
-    std::vector<uint64_t>().swap(m_keys);
-    std::vector<int>().swap(m_values);
-    std::vector<int>().swap(m_nodeWord);
-    std::vector<int>().swap(m_rootChild);
 }
 
 } // namespace lingbo

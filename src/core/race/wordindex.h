@@ -39,10 +39,19 @@ private:
     void grow();
 
     std::vector<int> m_rowWord;
-    std::vector<int> m_nodeWord; // word id ending at a trie node, or -1
-    std::vector<int> m_rootChild; // most walks stop after a step or two: no hashing there
-    std::vector<uint64_t> m_keys;
-    std::vector<int> m_values;
+    // The trie, needed only while the index is built. Its storage is kept per thread
+    // between indexes: fresh pages for every table cost more than filling them.
+    struct Trie {
+        std::vector<int> nodeWord;  // word id ending at a trie node, or -1
+        std::vector<int> rootChild; // most walks stop after a step or two: no hashing there
+        std::vector<uint64_t> keys; // edges (node, character), open addressing
+        std::vector<int> values;    // the child node of each edge
+    };
+    static Trie &trieScratch();
+    std::vector<int> &m_nodeWord;
+    std::vector<int> &m_rootChild;
+    std::vector<uint64_t> &m_keys;
+    std::vector<int> &m_values;
     size_t m_used = 0;
     int m_wordCount = 0;
     std::vector<int> m_occStart;
