@@ -5,7 +5,7 @@
 #include "race/textdecode.h"
 #include "tools/tablestats.h"
 
-#include <QRegularExpression>
+#include <cstdio>
 
 using namespace lingbo;
 
@@ -21,17 +21,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     TallyList elements;
     const QString report = tableStatsReport(normaliseLineEnds(decodeText(bytes)), &elements);
 
-    static const QRegularExpression keysLine(QStringLiteral("\n总键数：(-?\\d+)键\n"));
-    const QRegularExpressionMatch m = keysLine.match(report);
-    if (!m.hasMatch())
+    // Searched by hand: a regular expression refuses texts with surrogate halves,
+    // which code elements counted per UTF-16 unit can be.
+    const QString label = QStringLiteral("\n总键数：");
+    const int from = report.indexOf(label) + label.size();
+    const int to = report.indexOf(QStringLiteral("键\n"), from);
+    bool number = false;
+    const qint64 keys = from >= label.size() && to > from ? report.mid(from, to - from).toLongLong(&number) : 0;
+    if (!number) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(report.left(600)));
         fuzz::fail("the report has no key total");
+    }
     qint64 sum = 0;
     for (const TallyEntry &e : elements) {
         if (e.text.size() != 1 || e.count <= 0)
             fuzz::fail("a code element is not one character with a positive count");
         sum += e.count;
     }
-    if (sum != m.captured(1).toLongLong())
+    if (sum != keys)
         fuzz::fail("the code elements do not add up to the key total");
     if (!report.endsWith(QStringLiteral("--------------------统计结束--------------------\n")))
         fuzz::fail("the report is cut short");
