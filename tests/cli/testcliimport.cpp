@@ -1,4 +1,6 @@
 // lingbo-cli import run as a user runs it, on both kinds of source.
+#include "clirunner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,15 +30,8 @@ class TestCliImport : public QObject
 
     int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr)
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(LINGBO_CLI), QStringList{QStringLiteral("import")} + args);
-        p.waitForFinished(60000);
-        if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput());
-        if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+        return lingbo::test::runCli(dir.path(), QStringList{QStringLiteral("import")} + args,
+                                    out, err);
     }
 
     // An ibus-table database with the given phrases (tabkeys, phrase, freq, user_freq).

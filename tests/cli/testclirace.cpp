@@ -1,4 +1,6 @@
 // lingbo-cli race run as a user runs it: in a folder laid out like the program's.
+#include "clirunner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -14,26 +16,13 @@ class TestCliRace : public QObject {
 
     void write(const QString &rel, const QString &text)
     {
-        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(rel)).path());
-        QFile f(dir.filePath(rel));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
+        QVERIFY(lingbo::test::writeBelow(dir.path(), rel, text.toUtf8()));
     }
 
     int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr,
             const QByteArray &input = {})
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(LINGBO_CLI), args);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput());
-        if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+        return lingbo::test::runCli(dir.path(), args, out, err, input);
     }
 
 private slots:

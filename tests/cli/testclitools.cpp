@@ -1,4 +1,6 @@
 // lingbo-cli convert, table-stats, freq and sort-freq run as a user runs them.
+#include "clirunner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,10 +14,7 @@ class TestCliTools : public QObject {
 
     void write(const QString &rel, const QByteArray &bytes)
     {
-        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(rel)).path());
-        QFile f(dir.filePath(rel));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        QVERIFY(lingbo::test::writeBelow(dir.path(), rel, bytes));
     }
 
     QByteArray read(const QString &rel)
@@ -27,18 +26,7 @@ class TestCliTools : public QObject {
     int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr,
             const QByteArray &input = {})
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(LINGBO_CLI), args);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return -1;
-        if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput());
-        if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        return lingbo::test::runCli(dir.path(), args, out, err, input);
     }
 
 private slots:

@@ -1,4 +1,6 @@
 // lingbo-cli race --json: the detail views of both sides and the fingering report.
+#include "clirunner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -14,19 +16,14 @@ class TestCliViews : public QObject {
 
     void write(const QString &rel, const QString &text)
     {
-        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(rel)).path());
-        QFile f(dir.filePath(rel));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
+        QVERIFY(lingbo::test::writeBelow(dir.path(), rel, text.toUtf8()));
     }
 
     QJsonObject race(const QStringList &extra)
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(LINGBO_CLI), QStringList{"race", "a.txt", "--json"} + extra);
-        p.waitForFinished(60000);
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QString out;
+        lingbo::test::runCli(dir.path(), QStringList{"race", "a.txt", "--json"} + extra, &out);
+        return QJsonDocument::fromJson(out.toUtf8()).object();
     }
 
     static QJsonObject views(const QJsonObject &o, const char *side)
