@@ -69,6 +69,23 @@ private slots:
         QCOMPARE(s.Lz, QString());
     }
 
+    // A stored variant full of garbage made the INI reader allocate without bound
+    // and abort; such a value now reads as the text it is.
+    void storedVariantReadsAsText()
+    {
+        const QString file = path("variant.ini");
+        write(file, QByteArray("[AppConfig]\nLz=@Variant(\\0\\0\\0\\vvvvvvvvvvvvvvvvvvvvvvvvv)\n"
+                               "Lk=\"@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)\"\n"
+                               "Style=a@Variant(x)\nZd=@@Variant(kept)\n"));
+        AppSettings s;
+        QVERIFY(readSettingsFile(file, s));
+        QVERIFY(s.Lz.startsWith(QStringLiteral("@Variant(")));
+        QVERIFY(s.Lz.endsWith(QStringLiteral("vvv)")));
+        QVERIFY(s.Lk.startsWith(QStringLiteral("@Variant(")));
+        QCOMPARE(s.Style, QStringLiteral("a@Variant(x)"));
+        QCOMPARE(s.Zd, QStringLiteral("@Variant(kept)"));
+    }
+
     void setFromText()
     {
         AppSettings s;

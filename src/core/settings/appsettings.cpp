@@ -115,11 +115,46 @@ void saveSettings()
     writeSettingsFile(settingsFilePath(), appSettings());
 }
 
+// QSettings rebuilds a value written as @Variant(...) from binary data, and garbage
+// there can make it allocate without bound and abort. No key of this program is
+// stored that way, so such a value is read as the plain text it looks like: "@@"
+// is the format's own escape for a text starting with "@".
+static QByteArray withoutStoredVariants(QByteArray ini)
+{
+    static const QByteArray marker("@Variant(");
+    for (int at = ini.indexOf(marker); at >= 0; at = ini.indexOf(marker, at + 2)) {
+        int before = at - 1;
+        while (before >= 0 && (ini.at(before) == ' ' || ini.at(before) == '\t'))
+            --before;
+        if (before >= 0 && ini.at(before) == '"')
+            --before;
+        while (before >= 0 && (ini.at(before) == ' ' || ini.at(before) == '\t'))
+            --before;
+        if (before < 0 || ini.at(before) == '=' || ini.at(before) == ',' ||
+            ini.at(before) == '\n' || ini.at(before) == '\r')
+            ini.insert(at, '@');
+    }
+    return ini;
+}
+
 bool readSettingsFile(const QString &path, AppSettings &out)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    QSettings ini(path, QSettings::IniFormat);
+    QString readFrom = path;
+    QTemporaryDir scratch;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        const QByteArray safe = withoutStoredVariants(bytes);
+        if (safe != bytes && scratch.isValid()) {
+            readFrom = scratch.filePath(QStringLiteral("settings.ini"));
+            QFile copy(readFrom);
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(safe) != safe.size())
+                return false;
+        }
+    }
+    QSettings ini(readFrom, QSettings::IniFormat);
     ini.beginGroup(kGroup);
     for (const QString &key : settingKeys())
         assign(out, key, ini.value(key));
