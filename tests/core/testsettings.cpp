@@ -84,6 +84,15 @@ private slots:
         QVERIFY(s.Lk.startsWith(QStringLiteral("@Variant(")));
         QCOMPARE(s.Style, QStringLiteral("a@Variant(x)"));
         QCOMPARE(s.Zd, QStringLiteral("@Variant(kept)"));
+
+        // Texts that merely contain the marker go through a save and a load unchanged.
+        s.Lz = QStringLiteral("x, @Variant(y)");
+        s.Lk = QStringLiteral("@Variant(z)");
+        QVERIFY(writeSettingsFile(path("variant-out.ini"), s));
+        AppSettings back;
+        QVERIFY(readSettingsFile(path("variant-out.ini"), back));
+        QCOMPARE(back.Lz, s.Lz);
+        QCOMPARE(back.Lk, s.Lk);
     }
 
     void setFromText()

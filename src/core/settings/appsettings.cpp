@@ -118,23 +118,58 @@ void saveSettings()
 // QSettings rebuilds a value written as @Variant(...) from binary data, and garbage
 // there can make it allocate without bound and abort. No key of this program is
 // stored that way, so such a value is read as the plain text it looks like: "@@"
-// is the format's own escape for a text starting with "@".
-static QByteArray withoutStoredVariants(QByteArray ini)
+// is the format's own escape for a text starting with "@". Only the start of a
+// value, or of a list element after an unquoted comma, can hold one.
+static QByteArray withoutStoredVariants(const QByteArray &ini)
 {
     static const QByteArray marker("@Variant(");
-    for (int at = ini.indexOf(marker); at >= 0; at = ini.indexOf(marker, at + 2)) {
-        int before = at - 1;
-        while (before >= 0 && (ini.at(before) == ' ' || ini.at(before) == '\t'))
-            --before;
-        if (before >= 0 && ini.at(before) == '"')
-            --before;
-        while (before >= 0 && (ini.at(before) == ' ' || ini.at(before) == '\t'))
-            --before;
-        if (before < 0 || ini.at(before) == '=' || ini.at(before) == ',' ||
-            ini.at(before) == '\n' || ini.at(before) == '\r')
-            ini.insert(at, '@');
+    if (!ini.contains(marker))
+        return ini;
+    QByteArray out;
+    out.reserve(ini.size() + 16);
+    const int n = ini.size();
+    for (int i = 0; i < n;) {
+        int eol = i;
+        while (eol < n && ini.at(eol) != '\n' && ini.at(eol) != '\r')
+            ++eol;
+        const int eq = ini.indexOf('=', i);
+        const char first = ini.at(i);
+        int p = i;
+        if (eq >= 0 && eq < eol && first != '[' && first != ';' && first != '#') {
+            out.append(ini.constData() + i, eq + 1 - i);
+            p = eq + 1;
+            bool elementStart = true;
+            bool quoted = false;
+            while (p < eol) {
+                const char c = ini.at(p);
+                if (elementStart) {
+                    if (c == ' ' || c == '\t' || (c == '"' && !quoted)) {
+                        quoted = quoted || c == '"';
+                        out += c;
+                        ++p;
+                        continue;
+                    }
+                    if (ini.mid(p, marker.size()) == marker)
+                        out += '@';
+                    elementStart = false;
+                    continue;
+                }
+                if (c == '\\' && p + 1 < eol) {
+                    out.append(ini.constData() + p, 2);
+                    p += 2;
+                    continue;
+                }
+                quoted = c == '"' ? !quoted : quoted;
+                elementStart = c == ',' && !quoted;
+                out += c;
+                ++p;
+            }
+        }
+        out.append(ini.constData() + p, eol - p);
+        for (i = eol; i < n && (ini.at(i) == '\n' || ini.at(i) == '\r'); ++i)
+            out += ini.at(i);
     }
-    return ini;
+    return out;
 }
 
 bool readSettingsFile(const QString &path, AppSettings &out)
