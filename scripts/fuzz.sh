@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (ASan + UBSan) in their own build dir and
 # runs each for a bounded time on a copy of its seed corpus.
 #   scripts/fuzz.sh            60 s per target
-#   scripts/fuzz.sh --brief    a few seconds per target (CI)
+#   scripts/fuzz.sh --brief    500 runs per target with a fixed seed (CI)
 #   scripts/fuzz.sh --time N   N seconds per target
 #   FUZZ_TARGETS="fuzz_race"   only these targets
 # Crash reproducers land in $FUZZ_OUT (default build-fuzz/findings); the exit status
@@ -12,9 +12,11 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 
 seconds=60
+limit=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --brief) seconds=${FUZZ_BRIEF_SECONDS:-5} ;;
+    # A fixed seed and number of runs: CI sees the same inputs on every run.
+    --brief) limit=(-seed=1 -runs="${FUZZ_BRIEF_RUNS:-500}") ;;
     --time) shift; seconds=$1 ;;
     *) echo "usage: $0 [--brief | --time SECONDS]" >&2; exit 2 ;;
   esac
@@ -51,7 +53,8 @@ for t in $targets; do
   dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   log="$OUT/$t.log"
-  "$BUILD/fuzz/$t" "$work" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" \
+  started=$SECONDS
+  "$BUILD/fuzz/$t" "$work" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" "${limit[@]}" \
     -max_len=4096 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$OUT/$t-" >"$log" 2>&1
   rc=$?
@@ -59,7 +62,7 @@ for t in $targets; do
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
   corpus=$(ls "$work" | wc -l)
   if [ $rc -eq 0 ]; then
-    echo "$t: ok, ${execs:-?} inputs in ${seconds}s, ${cov:-cov: ?}, corpus $corpus"
+    echo "$t: ok, ${execs:-?} inputs in $((SECONDS - started))s, ${cov:-cov: ?}, corpus $corpus"
   else
     echo "$t: FAILED (exit $rc), see $log"
     grep -E '^(==|SUMMARY|property violated|.*runtime error)' "$log" | head -5
