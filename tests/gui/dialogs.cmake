@@ -1,6 +1,4 @@
 # The chrome, message boxes, switch, settings and converter windows.
 foreach(_t chrome messageboxes switchbutton setting converterwindow)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/test${_t}.cpp)
-    lingbo_add_test(test${_t} ${CMAKE_CURRENT_LIST_DIR}/test${_t}.cpp LIBS lingbo-gui)
-  endif()
+  lingbo_add_test(test${_t} ${CMAKE_CURRENT_LIST_DIR}/test${_t}.cpp LIBS lingbo-gui)
 endforeach()

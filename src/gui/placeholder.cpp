@@ -1,1 +1,0 @@
-// The windows are being built; the program shows a plain window until then.
