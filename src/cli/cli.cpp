@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "race/article.h"
+#include "race/datafolders.h"
 #include "race/textdecode.h"
 
 #include <QFile>
@@ -130,6 +132,65 @@ bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &er
             return false;
         }
     }
+    return true;
+}
+
+QStringList raceOptions()
+{
+    return {QStringLiteral("champion"), QStringLiteral("challenger"), QStringLiteral("symbols"),
+            QStringLiteral("rate"), QStringLiteral("set")};
+}
+
+bool prepareRace(const Args &a, const AppSettings &s, RaceSetup &setup, int &status)
+{
+    setup = raceSetup(s);
+    if (a.has(QStringLiteral("rate"))) {
+        bool ok = false;
+        setup.rate = a.value(QStringLiteral("rate")).toDouble(&ok);
+        if (!ok) {
+            err(QStringLiteral("--rate wants a number\n"));
+            status = Usage;
+            return false;
+        }
+    }
+    setup.rate = clampRate(setup.rate);
+
+    QString boxText;
+    const QString articleFile = a.positional().first();
+    if (!readInput(articleFile, boxText)) {
+        err(QStringLiteral("cannot read the article %1\n").arg(articleFile));
+        status = Usage;
+        return false;
+    }
+    setup.article = normaliseArticle(boxText);
+    if (setup.article.isEmpty()) {
+        err(QStringLiteral("赛文不能为空！\n"));
+        status = Refused;
+        return false;
+    }
+
+    // A file the user named and we cannot read races as the window would, with
+    // nothing typed from it, but the user hears of it; default files stay quiet.
+    auto warnIfUnread = [&](const QString &option, bool open) {
+        if (a.has(option) && !open)
+            err(QStringLiteral("cannot read %1 (--%2): racing without it\n")
+                    .arg(a.value(option), option));
+    };
+    auto path = [&](const QString &option, const QString &fallback) {
+        return a.has(option) ? a.value(option) : fallback;
+    };
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        const bool champion = side == Side::Champion;
+        const QString option = champion ? QStringLiteral("champion") : QStringLiteral("challenger");
+        const Entrant opened = openEntrant(path(option, contestantPath(champion ? s.Lz : s.Lk)));
+        Entrant &e = setup.entrant(side);
+        e.name = opened.name;
+        e.table = opened.table;
+        e.open = opened.open;
+        warnIfUnread(option, e.open);
+    }
+    openSymbols(setup, path(QStringLiteral("symbols"), symbolFilePath()));
+    warnIfUnread(QStringLiteral("symbols"), setup.symbolsOpen);
     return true;
 }
 

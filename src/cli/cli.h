@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "race/racedriver.h"
 #include "settings/appsettings.h"
 
 namespace lingbo::cli {
@@ -44,6 +45,15 @@ bool readInput(const QString &path, QString &text);
 // Settings read (never written) from CONFIG/settings.ini in the current directory,
 // then each --set KEY=VALUE applied. Returns false with a message on a bad --set.
 bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &error);
+
+// The options of every command that races: --champion, --challenger, --symbols,
+// --rate and --set.
+QStringList raceOptions();
+// Reads ARTICLE (the one positional argument), the rate and the three tables as the
+// race command does, into a setup made from `settings`. A named table or symbol file
+// that cannot be read still races (its side types nothing, as in the window) but is
+// reported on standard error. Returns false with `status` set when the command stops.
+bool prepareRace(const Args &a, const AppSettings &settings, RaceSetup &setup, int &status);
 
 int runRace(const QStringList &args);
 int runConvert(const QStringList &args);

@@ -1,6 +1,8 @@
 // lingbo-cli import: other input methods' tables as plain source tables.
 #include "cli.h"
 
+#include "race/datafolders.h"
+
 #include "sqlitetable.h"
 
 #include "tools/converter.h"
@@ -77,7 +79,7 @@ int runImport(const QStringList &args)
         return Ok;
 
     const QString fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
-    const QString target = QStringLiteral("参赛输入法/") + fileName;
+    const QString target = kContestantFolder + QLatin1Char('/') + fileName;
     QDir().mkpath(QStringLiteral("参赛输入法"));
     if (!writeConvertedTable(target, convertTable(r.text, ConverterOptions::fromSettings(s)))) {
         err(QStringLiteral("%1: cannot be written\n").arg(target));

@@ -7,7 +7,7 @@
 #include "analysis/otherstats.h"
 #include "race/article.h"
 #include "race/codetable.h"
-#include "race/raceengine.h"
+#include "race/racedriver.h"
 #include "race/report.h"
 #include "race/textdecode.h"
 
@@ -144,29 +144,11 @@ QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int article
     return o;
 }
 
-// A table that cannot be opened leaves its side without rows, as in the window.
-struct Contestant {
-    QString name;
-    CodeTable table;
-    bool open = false;
-};
-
-Contestant openContestant(const QString &path)
-{
-    Contestant c;
-    c.name = contestantName(path);
-    c.open = CodeTable::load(path, c.table);
-    return c;
-}
-
 } // namespace
 
 int runRace(const QStringList &args)
 {
-    const Args a(args,
-                 {QStringLiteral("champion"), QStringLiteral("challenger"),
-                  QStringLiteral("symbols"), QStringLiteral("rate"), QStringLiteral("set"),
-                  QStringLiteral("engine"), QStringLiteral("other")},
+    const Args a(args, raceOptions() + QStringList{QStringLiteral("engine"), QStringLiteral("other")},
                  {QStringLiteral("json"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
@@ -179,74 +161,28 @@ int runRace(const QStringList &args)
         return Usage;
     }
     const Engine engine = engineName == QLatin1String("literal") ? Engine::Literal : Engine::Fast;
-    double rate = s.Jj;
-    if (a.has(QStringLiteral("rate"))) {
-        bool ok = false;
-        rate = a.value(QStringLiteral("rate")).toDouble(&ok);
-        if (!ok) {
-            err(QStringLiteral("--rate wants a number\n"));
-            return Usage;
-        }
-    }
-    rate = clampRate(rate);
-
-    QString boxText;
-    const QString articlePath = a.positional().first();
-    if (!readInput(articlePath, boxText)) {
-        err(QStringLiteral("cannot read the article %1\n").arg(articlePath));
-        return Usage;
-    }
-    const QString article = normaliseArticle(boxText);
-    if (article.isEmpty()) {
-        err(QStringLiteral("赛文不能为空！\n"));
-        return Refused;
-    }
-
-    const QString dir = QStringLiteral("参赛输入法/");
-    auto pathOr = [&](const QString &opt, const QString &fallback) {
-        return a.has(opt) ? a.value(opt) : fallback;
-    };
-    const Contestant champion = openContestant(
-        pathOr(QStringLiteral("champion"), dir + s.Lz + QStringLiteral(".txt")));
-    const Contestant challenger = openContestant(
-        pathOr(QStringLiteral("challenger"), dir + s.Lk + QStringLiteral(".txt")));
-    CodeTable symbols;
-    const bool symbolsOpen = CodeTable::load(
-        pathOr(QStringLiteral("symbols"), dir + QStringLiteral("符号文件/符号文件.txt")), symbols);
-
-    auto raceSide = [&](const Contestant &c, SideOptions opt) {
-        SideInput in = SideInput::withResources();
-        in.article = article;
-        in.table = c.open ? &c.table : nullptr;
-        in.symbols = symbolsOpen ? &symbols : nullptr;
-        in.rate = rate;
-        in.options = opt;
-        SideResult r = runSide(in, engine);
-        if (r.end == PassEnd::KeySequenceTooLong)
+    RaceSetup setup;
+    if (!prepareRace(a, s, setup, status))
+        return status;
+    setup.engine = engine;
+    const RaceOutcome race = runRace(setup);
+    for (Side side : {Side::Champion, Side::Challenger})
+        if (race.side(side).end == PassEnd::KeySequenceTooLong)
             err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "
                                "stopped there and its figures are empty\n")
-                    .arg(c.name)
+                    .arg(setup.entrant(side).name)
                     .arg(kMaxKeySequence));
-        return std::move(r.tally);
-    };
-    RaceTally zt = raceSide(champion, {s.Zdz, s.Zxc});
-    RaceTally kt = raceSide(challenger, {s.Kdz, s.Kxc});
-    // Fingering after both passes; when a side typed nothing both summaries stay empty.
-    if (s.Zf) {
-        ReportSlots reports;
-        runFingering(zt, kt, s.Zjf, s.Kjf, reports);
-    }
-
-    const QString zLine =
-        reportLine(Side::Champion, champion.name, article.size(), rate, zt, s.Zf);
-    const QString kLine =
-        reportLine(Side::Challenger, challenger.name, article.size(), rate, kt, s.Zf);
-    const QString message =
-        closingMessage(s.Sf, verdictOf(zt, kt), champion.name, challenger.name);
+    const RaceTally &zt = race.champion.tally;
+    const RaceTally &kt = race.challenger.tally;
+    const QString &zLine = race.championLine;
+    const QString &kLine = race.challengerLine;
+    const QString &message = race.message;
+    const Entrant &champion = setup.champion;
+    const Entrant &challenger = setup.challenger;
 
     if (a.has(QStringLiteral("json"))) {
         QJsonObject o;
-        o.insert(QStringLiteral("articleLength"), article.size());
+        o.insert(QStringLiteral("articleLength"), setup.article.size());
         o.insert(QStringLiteral("report"), raceReport(zLine, kLine));
         o.insert(QStringLiteral("verdict"), message);
         QList<OtherFile> others;
@@ -259,10 +195,10 @@ int runRace(const QStringList &args)
         const bool typed = bothTyped(zt, kt);
         QJsonObject zo = sideJson(champion.name, zt);
         zo.insert(QStringLiteral("views"),
-                  viewsJson(Side::Champion, zt, typed, article.size(), s.Zjf, others));
+                  viewsJson(Side::Champion, zt, typed, setup.article.size(), s.Zjf, others));
         QJsonObject ko = sideJson(challenger.name, kt);
         ko.insert(QStringLiteral("views"),
-                  viewsJson(Side::Challenger, kt, typed, article.size(), s.Kjf, others));
+                  viewsJson(Side::Challenger, kt, typed, setup.article.size(), s.Kjf, others));
         o.insert(QStringLiteral("champion"), zo);
         o.insert(QStringLiteral("challenger"), ko);
         out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));

@@ -6,7 +6,7 @@
 
 #include "chrome/dialogchrome.h"
 #include "chrome/iconhelper.h"
-#include "chrome/programdir.h"
+#include "race/datafolders.h"
 #include "dialogs/frmmessagebox.h"
 
 class TestChrome : public QObject

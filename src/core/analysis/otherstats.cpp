@@ -1,5 +1,7 @@
 #include "otherstats.h"
 
+#include "race/datafolders.h"
+
 #include <QSet>
 
 namespace lingbo {
@@ -11,7 +13,7 @@ QString otherStatsEntryName(const QString &fileName)
 
 QString otherStatsPath(const QString &entryName)
 {
-    return QStringLiteral("其余统计/") + entryName + QStringLiteral(".txt");
+    return kOtherStatsFolder + QLatin1Char('/') + entryName + QStringLiteral(".txt");
 }
 
 OtherStatsSwitches OtherStatsSwitches::of(const QString &fileText)

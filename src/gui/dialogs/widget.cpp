@@ -10,7 +10,7 @@
 #include <QSignalBlocker>
 
 #include "chrome/dialogchrome.h"
-#include "chrome/programdir.h"
+#include "race/datafolders.h"
 #include "dialogs/frmmessagebox.h"
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
@@ -133,7 +133,7 @@ bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
     const QString table = lingbo::convertTable(source, options);
 
     const QDir folder(lingbo::programDir());
-    const QString contestants = QStringLiteral("参赛输入法");
+    const QString &contestants = lingbo::kContestantFolder;
     // A fresh installation may not have the folder yet.
     if (!folder.mkpath(contestants))
         return false;

@@ -13,7 +13,7 @@
 
 #include "analysis/fingering.h"
 #include "chrome/dialogchrome.h"
-#include "chrome/programdir.h"
+#include "race/datafolders.h"
 #include "race/article.h"
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
@@ -24,23 +24,6 @@ namespace
 {
 
 const QString kRunCaption = QStringLiteral("开赛");
-
-// Names of the entries of a data folder beside the program, as the selectors and
-// the menus list them.
-QStringList listedNames(const QString &folder)
-{
-    const QDir dir(programDir() + QLatin1Char('/') + folder);
-    QStringList names =
-        dir.entryList({QStringLiteral("*.txt")}, QDir::NoFilter, QDir::Name | QDir::IgnoreCase);
-    for (QString &name : names)
-        name.remove(QStringLiteral(".txt"));
-    return names;
-}
-
-QString tablePath(const QString &name)
-{
-    return QStringLiteral("参赛输入法/") + name + QStringLiteral(".txt");
-}
 
 } // namespace
 
@@ -90,7 +73,7 @@ void velmo::placeWindow()
 void velmo::fillSelectors()
 {
     const AppSettings &s = appSettings();
-    const QStringList articles = listedNames(QStringLiteral("自带文本"));
+    const QStringList articles = programFolderNames(kArticleFolder);
     ui->zdwb->addItems(articles);
     ui->zdwb->setCurrentIndex(articles.indexOf(s.Zd));
     ui->zdlabel->setToolTip(QStringLiteral("自带文本%1个").arg(articles.size()));
@@ -99,7 +82,7 @@ void velmo::fillSelectors()
 
 void velmo::fillContestants(const QString &champion, const QString &challenger)
 {
-    const QStringList tables = listedNames(QStringLiteral("参赛输入法"));
+    const QStringList tables = programFolderNames(kContestantFolder);
     for (QComboBox *box : {ui->comboBox_2, ui->comboBox_3}) {
         box->clear();
         box->addItems(tables);
@@ -159,7 +142,7 @@ void velmo::on_zdwb_activated(int index)
     appSettings().Zd = name;
     saveSettings();
     QString text;
-    if (readTextFile(QStringLiteral("自带文本/") + name + QStringLiteral(".txt"), text))
+    if (readTextFile(articlePath(name), text))
         ui->txt1->setText(text);
 }
 
@@ -175,7 +158,7 @@ void velmo::openTable(Side side)
 {
     QFile &file = contestant(side).table;
     file.close();
-    file.setFileName(tablePath(panel(side).selector->currentText()));
+    file.setFileName(contestantPath(panel(side).selector->currentText()));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         qDebug() << (side == Side::Champion ? "can't open this lz.txt!!"
                                             : "can't open this lk.txt!!");

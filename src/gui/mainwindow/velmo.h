@@ -138,7 +138,6 @@ private:
     void fillContestants(const QString &champion, const QString &challenger);
     void openTable(lingbo::Side side);
     void selectContestant(lingbo::Side side, int index);
-    void raceSide(lingbo::Side side, const lingbo::CodeTable *symbols);
     void fillPanel(lingbo::Side side);
     void initChrome();
 

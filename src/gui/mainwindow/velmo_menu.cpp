@@ -8,27 +8,12 @@
 #include <QDir>
 #include <QMenu>
 
-#include "chrome/programdir.h"
+#include "race/datafolders.h"
 #include "settings/appsettings.h"
 #include "skin/skin.h"
 
 using namespace lingbo;
 
-namespace
-{
-
-// The word lists of the other statistics, listed afresh at every right-click.
-QStringList otherStatsEntries()
-{
-    const QDir dir(programDir() + QStringLiteral("/其余统计"));
-    QStringList names =
-        dir.entryList({QStringLiteral("*.txt")}, QDir::NoFilter, QDir::Name | QDir::IgnoreCase);
-    for (QString &name : names)
-        name.remove(QStringLiteral(".txt"));
-    return names;
-}
-
-} // namespace
 
 void velmo::contextMenuEvent(QContextMenuEvent *event)
 {
@@ -92,7 +77,7 @@ void velmo::contextMenuEvent(QContextMenuEvent *event)
     fill(codeMenu, codeStats);
     menu.addAction(fingering);
     QMenu *otherMenu = menu.addMenu(QStringLiteral("其余统计\t"));
-    for (const QString &name : otherStatsEntries())
+    for (const QString &name : programFolderNames(kOtherStatsFolder))
         otherMenu->addAction(entry(name));
     connect(otherMenu, &QMenu::triggered, this, &velmo::menu1ActionClick);
     QMenu *helpMenu = menu.addMenu(QStringLiteral("帮助\t"));

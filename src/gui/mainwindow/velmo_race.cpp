@@ -10,17 +10,11 @@
 
 #include "dialogs/frmmessagebox.h"
 #include "race/codetable.h"
-#include "race/raceengine.h"
+#include "race/datafolders.h"
+#include "race/racedriver.h"
 #include "settings/appsettings.h"
 
 using namespace lingbo;
-
-namespace
-{
-
-const QString kSymbolFile = QStringLiteral("参赛输入法/符号文件/符号文件.txt");
-
-} // namespace
 
 void velmo::resetTallies()
 {
@@ -41,55 +35,45 @@ void velmo::on_run_clicked()
     showBusyCaption(QStringLiteral("比赛中……"));
     resetTallies();
 
-    CodeTable symbols;
-    const bool symbolsOpen = CodeTable::load(kSymbolFile, symbols);
-    for (Side side : {Side::Champion, Side::Challenger})
-        raceSide(side, symbolsOpen ? &symbols : nullptr);
-
     const AppSettings &s = appSettings();
-    if (s.Zf)
-        zfSlot();
+    RaceSetup setup = raceSetup(s);
+    setup.article = m_raceArticle;
+    setup.rate = ui->doubleSpinBox->value();
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        Entrant &e = setup.entrant(side);
+        e.name = panel(side).selector->currentText();
+        // Read from the top at every race, so edits made to the file since it was
+        // opened count.
+        Contestant &c = contestant(side);
+        e.open = c.table.isOpen();
+        if (e.open) {
+            c.table.seek(0);
+            e.table = CodeTable::read(c.table);
+        }
+    }
+    openSymbols(setup, symbolFilePath());
+    RaceOutcome race = runRace(setup);
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        SideResult &r = race.side(side);
+        contestant(side).tally = std::move(r.tally);
+        // A pass that stopped early leaves the previous race's figures in the panel.
+        if (r.end == PassEnd::Figures)
+            fillPanel(side);
+    }
+    m_slots = std::move(race.reports);
+    if (s.Zf) {
+        if (race.fingeringViews)
+            showViews(*race.fingeringViews);
+        else
+            informUser(emptyCodesMessage());
+    }
     restoreCaption();
     qDebug() << "load codes takes(s):" << clock.elapsed() / 1000.0 << "second";
 
-    const double rate = ui->doubleSpinBox->value();
-    auto lineOf = [&](Side side) {
-        return reportLine(side, panel(side).selector->currentText(), m_raceArticle.size(), rate,
-                          tally(side), s.Zf);
-    };
-    const QString report = raceReport(lineOf(Side::Champion), lineOf(Side::Challenger));
-    const QString message =
-        closingMessage(s.Sf, verdictOf(tally(Side::Champion), tally(Side::Challenger)),
-                       ui->comboBox_2->currentText(), ui->comboBox_3->currentText());
-
     frmMessageBox box;
-    box.setContent(message, 3);
+    box.setContent(race.message, 3);
     if (box.exec() == 1)
-        QApplication::clipboard()->setText(report);
-}
-
-void velmo::raceSide(Side side, const CodeTable *symbols)
-{
-    Contestant &c = contestant(side);
-    // Read from the top at every race, so edits made to the file since it was opened count.
-    CodeTable table;
-    const bool open = c.table.isOpen();
-    if (open) {
-        c.table.seek(0);
-        table = CodeTable::read(c.table);
-    }
-    const AppSettings &s = appSettings();
-    SideInput input = SideInput::withResources();
-    input.article = m_raceArticle;
-    input.table = open ? &table : nullptr;
-    input.symbols = symbols;
-    input.rate = ui->doubleSpinBox->value();
-    input.options = side == Side::Champion ? SideOptions{s.Zdz, s.Zxc} : SideOptions{s.Kdz, s.Kxc};
-    SideResult result = runSide(input);
-    c.tally = std::move(result.tally);
-    // A pass that stopped early leaves the previous race's figures in the panel.
-    if (result.end == PassEnd::Figures)
-        fillPanel(side);
+        QApplication::clipboard()->setText(race.report);
 }
 
 void velmo::fillPanel(Side side)

@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "dialogs/frmmessagebox2.h"
+#include "race/datafolders.h"
 #include "tools/frequency.h"
 #include "tools/shuffle.h"
 #include "tools/tablestats.h"
@@ -66,8 +67,7 @@ void velmo::mbSlot()
 {
     for (Side side : {Side::Champion, Side::Challenger}) {
         const Panel p = panel(side);
-        const TableStatsResult stats = tableStatsOfFile(
-            QStringLiteral("参赛输入法/") + p.selector->currentText() + QStringLiteral(".txt"));
+        const TableStatsResult stats = tableStatsOfFile(contestantPath(p.selector->currentText()));
         // A table that exists but cannot be read leaves its box as it was.
         if (stats.status != TableStatsResult::Unreadable)
             p.box->setText(stats.report);

@@ -1,0 +1,64 @@
+#include "racedriver.h"
+
+#include "analysis/fingering.h"
+#include "settings/appsettings.h"
+
+namespace lingbo {
+
+RaceSetup raceSetup(const AppSettings &s)
+{
+    RaceSetup setup;
+    setup.champion.options = {s.Zdz, s.Zxc};
+    setup.champion.keyMethod = s.Zjf;
+    setup.challenger.options = {s.Kdz, s.Kxc};
+    setup.challenger.keyMethod = s.Kjf;
+    setup.rate = s.Jj;
+    setup.judge = s.Sf;
+    setup.fingering = s.Zf;
+    return setup;
+}
+
+Entrant openEntrant(const QString &path)
+{
+    Entrant e;
+    e.name = contestantName(path);
+    e.open = CodeTable::load(path, e.table);
+    return e;
+}
+
+void openSymbols(RaceSetup &setup, const QString &path)
+{
+    setup.symbolsOpen = CodeTable::load(path, setup.symbols);
+}
+
+RaceOutcome runRace(const RaceSetup &setup)
+{
+    RaceOutcome o;
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        const Entrant &e = setup.entrant(side);
+        SideInput in = SideInput::withResources();
+        in.article = setup.article;
+        in.table = e.open ? &e.table : nullptr;
+        in.symbols = setup.symbolsOpen ? &setup.symbols : nullptr;
+        in.rate = setup.rate;
+        in.options = e.options;
+        o.side(side) = runSide(in, setup.engine);
+    }
+    // When a side typed nothing both fingering summaries stay empty.
+    if (setup.fingering)
+        o.fingeringViews = runFingering(o.champion.tally, o.challenger.tally,
+                                        setup.champion.keyMethod, setup.challenger.keyMethod,
+                                        o.reports);
+    const int length = setup.article.size();
+    o.championLine = reportLine(Side::Champion, setup.champion.name, length, setup.rate,
+                                o.champion.tally, setup.fingering);
+    o.challengerLine = reportLine(Side::Challenger, setup.challenger.name, length, setup.rate,
+                                  o.challenger.tally, setup.fingering);
+    o.report = raceReport(o.championLine, o.challengerLine);
+    o.verdict = verdictOf(o.champion.tally, o.challenger.tally);
+    o.message = closingMessage(setup.judge, o.verdict, setup.champion.name,
+                               setup.challenger.name);
+    return o;
+}
+
+} // namespace lingbo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "analysis/tallyreport.h"
+#include "analysis/viewcommon.h"
+#include "race/codetable.h"
+#include "race/raceengine.h"
+#include "race/report.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace lingbo {
+
+struct AppSettings;
+
+// One contestant as a race reads it. Tables share their text, so copies are cheap
+// and one table may serve races on several threads at once.
+struct Entrant {
+    QString name;
+    CodeTable table;
+    bool open = false; // false: the file could not be read; the side types nothing
+    SideOptions options;
+    QString keyMethod; // 键法 of the fingering statistics
+};
+
+// Everything one race reads: the window's 开赛, lingbo-cli and the analyses built on
+// the race all start here.
+struct RaceSetup {
+    QString article; // whitespace already removed
+    Entrant champion;
+    Entrant challenger;
+    CodeTable symbols;
+    bool symbolsOpen = false; // a symbol file that cannot be read ends each pass after the table
+    double rate = 10.0;
+    bool judge = true;      // name the faster side
+    bool fingering = false; // fingering statistics after both passes
+    Engine engine = Engine::Fast;
+
+    Entrant &entrant(Side side) { return side == Side::Champion ? champion : challenger; }
+    const Entrant &entrant(Side side) const
+    {
+        return side == Side::Champion ? champion : challenger;
+    }
+};
+
+// Side options, key methods, verdict and fingering switches from the settings;
+// tables, article and rate are the caller's.
+RaceSetup raceSetup(const AppSettings &settings);
+
+// Reads a contestant's table; the name is the file name without ".txt".
+Entrant openEntrant(const QString &path);
+// Reads the symbol file into the setup.
+void openSymbols(RaceSetup &setup, const QString &path);
+
+struct RaceOutcome {
+    SideResult champion;
+    SideResult challenger;
+    QString championLine;
+    QString challengerLine;
+    QString report;  // both lines, as they go to the clipboard
+    QString message; // the closing message
+    Verdict verdict = Verdict::Draw;
+    // With fingering on and both sides typed: the fingering views and report slots.
+    std::optional<ViewPair> fingeringViews;
+    ReportSlots reports;
+
+    SideResult &side(Side s) { return s == Side::Champion ? champion : challenger; }
+    const SideResult &side(Side s) const { return s == Side::Champion ? champion : challenger; }
+};
+
+// Both passes, the fingering statistics if asked for, the report lines and the verdict.
+// Reentrant: races on several threads at once need nothing but their own setups.
+RaceOutcome runRace(const RaceSetup &setup);
+
+} // namespace lingbo

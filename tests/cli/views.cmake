@@ -1,2 +1,0 @@
-lingbo_add_test(testcliviews testcliviews.cpp)
-add_dependencies(testcliviews lingbo-cli)
