@@ -3,6 +3,13 @@
 // Builds a table of every common character and many two-character words, races
 // both sides on a random article of SIZE characters, then times key usage,
 // fingering, the detail views and a word-list statistic.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
 #include "analysis/detailviews.h"
 #include "analysis/fingering.h"
 #include "analysis/keyusage.h"
@@ -11,16 +18,10 @@
 #include "race/codetable.h"
 #include "race/raceengine.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <algorithm>
-#include <cstdio>
-#include <random>
-
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 QString letters(std::mt19937 &rng, int n)
 {
@@ -97,8 +98,7 @@ int main(int argc, char **argv)
         }
     });
     std::printf("article %d chars; keys %d / %d; conversions %d / %d\n", int(article.size()),
-                t[0].keyCount, t[1].keyCount, int(t[0].allCodes.size()),
-                int(t[1].allCodes.size()));
+                t[0].keyCount, t[1].keyCount, int(t[0].allCodes.size()), int(t[1].allCodes.size()));
     std::printf("  race (both sides)        %8.3f s\n", race);
 
     ReportSlots reports;
@@ -120,8 +120,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < 200; ++i)
         patterns += letters(rng, 2) + QLatin1Char('\n');
     std::printf("  word-list statistic      %8.3f s   (200 patterns)\n", timed([&] {
-                    otherStatsViews(QStringLiteral("bench"), patterns, t[0], t[1],
-                                    article.size(), reports);
+                    otherStatsViews(QStringLiteral("bench"), patterns, t[0], t[1], article.size(),
+                                    reports);
                 }));
     return 0;
 }

@@ -4,11 +4,6 @@
 // Each SIZE (default 30000 1000000) takes the article's first SIZE characters,
 // repeating it if it is shorter. The reference engine is skipped above
 // LINGBO_BENCH_LITERAL_MAX characters (default 100000): it would take minutes.
-#include "race/article.h"
-#include "race/codetable.h"
-#include "race/raceengine.h"
-#include "race/textdecode.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,9 +11,15 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "race/article.h"
+#include "race/codetable.h"
+#include "race/raceengine.h"
+#include "race/textdecode.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 double seconds(const QElapsedTimer &t)
 {

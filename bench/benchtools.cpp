@@ -2,17 +2,18 @@
 // report and sort on a 1,000,000-character article, and the converter on a
 // 300,000-line source with each rule.
 // usage: lingbo-bench-tools [ARTICLE_CHARS [SOURCE_LINES]]
-#include "tools/converter.h"
-#include "tools/frequency.h"
-
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/converter.h"
+#include "tools/frequency.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 struct Lcg {
     quint32 s = 12345;

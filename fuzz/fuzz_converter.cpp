@@ -2,13 +2,12 @@
 // input, then its output read back as a race table.
 // Input: option byte (bits 0-4: 编码排序, 汉字排序, 首选优先, unique-code rule,
 // top-screen rule), then Sp, Dp and the source table separated by 0x1F.
-#include "fuzzutil.h"
+#include <cstdio>
 
+#include "fuzzutil.h"
 #include "race/codetable.h"
 #include "race/textdecode.h"
 #include "tools/converter.h"
-
-#include <cstdio>
 
 using namespace lingbo;
 

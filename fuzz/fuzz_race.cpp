@@ -7,13 +7,14 @@
 // 3 no symbol file, 4-6 keystroke rate, 7 the full compiled-in character set (the
 // reference engine's classification costs one pass over the article per character
 // of the set, so most inputs use a small set and run many times faster).
-#include "fuzzutil.h"
+#include <cstdio>
 
 #include "analysis/detailviews.h"
 #include "analysis/fingering.h"
 #include "analysis/keyusage.h"
 #include "analysis/otherstats.h"
 #include "analysis/tallyreport.h"
+#include "fuzzutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
@@ -22,11 +23,10 @@
 #include "tools/frequency.h"
 #include "tools/shuffle.h"
 
-#include <cstdio>
-
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 void describe(const char *name, const QString &a, const QString &b)
 {
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     // The texts built from a tally must cope with whatever the race produced.
     const QString line = reportLine(Side::Champion, contestantName(QStringLiteral("x.txt")),
                                     article.size(), side.rate, fast.tally, true);
-    const QString other = reportLine(Side::Challenger, QString(), article.size(), side.rate,
-                                     literal.tally, false);
+    const QString other =
+        reportLine(Side::Challenger, QString(), article.size(), side.rate, literal.tally, false);
     const QString closing = closingMessage(true, verdictOf(fast.tally, literal.tally),
                                            QStringLiteral("a"), QStringLiteral("b"));
     // The challenger: the same race with the selection keys the other way round.

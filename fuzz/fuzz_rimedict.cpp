@@ -2,14 +2,14 @@
 // imported table must be one word and one code, neither empty nor holding white
 // space, because the converter splits lines at white space.
 #include "fuzzutil.h"
-
 #include "race/textdecode.h"
 #include "tools/converter.h"
 #include "tools/rimedict.h"
 
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 void checkPlain(const ImportResult &r)
 {

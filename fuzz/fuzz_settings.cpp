@@ -1,9 +1,5 @@
 // Settings loading: the input is written as CONFIG/settings.ini and read; whatever
 // was read must survive a save and a second load unchanged.
-#include "fuzzutil.h"
-
-#include "settings/appsettings.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,18 +7,22 @@
 
 #include <cmath>
 
+#include "fuzzutil.h"
+#include "settings/appsettings.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 bool same(const AppSettings &a, const AppSettings &b)
 {
     const bool jj = a.Jj == b.Jj || (std::isnan(a.Jj) && std::isnan(b.Jj));
     return jj && a.Sf == b.Sf && a.Zf == b.Zf && a.Zdz == b.Zdz && a.Zxc == b.Zxc &&
-           a.Zjf == b.Zjf && a.Kdz == b.Kdz && a.Kxc == b.Kxc && a.Kjf == b.Kjf &&
-           a.Bpx == b.Bpx && a.Hpx == b.Hpx && a.Hx == b.Hx && a.Sp == b.Sp && a.Kq == b.Kq &&
-           a.Kq2 == b.Kq2 && a.Dp == b.Dp && a.Style == b.Style && a.X == b.X && a.Y == b.Y &&
-           a.Zd == b.Zd && a.Lz == b.Lz && a.Lk == b.Lk;
+           a.Zjf == b.Zjf && a.Kdz == b.Kdz && a.Kxc == b.Kxc && a.Kjf == b.Kjf && a.Bpx == b.Bpx &&
+           a.Hpx == b.Hpx && a.Hx == b.Hx && a.Sp == b.Sp && a.Kq == b.Kq && a.Kq2 == b.Kq2 &&
+           a.Dp == b.Dp && a.Style == b.Style && a.X == b.X && a.Y == b.Y && a.Zd == b.Zd &&
+           a.Lz == b.Lz && a.Lk == b.Lk;
 }
 
 QTemporaryDir &workDir()

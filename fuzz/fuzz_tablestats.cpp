@@ -1,11 +1,10 @@
 // Code-table statistics on any table text. The code elements must add up to the
 // key total the report states.
-#include "fuzzutil.h"
+#include <cstdio>
 
+#include "fuzzutil.h"
 #include "race/textdecode.h"
 #include "tools/tablestats.h"
-
-#include <cstdio>
 
 using namespace lingbo;
 
@@ -27,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     const int from = report.indexOf(label) + label.size();
     const int to = report.indexOf(QStringLiteral("键\n"), from);
     bool number = false;
-    const qint64 keys = from >= label.size() && to > from ? report.mid(from, to - from).toLongLong(&number) : 0;
+    const qint64 keys =
+        from >= label.size() && to > from ? report.mid(from, to - from).toLongLong(&number) : 0;
     if (!number) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(report.left(600)));
         fuzz::fail("the report has no key total");

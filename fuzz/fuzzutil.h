@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace lingbo::fuzz {
+namespace lingbo::fuzz
+{
 
 // One fuzz input: a leading byte of option bits, then parts separated by the byte
 // 0x1F (unit separator), which real tables and articles do not contain. Missing

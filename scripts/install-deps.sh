@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-font-awesome
   xvfb xauth x11-utils imagemagick
   rime-data-wubi rime-data-cangjie5 ibus-table-wubi ibus-table-cangjie5 fortunes-zh
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   locales time
 )
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "race/codetable.h"
-#include "race/raceengine.h"
-
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
-namespace lingbo::test {
+#include "race/codetable.h"
+#include "race/raceengine.h"
+
+namespace lingbo::test
+{
 
 // A table from rows written as "word\tcode".
 inline CodeTable table(const QStringList &rows)

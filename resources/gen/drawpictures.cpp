@@ -11,7 +11,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 const QColor Blue(0x2F, 0x80, 0xED);
 const QColor Orange(0xF2, 0x99, 0x1E);
@@ -135,10 +136,9 @@ void switchFace(QPainter &p, const QSizeF &s, bool on)
     font.setBold(true);
     p.setFont(font);
     p.setPen(on ? QColor(Qt::white) : Ink);
-    const QRectF text = on ? QRectF(pill.left() + 6, pill.top(), knob.left() - pill.left() - 6,
-                                    pill.height())
-                           : QRectF(knob.right(), pill.top(), pill.right() - knob.right() - 6,
-                                    pill.height());
+    const QRectF text =
+        on ? QRectF(pill.left() + 6, pill.top(), knob.left() - pill.left() - 6, pill.height())
+           : QRectF(knob.right(), pill.top(), pill.right() - knob.right() - 6, pill.height());
     p.drawText(text, Qt::AlignCenter, on ? QStringLiteral("已开启") : QStringLiteral("已关闭"));
 }
 
@@ -274,7 +274,9 @@ int main(int argc, char **argv)
         {"zanzhu", {248, 245}, zanzhu},
         {"array_down", {10, 10}, [](QPainter &p, const QSizeF &s) { arrow(p, s, 90); }},
         {"array_up", {10, 10}, [](QPainter &p, const QSizeF &s) { arrow(p, s, -90); }},
-        {"checkbox_unchecked", {20, 20}, [](QPainter &p, const QSizeF &s) { checkbox(p, s, false); }},
+        {"checkbox_unchecked",
+         {20, 20},
+         [](QPainter &p, const QSizeF &s) { checkbox(p, s, false); }},
         {"checkbox_checked", {20, 20}, [](QPainter &p, const QSizeF &s) { checkbox(p, s, true); }},
         {"radio_normal", {15, 15}, [](QPainter &p, const QSizeF &s) { radio(p, s, false); }},
         {"radio_selected", {15, 15}, [](QPainter &p, const QSizeF &s) { radio(p, s, true); }},

@@ -1,14 +1,15 @@
 #include "cli.h"
 
-#include "race/article.h"
-#include "race/datafolders.h"
-#include "race/textdecode.h"
-
 #include <QFile>
 
 #include <cstdio>
 
-namespace lingbo::cli {
+#include "race/article.h"
+#include "race/datafolders.h"
+#include "race/textdecode.h"
+
+namespace lingbo::cli
+{
 
 void out(const QString &text)
 {

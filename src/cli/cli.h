@@ -6,7 +6,8 @@
 #include "race/racedriver.h"
 #include "settings/appsettings.h"
 
-namespace lingbo::cli {
+namespace lingbo::cli
+{
 
 // Exit codes shared by every command.
 enum Exit { Ok = 0, Refused = 1, Usage = 2 };
@@ -15,7 +16,8 @@ void out(const QString &text);
 void err(const QString &text);
 
 // Options of the form --name VALUE or --name=VALUE, flags, and positional arguments.
-class Args {
+class Args
+{
 public:
     // `valued` lists the options that take a value; anything else starting with
     // "--" must be in `flags`.

@@ -1,15 +1,12 @@
 // lingbo-cli import: other input methods' tables as plain source tables.
-#include "cli.h"
-
-#include "race/datafolders.h"
-
-#include "sqlitetable.h"
-
-#include "tools/converter.h"
-#include "tools/rimedict.h"
-
 #include <QDir>
 #include <QFileInfo>
+
+#include "cli.h"
+#include "race/datafolders.h"
+#include "sqlitetable.h"
+#include "tools/converter.h"
+#include "tools/rimedict.h"
 
 namespace lingbo::cli
 {
@@ -44,8 +41,6 @@ const char *const kImportHelp =
     "Exit status: 0 on success, 1 when SOURCE cannot be read or is malformed (the\n"
     "message names the file and line) or an output cannot be written, 2 for bad usage.\n";
 
-
-
 } // namespace
 
 int runImport(const QStringList &args)
@@ -78,7 +73,8 @@ int runImport(const QStringList &args)
     if (!convert)
         return Ok;
 
-    const QString fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
+    const QString fileName =
+        convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
     const QString target = kContestantFolder + QLatin1Char('/') + fileName;
     QDir().mkpath(QStringLiteral("参赛输入法"));
     if (!writeConvertedTable(target, convertTable(r.text, ConverterOptions::fromSettings(s)))) {

@@ -1,10 +1,11 @@
-#include "cli.h"
-
 #include <QCoreApplication>
+
+#include "cli.h"
 
 using namespace lingbo::cli;
 
-namespace {
+namespace
+{
 
 const char *const kHelp =
     "usage: lingbo-cli COMMAND [ARGS]\n"
@@ -39,9 +40,9 @@ int main(int argc, char **argv)
         const char *name;
         int (*run)(const QStringList &);
     };
-    static const Command commands[] = {{"race", runRace},           {"convert", runConvert},
-                                       {"table-stats", runTableStats}, {"freq", runFreq},
-                                       {"sort-freq", runSortFreq},  {"import", runImport}};
+    static const Command commands[] = {
+        {"race", runRace}, {"convert", runConvert},    {"table-stats", runTableStats},
+        {"freq", runFreq}, {"sort-freq", runSortFreq}, {"import", runImport}};
     for (const Command &c : commands) {
         if (command == QLatin1String(c.name))
             return c.run(args);

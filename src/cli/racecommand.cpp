@@ -1,24 +1,25 @@
 // lingbo-cli race: the race of the 开赛 button, headless.
-#include "cli.h"
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "analysis/detailviews.h"
 #include "analysis/fingering.h"
 #include "analysis/keyusage.h"
 #include "analysis/otherstats.h"
+#include "cli.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/racedriver.h"
 #include "race/report.h"
 #include "race/textdecode.h"
 
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+namespace lingbo::cli
+{
 
-namespace lingbo::cli {
-
-namespace {
+namespace
+{
 
 const char *const kRaceHelp =
     "usage: lingbo-cli race ARTICLE [options]\n"
@@ -116,13 +117,18 @@ QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int article
 {
     ReportSlots reports;
     QJsonObject o;
-    const std::pair<const char *, Detail> details[] = {
-        {"keys", Detail::Keys},         {"nonHanzi", Detail::NonHanzi},
-        {"missing", Detail::Missing},   {"selections", Detail::Selections},
-        {"words", Detail::Words},       {"codes1", Detail::Codes1},
-        {"codes2", Detail::Codes2},     {"codes3", Detail::Codes3},
-        {"codes4", Detail::Codes4},     {"codes5", Detail::Codes5},
-        {"codesOther", Detail::CodesOther}, {"allCodes", Detail::AllCodes}};
+    const std::pair<const char *, Detail> details[] = {{"keys", Detail::Keys},
+                                                       {"nonHanzi", Detail::NonHanzi},
+                                                       {"missing", Detail::Missing},
+                                                       {"selections", Detail::Selections},
+                                                       {"words", Detail::Words},
+                                                       {"codes1", Detail::Codes1},
+                                                       {"codes2", Detail::Codes2},
+                                                       {"codes3", Detail::Codes3},
+                                                       {"codes4", Detail::Codes4},
+                                                       {"codes5", Detail::Codes5},
+                                                       {"codesOther", Detail::CodesOther},
+                                                       {"allCodes", Detail::AllCodes}};
     for (const auto &d : details)
         o.insert(QLatin1String(d.first),
                  orNull(detailView(d.second, t, articleLength, reports, side)));
@@ -148,7 +154,8 @@ QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int article
 
 int runRace(const QStringList &args)
 {
-    const Args a(args, raceOptions() + QStringList{QStringLiteral("engine"), QStringLiteral("other")},
+    const Args a(args,
+                 raceOptions() + QStringList{QStringLiteral("engine"), QStringLiteral("other")},
                  {QStringLiteral("json"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;

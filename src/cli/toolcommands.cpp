@@ -1,19 +1,20 @@
 // lingbo-cli convert, table-stats, freq and sort-freq: the article and code-table
 // tools, headless.
-#include "cli.h"
+#include <QDir>
+#include <QFileInfo>
 
+#include "cli.h"
 #include "race/article.h"
 #include "race/textdecode.h"
 #include "tools/converter.h"
 #include "tools/frequency.h"
 #include "tools/tablestats.h"
 
-#include <QDir>
-#include <QFileInfo>
+namespace lingbo::cli
+{
 
-namespace lingbo::cli {
-
-namespace {
+namespace
+{
 
 const char *const kConvertHelp =
     "usage: lingbo-cli convert SOURCE [--out-dir DIR] [--set KEY=VALUE]...\n"

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace lingbo::test {
+namespace lingbo::test
+{
 
 // lingbo-cli as a user runs it, in `dir`. Returns the exit code, -1 when it did not
 // finish within a minute, -2 when it crashed.

@@ -1,6 +1,4 @@
 // lingbo-cli import run as a user runs it, on both kinds of source.
-#include "clirunner.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +6,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "clirunner.h"
 
 namespace
 {
@@ -30,8 +30,8 @@ class TestCliImport : public QObject
 
     int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr)
     {
-        return lingbo::test::runCli(dir.path(), QStringList{QStringLiteral("import")} + args,
-                                    out, err);
+        return lingbo::test::runCli(dir.path(), QStringList{QStringLiteral("import")} + args, out,
+                                    err);
     }
 
     // An ibus-table database with the given phrases (tabkeys, phrase, freq, user_freq).
@@ -134,8 +134,7 @@ private slots:
                                     << "nophrases.db: no table \"phrases\"; is this an ibus-table "
                                        "database?\n";
         QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: cannot be read\n";
-        QTest::newRow("two sources")
-            << QStringList{"a", "b"} << 2 << "needs exactly one SOURCE";
+        QTest::newRow("two sources") << QStringList{"a", "b"} << 2 << "needs exactly one SOURCE";
         QTest::newRow("unknown option")
             << QStringList{"ibus.db", "--to", "x"} << 2 << "unknown option --to";
     }

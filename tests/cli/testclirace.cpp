@@ -1,6 +1,4 @@
 // lingbo-cli race run as a user runs it: in a folder laid out like the program's.
-#include "clirunner.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -9,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestCliRace : public QObject {
+#include "clirunner.h"
+
+class TestCliRace : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -29,7 +30,8 @@ private slots:
     void initTestCase()
     {
         write(QStringLiteral("参赛输入法/云拓词库4.3.txt"), QStringLiteral("中国\tzg_\n人\tr_\n"));
-        write(QStringLiteral("参赛输入法/云拓词库6.0.txt"), QStringLiteral("中\tz\n国\tg\n人\tr\n"));
+        write(QStringLiteral("参赛输入法/云拓词库6.0.txt"),
+              QStringLiteral("中\tz\n国\tg\n人\tr\n"));
         write(QStringLiteral("参赛输入法/符号文件/符号文件.txt"), QString());
         write(QStringLiteral("a.txt"), QStringLiteral("中国\n 人\n"));
     }
@@ -44,7 +46,8 @@ private slots:
                                           "键数：5 码长：1.67 选重：0 选重率：0.00% 打词：1 "
                                           "打词率66.67% 空格数：2 一键：0 二键：1 三键：1 四键：0 "
                                           "五键：0 其余键：0 非汉字：0 缺字：0"));
-        QVERIFY(lines[1].startsWith(QStringLiteral("擂客：云拓词库6.0——文章字数：3 速度：600.00 ")));
+        QVERIFY(
+            lines[1].startsWith(QStringLiteral("擂客：云拓词库6.0——文章字数：3 速度：600.00 ")));
         QCOMPARE(lines[2], QStringLiteral("赛码结束！擂客:云拓词库6.0获胜！"));
     }
 

@@ -1,13 +1,14 @@
 // lingbo-cli convert, table-stats, freq and sort-freq run as a user runs them.
-#include "clirunner.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestCliTools : public QObject {
+#include "clirunner.h"
+
+class TestCliTools : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir dir;

@@ -1,6 +1,4 @@
 // lingbo-cli race --json: the detail views of both sides and the fingering report.
-#include "clirunner.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -9,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestCliViews : public QObject {
+#include "clirunner.h"
+
+class TestCliViews : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -55,10 +56,13 @@ private slots:
                                 "r\t1\t20.00%\n"));
         QCOMPARE(k.value("keyUsageLetters").toString(),
                  QStringLiteral("编码\t次数\t比率\nz\t1\t33.33%\ng\t1\t33.33%\nr\t1\t33.33%\n"));
-        QVERIFY(z.value("allCodes").toString().startsWith(
-            QStringLiteral("一键：0个 共0字 比率：0.00%\n二键：1个 共1字 比率：33.33%\n")));
-        QVERIFY(k.value("fingering").toString().startsWith(
-            QStringLiteral("异手连击：3字 比率：100.00%\n")));
+        QVERIFY(z.value("allCodes")
+                    .toString()
+                    .startsWith(QStringLiteral(
+                        "一键：0个 共0字 比率：0.00%\n二键：1个 共1字 比率：33.33%\n")));
+        QVERIFY(k.value("fingering")
+                    .toString()
+                    .startsWith(QStringLiteral("异手连击：3字 比率：100.00%\n")));
         QVERIFY(z.value("fingering").toString().contains(QStringLiteral("\n(空格右手键位)\n")));
         QVERIFY(o.value("champion").toObject().value("fingeringText").toString().isEmpty());
     }
@@ -93,7 +97,8 @@ private slots:
         QVERIFY(k.value("other:下划线").isNull());
         QCOMPARE(k.value("other:x").toString(),
                  QStringLiteral("x：1字 比率：33.33%\n字/词\t编码\t次数\n人\tr\t1\n"));
-        QCOMPARE(z.value("other:x").toString(), QStringLiteral("x：0字 比率：0.00%\n字/词\t编码\t次数\n"));
+        QCOMPARE(z.value("other:x").toString(),
+                 QStringLiteral("x：0字 比率：0.00%\n字/词\t编码\t次数\n"));
         QVERIFY(z.value("other:nope").isNull());
         QVERIFY(k.value("other:nope").isNull());
     }
@@ -102,7 +107,8 @@ private slots:
     {
         QJsonObject o = race({"--set", "Zf=true", "--set", "Kjf=不统计空格"});
         const QString kText = o.value("challenger").toObject().value("fingeringText").toString();
-        QVERIFY(kText.contains(QStringLiteral("(不统计空格)\n左手：3键 比率：100.00%\n右手：0键 比率：0.00%\n")));
+        QVERIFY(kText.contains(
+            QStringLiteral("(不统计空格)\n左手：3键 比率：100.00%\n右手：0键 比率：0.00%\n")));
         QVERIFY(o.value("report").toString().endsWith(QStringLiteral("\n指法统计：\n") + kText));
         QVERIFY(views(o, "challenger").value("fingering").toString().startsWith(kText));
 

@@ -1,17 +1,17 @@
-#include "tools/converter.h"
-
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "race/textdecode.h"
+#include "tools/converter.h"
 
 using namespace lingbo;
 
 Q_DECLARE_METATYPE(lingbo::ConverterOptions)
 
-namespace {
+namespace
+{
 
 ConverterOptions noOptions()
 {
@@ -86,7 +86,8 @@ QString plainConversion(const QString &source, const ConverterOptions &o)
 
 } // namespace
 
-class TestConverter : public QObject {
+class TestConverter : public QObject
+{
     Q_OBJECT
 
 private slots:

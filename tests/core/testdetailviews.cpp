@@ -1,14 +1,15 @@
 // The detail views behind the panel buttons.
+#include <QtTest>
+
 #include "analysis/detailviews.h"
 #include "testutil.h"
-
-#include <QtTest>
 
 using namespace lingbo;
 
 Q_DECLARE_METATYPE(lingbo::Detail)
 
-class TestDetailViews : public QObject {
+class TestDetailViews : public QObject
+{
     Q_OBJECT
 
     // 50 characters typed, 3 selections of two-key codes covering 4 characters.
@@ -22,7 +23,8 @@ class TestDetailViews : public QObject {
         t.selectionsByCodeLength[0] = 3;
         t.selectionCharsByCodeLength[0] = 4;
         t.selectionRateText = QStringLiteral("8.00%");
-        t.selections = {{QStringLiteral("的\td;"), 1}, {QStringLiteral("在一\tzy;"), 1},
+        t.selections = {{QStringLiteral("的\td;"), 1},
+                        {QStringLiteral("在一\tzy;"), 1},
                         {QStringLiteral("的\td;"), 1}};
         return t;
     }
@@ -109,8 +111,8 @@ private slots:
         QTest::newRow("missing") << Detail::Missing << 0 << QString() << QStringLiteral("丢");
         QTest::newRow("two keys") << Detail::Codes2 << 0 << QStringLiteral("z2")
                                   << h + QStringLiteral("人\tr_\t1\n");
-        QTest::newRow("three keys, challenger") << Detail::Codes3 << 1 << QStringLiteral("k3")
-                                                << h + QStringLiteral("中国\tzg_\t1\n");
+        QTest::newRow("three keys, challenger")
+            << Detail::Codes3 << 1 << QStringLiteral("k3") << h + QStringLiteral("中国\tzg_\t1\n");
         QTest::newRow("one key") << Detail::Codes1 << 0 << QStringLiteral("z1") << h;
         QTest::newRow("other") << Detail::CodesOther << 1 << QStringLiteral("k6") << h;
     }
@@ -121,7 +123,8 @@ private slots:
         QFETCH(int, side);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        const CodeTable table = test::table({QStringLiteral("中国\tzg_"), QStringLiteral("人\tr_")});
+        const CodeTable table =
+            test::table({QStringLiteral("中国\tzg_"), QStringLiteral("人\tr_")});
         const CodeTable symbols;
         const QString article = QStringLiteral("中国人丢！");
         const RaceTally t = runSide(test::side(article, &table, &symbols)).tally;

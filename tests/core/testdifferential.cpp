@@ -2,23 +2,33 @@
 // the hard cases: overlapping and repeated words, words with "_" or blanks, symbol
 // rows for "_", empty codes, selection codes, the single-character option,
 // characters outside the BMP and unconverted marks.
+#include <QRandomGenerator>
+#include <QtTest>
+
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "testutil.h"
 
-#include <QRandomGenerator>
-#include <QtTest>
-
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 // A small alphabet makes words collide and overlap often.
-const QStringList kUnits = {QStringLiteral("谢"), QStringLiteral("的"), QStringLiteral("中"),
-                            QStringLiteral("国"), QStringLiteral("人"), QStringLiteral("a"),
-                            QStringLiteral("_"),  QStringLiteral("！"), QStringLiteral("，"),
-                            QStringLiteral("1"),  QStringLiteral(";"),  QStringLiteral("〇"),
-                            QString::fromUcs4(U"\U00020000"), QStringLiteral("↓")};
+const QStringList kUnits = {QStringLiteral("谢"),
+                            QStringLiteral("的"),
+                            QStringLiteral("中"),
+                            QStringLiteral("国"),
+                            QStringLiteral("人"),
+                            QStringLiteral("a"),
+                            QStringLiteral("_"),
+                            QStringLiteral("！"),
+                            QStringLiteral("，"),
+                            QStringLiteral("1"),
+                            QStringLiteral(";"),
+                            QStringLiteral("〇"),
+                            QString::fromUcs4(U"\U00020000"),
+                            QStringLiteral("↓")};
 
 QString randomText(QRandomGenerator &g, int maxLen)
 {
@@ -31,9 +41,10 @@ QString randomText(QRandomGenerator &g, int maxLen)
 
 QString randomCode(QRandomGenerator &g)
 {
-    static const QStringList pieces = {QStringLiteral("a"), QStringLiteral("z"), QStringLiteral("_"),
-                                       QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"),
-                                       QStringLiteral(";"), QStringLiteral("中"), QStringLiteral(" ")};
+    static const QStringList pieces = {
+        QStringLiteral("a"), QStringLiteral("z"),  QStringLiteral("_"),
+        QStringLiteral("2"), QStringLiteral("3"),  QStringLiteral("1"),
+        QStringLiteral(";"), QStringLiteral("中"), QStringLiteral(" ")};
     QString c;
     const int len = g.bounded(0, 5);
     for (int i = 0; i < len; ++i)
@@ -57,7 +68,8 @@ CodeTable randomTable(QRandomGenerator &g, int rows, int maxWord)
 
 } // namespace
 
-class TestDifferential : public QObject {
+class TestDifferential : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -1,14 +1,15 @@
 // 指法统计: key-pair classes, fingers, hands and the compiled-in key-pair tables.
-#include "analysis/fingering.h"
-#include "race/article.h"
-
 #include <QFile>
 #include <QSet>
 #include <QtTest>
 
+#include "analysis/fingering.h"
+#include "race/article.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 RaceTally typed(const QString &keys, qint32 keyCount, const TallyList &codes = {})
 {
@@ -36,14 +37,15 @@ QByteArray raw(const QString &name)
 // to right little.
 const QStringList &unshifted()
 {
-    static const QStringList keys = {"`1qaz", "2wsx", "3edc", "45rtfgvb",
+    static const QStringList keys = {"`1qaz",    "2wsx", "3edc", "45rtfgvb",
                                      "67yuhjnm", "8ik,", "9ol.", "0-=p[];'/\\"};
     return keys;
 }
 
 } // namespace
 
-class TestFingering : public QObject {
+class TestFingering : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -55,7 +57,8 @@ private slots:
                 for (QChar b : f)
                     lines << QString(a) + b;
         QCOMPARE(lines.size(), 317);
-        lines << "__" << "====_";
+        lines << "__"
+              << "====_";
         QCOMPARE(raw(":/image/同指连击.txt"), lines.join("\r\n").toUtf8());
     }
 
@@ -123,7 +126,8 @@ private slots:
         const RaceTally t = typed("ab_ cd", 5, {{"中\tab_", 1}, {"国\tcd", 1}});
         const FingeringResult r = computeFingering(t, "空格右手键位", reports, Side::Challenger);
         const QString text = QStringLiteral(
-            "异手连击：0字 比率：0.00%\n同手异指连击：1字 比率：50.00%\n同指连击：1字 比率：50.00%\n"
+            "异手连击：0字 比率：0.00%\n同手异指连击：1字 比率：50.00%\n同指连击：1字 "
+            "比率：50.00%\n"
             "(空格右手键位)\n左手：4键 比率：80.00%\n右手：1键 比率：20.00%\n"
             "小指：1键 比率：20.00%\n无名指：0键 比率：0.00%\n中指：2键 比率：40.00%\n"
             "食指：1键 比率：20.00%\n大拇指：1键 比率 ：20.00%\n"
@@ -142,18 +146,24 @@ private slots:
         QTest::addColumn<int>("keyCount");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("alternate") << "jk_ a_" << 5 << "左右手互击"
-                                   << "(左右手互击)\n左手：2键 比率：40.00%\n右手：3键 比率：60.00%\n";
-        QTest::newRow("space left") << "jk_ a_" << 5 << "空格左手键位"
-                                    << "(空格左手键位)\n左手：3键 比率：60.00%\n右手：2键 比率：40.00%\n";
-        QTest::newRow("space right") << "jk_ a_" << 5 << "空格右手键位"
-                                     << "(空格右手键位)\n左手：1键 比率：20.00%\n右手：4键 比率：80.00%\n";
-        QTest::newRow("no space") << "a_ j_" << 4 << "不统计空格"
-                                  << "(不统计空格)\n左手：1键 比率：50.00%\n右手：1键 比率：50.00%\n";
-        QTest::newRow("only spaces") << "_ _" << 2 << "不统计空格"
-                                     << "(不统计空格)\n左手：0键 比率：0.00%\n右手：0键 比率：0.00%\n";
-        QTest::newRow("capitals count") << "AQ!" << 3 << "不统计空格"
-                                        << "(不统计空格)\n左手：3键 比率：100.00%\n右手：0键 比率：0.00%\n";
+        QTest::newRow("alternate")
+            << "jk_ a_" << 5 << "左右手互击"
+            << "(左右手互击)\n左手：2键 比率：40.00%\n右手：3键 比率：60.00%\n";
+        QTest::newRow("space left")
+            << "jk_ a_" << 5 << "空格左手键位"
+            << "(空格左手键位)\n左手：3键 比率：60.00%\n右手：2键 比率：40.00%\n";
+        QTest::newRow("space right")
+            << "jk_ a_" << 5 << "空格右手键位"
+            << "(空格右手键位)\n左手：1键 比率：20.00%\n右手：4键 比率：80.00%\n";
+        QTest::newRow("no space")
+            << "a_ j_" << 4 << "不统计空格"
+            << "(不统计空格)\n左手：1键 比率：50.00%\n右手：1键 比率：50.00%\n";
+        QTest::newRow("only spaces")
+            << "_ _" << 2 << "不统计空格"
+            << "(不统计空格)\n左手：0键 比率：0.00%\n右手：0键 比率：0.00%\n";
+        QTest::newRow("capitals count")
+            << "AQ!" << 3 << "不统计空格"
+            << "(不统计空格)\n左手：3键 比率：100.00%\n右手：0键 比率：0.00%\n";
     }
 
     void hands()
@@ -178,8 +188,8 @@ private slots:
         // A pair class holds a line once; the alternating class keeps every copy.
         ReportSlots reports;
         const TallyList codes = {{"的\tas", 3}, {"人\tr", 2}, {"的\tas", 3}, {"人\tr", 2}};
-        const FingeringResult r = computeFingering(typed("as r", 3, codes), "不统计空格", reports,
-                                                   Side::Champion);
+        const FingeringResult r =
+            computeFingering(typed("as r", 3, codes), "不统计空格", reports, Side::Champion);
         QVERIFY(r.text.startsWith("异手连击：4字 比率：57.14%\n同手异指连击：3字 比率：42.86%\n"));
         QVERIFY(r.view.endsWith("异手连击：\n字/词\t编码\t次数\n人\tr\t2\n人\tr\t2\n"
                                 "同手异指连击：\n字/词\t编码\t次数\n的\tas\t3\n"

@@ -1,13 +1,13 @@
-#include "tools/frequency.h"
-
 #include <QSet>
 #include <QtTest>
 
 #include "race/article.h"
+#include "tools/frequency.h"
 
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 QString report(int n, int f, const QString &rf, int m, const QString &rm, int l, const QString &rl,
                int common, const QString &rc, int rest, const QString &rr, bool hanzi)
@@ -32,7 +32,8 @@ QString report(int n, int f, const QString &rf, int m, const QString &rm, int l,
 
 } // namespace
 
-class TestFrequency : public QObject {
+class TestFrequency : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -1,7 +1,7 @@
 // Candidate order of imported rows: the plain table the converter numbers.
-#include "tools/importedtable.h"
-
 #include <QtTest>
+
+#include "tools/importedtable.h"
 
 using namespace lingbo;
 

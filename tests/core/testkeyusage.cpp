@@ -1,11 +1,12 @@
 // 编码统计 over the key sequences.
-#include "analysis/keyusage.h"
-
 #include <QtTest>
+
+#include "analysis/keyusage.h"
 
 using namespace lingbo;
 
-class TestKeyUsage : public QObject {
+class TestKeyUsage : public QObject
+{
     Q_OBJECT
 
     static RaceTally typed(const QString &keys, qint32 keyCount)
@@ -27,8 +28,7 @@ private slots:
         QTest::newRow("all") << "ab a_" << 4 << false
                              << h + "a\t2\t50.00%\nb\t1\t25.00%\n_\t1\t25.00%\n";
         QTest::newRow("letters") << "ab a_" << 4 << true << h + "a\t2\t50.00%\nb\t1\t25.00%\n";
-        QTest::newRow("case apart") << "Aa a" << 3 << true
-                                    << h + "a\t2\t66.67%\nA\t1\t33.33%\n";
+        QTest::newRow("case apart") << "Aa a" << 3 << true << h + "a\t2\t66.67%\nA\t1\t33.33%\n";
         QTest::newRow("selection keys") << "d; s' x2" << 6 << false
                                         << h + "d\t1\t16.67%\n;\t1\t16.67%\ns\t1\t16.67%\n"
                                                "'\t1\t16.67%\nx\t1\t16.67%\n2\t1\t16.67%\n";

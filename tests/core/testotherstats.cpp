@@ -1,11 +1,12 @@
 // 其余统计: word-list files against the conversions of the last race.
-#include "analysis/otherstats.h"
-
 #include <QtTest>
+
+#include "analysis/otherstats.h"
 
 using namespace lingbo;
 
-class TestOtherStats : public QObject {
+class TestOtherStats : public QObject
+{
     Q_OBJECT
 
     static RaceTally raced()
@@ -26,18 +27,20 @@ private slots:
         const QString h = QStringLiteral("字/词\t编码\t次数\n");
         QTest::newRow("containment") << "擂主=是\n完全匹配=否\n;"
                                      << "名：42字 比率：42.00%\n" + h + "的\td;\t30\n是\ts;\t12\n";
-        QTest::newRow("exact") << "擂主=是\n完全匹配=是\n;" << "名：0字 比率：0.00%\n" + h;
+        QTest::newRow("exact") << "擂主=是\n完全匹配=是\n;"
+                               << "名：0字 比率：0.00%\n" + h;
         QTest::newRow("exact code") << "擂主=是\r完全匹配=是\nzg\nz\n"
                                     << "名：30字 比率：30.00%\n" + h + "在\tz\t20\n中国\tzg\t5\n";
-        QTest::newRow("two patterns, one line") << "完全匹配=否\nd\n;\n"
-                                                << "名：42字 比率：42.00%\n" + h +
-                                                       "的\td;\t30\n是\ts;\t12\n";
-        QTest::newRow("both modes") << "完全匹配=否完全匹配=是\nd\nz\n"
-                                    << "名：60字 比率：60.00%\n" + h +
-                                           "的\td;\t30\n在\tz\t20\n中国\tzg\t5\n";
-        QTest::newRow("two-character word") << "完全匹配=否\ng" << "名：10字 比率：10.00%\n" + h +
-                                                                       "中国\tzg\t5\n";
-        QTest::newRow("no matching switch") << "擂主=是\nd;\n" << "名：0字 比率：0.00%\n" + h;
+        QTest::newRow("two patterns, one line")
+            << "完全匹配=否\nd\n;\n"
+            << "名：42字 比率：42.00%\n" + h + "的\td;\t30\n是\ts;\t12\n";
+        QTest::newRow("both modes")
+            << "完全匹配=否完全匹配=是\nd\nz\n"
+            << "名：60字 比率：60.00%\n" + h + "的\td;\t30\n在\tz\t20\n中国\tzg\t5\n";
+        QTest::newRow("two-character word") << "完全匹配=否\ng"
+                                            << "名：10字 比率：10.00%\n" + h + "中国\tzg\t5\n";
+        QTest::newRow("no matching switch") << "擂主=是\nd;\n"
+                                            << "名：0字 比率：0.00%\n" + h;
         QTest::newRow("empty lines match nothing") << "完全匹配=否\n\n\n"
                                                    << "名：0字 比率：0.00%\n" + h;
     }

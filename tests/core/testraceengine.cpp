@@ -1,12 +1,12 @@
 // The typing simulation on the worked examples and the cases where the row-by-row
 // replacement behaves in ways a segmenting typist would not. Every case runs on
 // both engines.
+#include <QtTest>
+
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "testutil.h"
-
-#include <QtTest>
 
 using namespace lingbo;
 using lingbo::test::side;
@@ -14,7 +14,8 @@ using lingbo::test::table;
 
 Q_DECLARE_METATYPE(lingbo::Engine)
 
-class TestRaceEngine : public QObject {
+class TestRaceEngine : public QObject
+{
     Q_OBJECT
 
 private:
@@ -112,7 +113,8 @@ private slots:
         const CodeTable t = table({QStringLiteral("中国\tzg")});
         SideOptions opt;
         opt.singleCharOnly = true;
-        const RaceTally k = runSide(side(QStringLiteral("中国ab"), &t, &noSymbols, opt), engine).tally;
+        const RaceTally k =
+            runSide(side(QStringLiteral("中国ab"), &t, &noSymbols, opt), engine).tally;
         QCOMPARE(k.missingChars, QStringLiteral("中国"));
         QCOMPARE(k.keyCount, 2);
         QCOMPARE(k.codeLengthText, QStringLiteral("1.00"));
@@ -123,7 +125,8 @@ private slots:
     void nothingTyped()
     {
         QFETCH(Engine, engine);
-        const RaceTally k = runSide(side(QStringLiteral("中国"), nullptr, &noSymbols), engine).tally;
+        const RaceTally k =
+            runSide(side(QStringLiteral("中国"), nullptr, &noSymbols), engine).tally;
         QCOMPARE(k.codeLengthText, QStringLiteral("0.00"));
         QCOMPARE(k.speedText, QStringLiteral("0.00"));
         QCOMPARE(k.selectionRateText, QStringLiteral("0.00%"));
@@ -137,7 +140,8 @@ private slots:
     void forcedTable()
     {
         QFETCH(Engine, engine);
-        const RaceTally k = runSide(side(QStringLiteral("ab;c-"), nullptr, &noSymbols), engine).tally;
+        const RaceTally k =
+            runSide(side(QStringLiteral("ab;c-"), nullptr, &noSymbols), engine).tally;
         QCOMPARE(k.keyCount, 7);
         QCOMPARE(k.keySequence, QStringLiteral("a b ↓;↓ c -"));
         QCOMPARE(k.nonHanzi.size(), 5);
@@ -188,7 +192,8 @@ private slots:
         QFETCH(Engine, engine);
         const CodeTable t = table({QStringLiteral("我们\tabc2"), QStringLiteral("我们\tab"),
                                    QStringLiteral("我\tw"), QStringLiteral("我们的\twmd")});
-        const RaceTally k = runSide(side(QStringLiteral("我们我们的"), &t, &noSymbols), engine).tally;
+        const RaceTally k =
+            runSide(side(QStringLiteral("我们我们的"), &t, &noSymbols), engine).tally;
         QCOMPARE(k.allCodes, TallyList({{QStringLiteral("我们\tabc2"), 2}}));
         // 我 comes after 我们 and finds nothing; 我们的 never matches either.
         QCOMPARE(k.missingChars, QStringLiteral("的"));
@@ -216,8 +221,8 @@ private slots:
     void keySequenceTooLong()
     {
         QFETCH(Engine, engine);
-        const CodeTable t = table({QStringLiteral("人\tr"),
-                                   QStringLiteral("中\t") + QString(1 << 20, QLatin1Char('a'))});
+        const CodeTable t = table(
+            {QStringLiteral("人\tr"), QStringLiteral("中\t") + QString(1 << 20, QLatin1Char('a'))});
         const SideResult r =
             runSide(side(QStringLiteral("人中").repeated(300), &t, &noSymbols), engine);
         QCOMPARE(r.end, PassEnd::KeySequenceTooLong);

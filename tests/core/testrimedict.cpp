@@ -1,7 +1,7 @@
 // Rime dictionaries read into plain source tables.
-#include "tools/rimedict.h"
-
 #include <QtTest>
+
+#include "tools/rimedict.h"
 
 using namespace lingbo;
 

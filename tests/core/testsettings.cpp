@@ -1,13 +1,14 @@
-#include "settings/appsettings.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "settings/appsettings.h"
+
 using namespace lingbo;
 
-class TestSettings : public QObject {
+class TestSettings : public QObject
+{
     Q_OBJECT
 
 private:

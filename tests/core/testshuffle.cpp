@@ -1,12 +1,13 @@
-#include "tools/shuffle.h"
-
 #include <QtTest>
 
 #include <algorithm>
 
+#include "tools/shuffle.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 QString sorted(QString s)
 {
@@ -22,7 +23,8 @@ ShuffleRandom values(QVector<int> v)
 
 } // namespace
 
-class TestShuffle : public QObject {
+class TestShuffle : public QObject
+{
     Q_OBJECT
 
 private slots:

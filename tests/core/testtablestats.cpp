@@ -1,12 +1,13 @@
-#include "tools/tablestats.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tools/tablestats.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 // The report of a table with the given counts; the key lines are given whole.
 struct Expect {
@@ -53,7 +54,8 @@ QString expected(const Expect &e)
 
 } // namespace
 
-class TestTableStats : public QObject {
+class TestTableStats : public QObject
+{
     Q_OBJECT
 
 private slots:

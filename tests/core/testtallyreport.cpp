@@ -1,10 +1,11 @@
-#include "analysis/tallyreport.h"
-
 #include <QtTest>
+
+#include "analysis/tallyreport.h"
 
 using namespace lingbo;
 
-class TestTallyReport : public QObject {
+class TestTallyReport : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -1,12 +1,13 @@
-#include "race/codetable.h"
-#include "race/textdecode.h"
-
 #include <QTextCodec>
 #include <QtTest>
 
+#include "race/codetable.h"
+#include "race/textdecode.h"
+
 using namespace lingbo;
 
-class TestTextDecode : public QObject {
+class TestTextDecode : public QObject
+{
     Q_OBJECT
 
 private slots:

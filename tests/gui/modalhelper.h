@@ -24,13 +24,14 @@
 
 #include <memory>
 
-namespace lingbo::test {
+namespace lingbo::test
+{
 
 struct ModalSeen {
     bool answered = false;
-    QString title;        // window title of the box
-    QString text;         // text of its labInfo
-    QString buttonText;   // caption of the button that was clicked
+    QString title;      // window title of the box
+    QString text;       // text of its labInfo
+    QString buttonText; // caption of the button that was clicked
     QPointer<QWidget> box;
 };
 
@@ -56,8 +57,8 @@ inline std::shared_ptr<ModalSeen> answerNextModal(bool yes, int timeoutMs = 1000
         seen->title = modal->windowTitle();
         if (auto *info = modal->findChild<QLabel *>(QStringLiteral("labInfo")))
             seen->text = info->text();
-        auto *button = modal->findChild<QAbstractButton *>(
-            yes ? QStringLiteral("btnOk") : QStringLiteral("btnCancel"));
+        auto *button = modal->findChild<QAbstractButton *>(yes ? QStringLiteral("btnOk")
+                                                               : QStringLiteral("btnCancel"));
         if (!button || !button->isVisible())
             button = modal->findChild<QAbstractButton *>(QStringLiteral("btnMenu_Close"));
         if (!button)

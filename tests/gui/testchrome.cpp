@@ -6,8 +6,8 @@
 
 #include "chrome/dialogchrome.h"
 #include "chrome/iconhelper.h"
-#include "race/datafolders.h"
 #include "dialogs/frmmessagebox.h"
+#include "race/datafolders.h"
 
 class TestChrome : public QObject
 {

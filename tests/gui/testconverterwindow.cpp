@@ -137,14 +137,17 @@ void TestConverterWindow::convertsIntoContestants_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("expected");
     QTest::newRow("candidates in source order")
-        << false << "我的码表.txt" << QByteArray("\xE6\x88\x91\tw\r\n\xE4\xBA\xBA\tw\r\n"
-                                                   "\xE5\x85\xA5\tw\r\n\xE7\x9A\x84\td\r\n")
-        << "我的码表" << "我\tw_\n人\tw2\n入\tw3\n的\td_\n";
+        << false << "我的码表.txt"
+        << QByteArray("\xE6\x88\x91\tw\r\n\xE4\xBA\xBA\tw\r\n"
+                      "\xE5\x85\xA5\tw\r\n\xE7\x9A\x84\td\r\n")
+        << "我的码表"
+        << "我\tw_\n人\tw2\n入\tw3\n的\td_\n";
     QTest::newRow("longest word first")
         << true << "cizu.txt"
         << QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD\xE5\x9B\xBD\tzg\n\xE4\xB8\xAD\tz\n"
                       "\xE4\xB8\xAD\xE5\x9B\xBD\xE4\xBA\xBA\tzgr\n")
-        << "cizu" << "中国人\tzgr_\n中国\tzg_\n中\tz_\n";
+        << "cizu"
+        << "中国人\tzgr_\n中国\tzg_\n中\tz_\n";
     QTest::newRow("other extension") << false << "abc.cpp" << QByteArray("a\tb\n") << "abc.cpp"
                                      << "a\tb_\n";
 }

@@ -38,14 +38,12 @@ private slots:
     void box3TitleAndPicture();
 };
 
-template <class Box>
-static QPushButton *button(Box &box, const char *name)
+template <class Box> static QPushButton *button(Box &box, const char *name)
 {
     return box.template findChild<QPushButton *>(QLatin1String(name));
 }
 
-template <class Box>
-static QString title(Box &box)
+template <class Box> static QString title(Box &box)
 {
     return box.template findChild<QLabel *>(QStringLiteral("lab_Title"))->text();
 }
@@ -58,11 +56,18 @@ void TestMessageBoxes::boxKinds_data()
     QTest::addColumn<QString>("ok");
     QTest::addColumn<bool>("cancelShown");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("information") << 0 << "提示" << "info" << "确定(&O)" << false << "取消(&C)";
-    QTest::newRow("question") << 1 << "询问" << "question" << "是(&Y)" << true << "否(&N)";
-    QTest::newRow("error") << 2 << "错误" << "error" << "确定(&O)" << false << "取消(&C)";
-    QTest::newRow("race result") << 3 << "是否将比赛结果放入剪切板？" << "info" << "是(&Y)" << true
-                                 << "否(&N)";
+    QTest::newRow("information") << 0 << "提示"
+                                 << "info"
+                                 << "确定(&O)" << false << "取消(&C)";
+    QTest::newRow("question") << 1 << "询问"
+                              << "question"
+                              << "是(&Y)" << true << "否(&N)";
+    QTest::newRow("error") << 2 << "错误"
+                           << "error"
+                           << "确定(&O)" << false << "取消(&C)";
+    QTest::newRow("race result") << 3 << "是否将比赛结果放入剪切板？"
+                                 << "info"
+                                 << "是(&Y)" << true << "否(&N)";
 }
 
 void TestMessageBoxes::boxKinds()
@@ -135,16 +140,18 @@ void TestMessageBoxes::box2Kinds_data()
     QTest::addColumn<bool>("cancelShown");
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("score") << 0 << "成绩" << "确定(&O)" << false << "取消(&C)" << QSize(500, 200);
-    QTest::newRow("frequency") << 1 << "是否将字频结果放入剪切板？" << "是(&O)" << true << "否(&N)"
-                               << QSize(400, 220);
-    QTest::newRow("download") << 2 << "下载地址" << "确定(&O)" << false << "取消(&C)"
-                              << QSize(418, 181);
-    QTest::newRow("about") << 3 << "关于凌波键台" << "确定(&O)" << false << "取消(&C)"
-                           << QSize(418, 181);
-    QTest::newRow("notice") << 4 << "提示" << "确定(&O)" << false << "取消(&C)" << QSize(418, 181);
-    QTest::newRow("sponsor") << 5 << "您的鼓励是作者最大的动力" << "赞助(&O)" << true << "取消(&C)"
-                             << QSize(418, 181);
+    QTest::newRow("score") << 0 << "成绩"
+                           << "确定(&O)" << false << "取消(&C)" << QSize(500, 200);
+    QTest::newRow("frequency") << 1 << "是否将字频结果放入剪切板？"
+                               << "是(&O)" << true << "否(&N)" << QSize(400, 220);
+    QTest::newRow("download") << 2 << "下载地址"
+                              << "确定(&O)" << false << "取消(&C)" << QSize(418, 181);
+    QTest::newRow("about") << 3 << "关于凌波键台"
+                           << "确定(&O)" << false << "取消(&C)" << QSize(418, 181);
+    QTest::newRow("notice") << 4 << "提示"
+                            << "确定(&O)" << false << "取消(&C)" << QSize(418, 181);
+    QTest::newRow("sponsor") << 5 << "您的鼓励是作者最大的动力"
+                             << "赞助(&O)" << true << "取消(&C)" << QSize(418, 181);
 }
 
 void TestMessageBoxes::box2Kinds()
@@ -183,7 +190,8 @@ void TestMessageBoxes::box2LinkOpensInBrowser()
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     frmMessageBox2 box;
-    box.setContent(QStringLiteral("<a href=\"https://example.org/lingbo\">凌波键台凌波键台</a>"), 2);
+    box.setContent(QStringLiteral("<a href=\"https://example.org/lingbo\">凌波键台凌波键台</a>"),
+                   2);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     auto *info = box.findChild<QLabel *>(QStringLiteral("labInfo"));

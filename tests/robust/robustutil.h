@@ -1,15 +1,16 @@
 #pragma once
 
-#include "race/codetable.h"
-#include "race/raceengine.h"
-#include "testutil.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
-namespace lingbo::test {
+#include "race/codetable.h"
+#include "race/raceengine.h"
+#include "testutil.h"
+
+namespace lingbo::test
+{
 
 // Reproducible noise: the same bytes on every run.
 inline QByteArray randomBytes(int size, quint32 seed)

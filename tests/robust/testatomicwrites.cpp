@@ -1,10 +1,5 @@
 // The settings file and converted tables are replaced whole or not at all: a full
 // disk, a folder that is a file or a path that is a folder leave what was there.
-#include "robustutil.h"
-
-#include "settings/appsettings.h"
-#include "tools/converter.h"
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,13 +8,19 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "robustutil.h"
+#include "settings/appsettings.h"
+#include "tools/converter.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 // Files may grow to `bytes` only while it lives, as on a disk that is nearly full:
 // writes beyond fail with EFBIG instead of killing the process. Root is bound too.
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
@@ -49,7 +50,8 @@ QStringList entries(const QString &dir)
 
 } // namespace
 
-class TestAtomicWrites : public QObject {
+class TestAtomicWrites : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -72,7 +74,8 @@ private slots:
             QVERIFY(!writeSettingsFile(file, s));
         }
         QCOMPARE(test::readFile(file), before);
-        QCOMPARE(entries(dir.filePath(QStringLiteral("CONFIG"))), QStringList{QStringLiteral("settings.ini")});
+        QCOMPARE(entries(dir.filePath(QStringLiteral("CONFIG"))),
+                 QStringList{QStringLiteral("settings.ini")});
         AppSettings read;
         QVERIFY(readSettingsFile(file, read));
         QCOMPARE(read.Jj, 5.5);
@@ -192,7 +195,8 @@ private slots:
             QVERIFY(!writeConvertedTable(file, big));
         }
         QCOMPARE(test::readFile(file), before);
-        QCOMPARE(entries(dir.filePath(QStringLiteral("参赛输入法"))), QStringList{QStringLiteral("表.txt")});
+        QCOMPARE(entries(dir.filePath(QStringLiteral("参赛输入法"))),
+                 QStringList{QStringLiteral("表.txt")});
         QVERIFY(writeConvertedTable(file, big));
         QCOMPARE(test::readFile(file).size(), 3 + big.toUtf8().size());
     }
@@ -232,7 +236,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(test::writeFile(dir.filePath(QStringLiteral("参赛输入法")), "a file"));
-        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("源.txt")), QStringLiteral("中\tz\n").toUtf8()));
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("源.txt")),
+                                QStringLiteral("中\tz\n").toUtf8()));
         QProcess p;
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(LINGBO_CLI), {QStringLiteral("convert"), QStringLiteral("源.txt")});
@@ -240,7 +245,8 @@ private slots:
         QCOMPARE(p.exitCode(), 2);
         QVERIFY(!p.readAllStandardError().isEmpty());
         QCOMPARE(test::readFile(dir.filePath(QStringLiteral("参赛输入法"))), QByteArray("a file"));
-        QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("参赛输入法"), QStringLiteral("源.txt")}));
+        QCOMPARE(entries(dir.path()),
+                 (QStringList{QStringLiteral("参赛输入法"), QStringLiteral("源.txt")}));
     }
 };
 

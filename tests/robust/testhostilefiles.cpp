@@ -1,11 +1,5 @@
 // Files that vanish between listing and opening, folders where files belong, files
 // that cannot be read, and the command line fed with binary input.
-#include "robustutil.h"
-
-#include "race/textdecode.h"
-#include "tools/rimedict.h"
-#include "tools/tablestats.h"
-
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,9 +7,15 @@
 
 #include <unistd.h>
 
+#include "race/textdecode.h"
+#include "robustutil.h"
+#include "tools/rimedict.h"
+#include "tools/tablestats.h"
+
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 struct CliRun {
     int exitCode = -1;
@@ -42,7 +42,8 @@ CliRun runCli(const QString &workDir, const QStringList &args)
 
 } // namespace
 
-class TestHostileFiles : public QObject {
+class TestHostileFiles : public QObject
+{
     Q_OBJECT
 
 private:
@@ -70,8 +71,8 @@ private slots:
     {
         const QString file = path(QStringLiteral("参赛输入法/将删.txt"));
         QVERIFY(test::writeFile(file, QStringLiteral("中\tz\n").toUtf8()));
-        const QStringList listed =
-            QDir(path(QStringLiteral("参赛输入法"))).entryList({QStringLiteral("*.txt")}, QDir::Files);
+        const QStringList listed = QDir(path(QStringLiteral("参赛输入法")))
+                                       .entryList({QStringLiteral("*.txt")}, QDir::Files);
         QVERIFY(listed.contains(QStringLiteral("将删.txt")));
         QVERIFY(QFile::remove(file));
 
@@ -102,8 +103,8 @@ private slots:
         const ImportResult r = importRimeDict(folder);
         QVERIFY(!r.ok());
         QVERIFY(r.text.isEmpty());
-        const QStringList listed =
-            QDir(path(QStringLiteral("参赛输入法"))).entryList({QStringLiteral("*.txt")}, QDir::Files);
+        const QStringList listed = QDir(path(QStringLiteral("参赛输入法")))
+                                       .entryList({QStringLiteral("*.txt")}, QDir::Files);
         QVERIFY(!listed.contains(QStringLiteral("文件夹.txt")));
     }
 
@@ -126,10 +127,9 @@ private slots:
     void rimeDictionaryWithNul()
     {
         const QString file = path(QStringLiteral("nul.dict.yaml"));
-        QVERIFY(test::writeFile(file, QByteArray("---\nname: nul\n...\n") +
-                                          QStringLiteral("甲\ta\n").toUtf8() +
-                                          QByteArray("#\0 comment\n", 11) +
-                                          QStringLiteral("乙\tb\n").toUtf8()));
+        QVERIFY(test::writeFile(
+            file, QByteArray("---\nname: nul\n...\n") + QStringLiteral("甲\ta\n").toUtf8() +
+                      QByteArray("#\0 comment\n", 11) + QStringLiteral("乙\tb\n").toUtf8()));
         const ImportResult r = importRimeDict(file);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.entries, 2);
@@ -177,18 +177,18 @@ private slots:
         QTest::newRow("article vanished")
             << QStringList{QStringLiteral("race"), QStringLiteral("没有.txt")} << 2 << QString();
         QTest::newRow("champion is a folder")
-            << QStringList{QStringLiteral("race"), QStringLiteral("article.txt"),
-                           QStringLiteral("--champion"), folder, QStringLiteral("--challenger"),
-                           QStringLiteral("参赛输入法/好.txt")}
+            << QStringList{QStringLiteral("race"),         QStringLiteral("article.txt"),
+                           QStringLiteral("--champion"),   folder,
+                           QStringLiteral("--challenger"), QStringLiteral("参赛输入法/好.txt")}
             << 0 << QStringLiteral("\n擂客：好——");
         QTest::newRow("binary article")
-            << QStringList{QStringLiteral("race"), QStringLiteral("binary.txt"),
-                           QStringLiteral("--champion"), QStringLiteral("参赛输入法/好.txt"),
+            << QStringList{QStringLiteral("race"),         QStringLiteral("binary.txt"),
+                           QStringLiteral("--champion"),   QStringLiteral("参赛输入法/好.txt"),
                            QStringLiteral("--challenger"), QStringLiteral("binary.txt")}
             << 0 << QStringLiteral("赛码结束");
         QTest::newRow("binary symbol file")
-            << QStringList{QStringLiteral("race"), QStringLiteral("article.txt"),
-                           QStringLiteral("--symbols"), QStringLiteral("binary.txt"),
+            << QStringList{QStringLiteral("race"),       QStringLiteral("article.txt"),
+                           QStringLiteral("--symbols"),  QStringLiteral("binary.txt"),
                            QStringLiteral("--champion"), QStringLiteral("参赛输入法/好.txt")}
             << 0 << QStringLiteral("赛码结束");
         QTest::newRow("table stats of binary")

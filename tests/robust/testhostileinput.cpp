@@ -1,22 +1,22 @@
 // Malformed, binary and oversized text reaching every reader of tables, articles,
 // word lists and converter sources: nothing may crash, and what can be read is read.
-#include "robustutil.h"
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
 
 #include "analysis/otherstats.h"
 #include "analysis/tallyreport.h"
 #include "race/article.h"
 #include "race/textdecode.h"
+#include "robustutil.h"
 #include "tools/converter.h"
 #include "tools/rimedict.h"
 #include "tools/tablestats.h"
 
-#include <QTemporaryDir>
-#include <QTextCodec>
-#include <QtTest>
-
 using namespace lingbo;
 
-namespace {
+namespace
+{
 
 const QString kEndRuler = QStringLiteral("--------------------统计结束--------------------\n");
 
@@ -31,8 +31,8 @@ void readEverywhere(const QString &text)
     // As a table and a symbol file of a race.
     const CodeTable table(text);
     const CodeTable symbols(text);
-    const RaceTally t =
-        test::raceBoth(test::side(QStringLiteral("中国人的abc，。") + text.left(200), &table, &symbols));
+    const RaceTally t = test::raceBoth(
+        test::side(QStringLiteral("中国人的abc，。") + text.left(200), &table, &symbols));
     QVERIFY(t.keyCount >= 0);
     QCOMPARE(t.codeLengthText.isEmpty(), false);
 
@@ -46,7 +46,8 @@ void readEverywhere(const QString &text)
 
     // As a word list of the other statistics.
     ReportSlots reports;
-    const OtherStatsViews v = otherStatsViews(QStringLiteral("x"), text, a, a, article.size(), reports);
+    const OtherStatsViews v =
+        otherStatsViews(QStringLiteral("x"), text, a, a, article.size(), reports);
     Q_UNUSED(v);
 
     // As a table for the statistics and a source for the converter and the importer.
@@ -61,7 +62,8 @@ void readEverywhere(const QString &text)
 
 } // namespace
 
-class TestHostileInput : public QObject {
+class TestHostileInput : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -70,13 +72,13 @@ private slots:
     void malformedText_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("rows");         // table rows; -1: not predictable
+        QTest::addColumn<int>("rows");          // table rows; -1: not predictable
         QTest::addColumn<QString>("firstWord"); // checked when rows > 0
 
         const QString nulWord = QString(QLatin1String("a\0b", 3));
         QTest::newRow("binary") << test::randomBytes(65536, 7) << -1 << QString();
-        QTest::newRow("binary with bom") << QByteArray("\xEF\xBB\xBF") + test::randomBytes(4096, 8)
-                                         << -1 << QString();
+        QTest::newRow("binary with bom")
+            << QByteArray("\xEF\xBB\xBF") + test::randomBytes(4096, 8) << -1 << QString();
         QTest::newRow("nul bytes") << QByteArray("a\0b\tc\0\n\0\t\0\n", 11) << 2 << nulWord;
         QTest::newRow("only nul bytes") << QByteArray(1000, '\0') << 0 << QString();
         QTest::newRow("lone high surrogate utf16le")
@@ -88,10 +90,11 @@ private slots:
         QTest::newRow("odd byte count utf16le")
             << QByteArray("\xFF\xFE\x61\x00\x09\x00\x62\x00\x0A\x00\x63", 11) << 1
             << QStringLiteral("a");
-        QTest::newRow("invalid utf8 after bom")
-            << QByteArray("\xEF\xBB\xBF" "a\xC3\tb\xFF\n\xC0\xAF\tx\n") << 2 << QString();
-        QTest::newRow("invalid utf8 without bom") << QByteArray("a\xFF\tb\n\xED\xA0\x80\tc\n") << 2
-                                                  << QString();
+        QTest::newRow("invalid utf8 after bom") << QByteArray("\xEF\xBB\xBF"
+                                                              "a\xC3\tb\xFF\n\xC0\xAF\tx\n")
+                                                << 2 << QString();
+        QTest::newRow("invalid utf8 without bom")
+            << QByteArray("a\xFF\tb\n\xED\xA0\x80\tc\n") << 2 << QString();
         QTest::newRow("utf32 beyond unicode")
             << QByteArray("\xFF\xFE\0\0\x00\x00\x11\x00\x09\0\0\0\x61\0\0\0", 16) << 1 << QString();
         QTest::newRow("utf8 bom alone") << QByteArray("\xEF\xBB\xBF") << 0 << QString();
@@ -101,8 +104,8 @@ private slots:
         QTest::newRow("utf32be bom alone") << QByteArray("\0\0\xFE\xFF", 4) << 0 << QString();
         QTest::newRow("cr only") << QStringLiteral("我\tw\r的\td\r").toUtf8() << 2
                                  << QStringLiteral("我");
-        QTest::newRow("mixed line ends") << QByteArray("a\tb\r\nc\td\re\tf\n\r\n") << 3
-                                         << QStringLiteral("a");
+        QTest::newRow("mixed line ends")
+            << QByteArray("a\tb\r\nc\td\re\tf\n\r\n") << 3 << QStringLiteral("a");
         QTest::newRow("tabs only") << QByteArray("\t\t\t\n\t\n") << 2 << QString();
     }
 
@@ -152,8 +155,8 @@ private slots:
     void tenMegabyteLine_data()
     {
         QTest::addColumn<QString>("role");
-        for (const char *role : {"table without tab", "table with tab", "article",
-                                 "converter source", "word list"})
+        for (const char *role :
+             {"table without tab", "table with tab", "article", "converter source", "word list"})
             QTest::newRow(role) << QString::fromLatin1(role);
     }
 
@@ -162,14 +165,16 @@ private slots:
         QFETCH(QString, role);
         const int repeats = 10 * 1024 * 1024 / 9; // 中国人 is 9 bytes of UTF-8
         const QString line = QStringLiteral("中国人").repeated(repeats);
-        const CodeTable words = test::table({QStringLiteral("中国\tzg_"), QStringLiteral("人\tr_")});
+        const CodeTable words =
+            test::table({QStringLiteral("中国\tzg_"), QStringLiteral("人\tr_")});
         const CodeTable none;
 
         if (role.startsWith(QLatin1String("table"))) {
             const bool tab = role.endsWith(QLatin1String("with tab"));
             const CodeTable t(line + (tab ? QStringLiteral("\tx\n") : QStringLiteral("\n")));
             QCOMPARE(t.size(), tab ? 1 : 0);
-            const RaceTally r = test::raceBoth(test::side(QStringLiteral("中国人中国人"), &t, &none));
+            const RaceTally r =
+                test::raceBoth(test::side(QStringLiteral("中国人中国人"), &t, &none));
             QCOMPARE(r.missingChars, QStringLiteral("中国人中国人"));
             QVERIFY(tableStatsReport(line).endsWith(kEndRuler));
         } else if (role == QLatin1String("article")) {
@@ -185,7 +190,8 @@ private slots:
         } else {
             const RaceTally r = runSide(test::side(QStringLiteral("中国人"), &words, &none)).tally;
             ReportSlots reports;
-            const QString v = otherStatsView(QStringLiteral("x"), line, r, 3, reports, Side::Champion);
+            const QString v =
+                otherStatsView(QStringLiteral("x"), line, r, 3, reports, Side::Champion);
             QVERIFY(v.startsWith(QStringLiteral("x：0字")));
         }
     }
@@ -220,7 +226,8 @@ private slots:
         QVERIFY(CodeTable::load(path, t));
         QCOMPARE(t.size(), lines);
         const CodeTable none;
-        const RaceTally r = runSide(test::side(QStringLiteral("中国人").repeated(1000), &t, &none)).tally;
+        const RaceTally r =
+            runSide(test::side(QStringLiteral("中国人").repeated(1000), &t, &none)).tally;
         QCOMPARE(r.keyCount, 5000);
         QCOMPARE(r.wordCount, 1000);
         QCOMPARE(r.missingChars, QString());

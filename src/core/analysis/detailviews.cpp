@@ -1,8 +1,10 @@
 #include "detailviews.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
-namespace {
+namespace
+{
 
 // label n个 共n字 比率：share LF; the window's 其余键 line of the selection summary
 // has no blank before 比率, which users compare against, so it is kept.
@@ -10,8 +12,9 @@ QString summaryLine(const char *label, qint32 count, qint32 chars, const QString
                     bool blank = true)
 {
     return QString::fromUtf8(label) + QString::number(count) + QStringLiteral("个 共") +
-           QString::number(chars) + (blank ? QStringLiteral("字 比率：") : QStringLiteral("字比率：")) +
-           share + QLatin1Char('\n');
+           QString::number(chars) +
+           (blank ? QStringLiteral("字 比率：") : QStringLiteral("字比率：")) + share +
+           QLatin1Char('\n');
 }
 
 QString rankedList(const TallyList &list, ReportSlots &reports, const QString &key)
@@ -71,8 +74,8 @@ std::optional<QString> allCodesView(const RaceTally &t, int articleLength, Repor
                                          "四键：", "五键：", "其余键："};
     QString text;
     for (size_t i = 0; i < 6; ++i)
-        text += summaryLine(labels[i], t.codeUses[i], t.codeChars[i],
-                            shareOrZero(t.codeChars[i], r));
+        text +=
+            summaryLine(labels[i], t.codeUses[i], t.codeChars[i], shareOrZero(t.codeChars[i], r));
     return text + rankedList(t.allCodes, reports, sideKey(side, QStringLiteral("zcp")));
 }
 
@@ -80,18 +83,30 @@ std::optional<QString> detailView(Detail which, const RaceTally &t, int articleL
                                   ReportSlots &reports, Side side)
 {
     switch (which) {
-    case Detail::Keys: return t.keySequence;
-    case Detail::NonHanzi: return t.nonHanzi;
-    case Detail::Missing: return t.missingChars;
-    case Detail::Selections: return selectionsView(t, articleLength, reports, side);
-    case Detail::Words: return wordsView(t, articleLength, reports, side);
-    case Detail::Codes1: return codesView(1, t, reports, side);
-    case Detail::Codes2: return codesView(2, t, reports, side);
-    case Detail::Codes3: return codesView(3, t, reports, side);
-    case Detail::Codes4: return codesView(4, t, reports, side);
-    case Detail::Codes5: return codesView(5, t, reports, side);
-    case Detail::CodesOther: return codesView(6, t, reports, side);
-    case Detail::AllCodes: return allCodesView(t, articleLength, reports, side);
+    case Detail::Keys:
+        return t.keySequence;
+    case Detail::NonHanzi:
+        return t.nonHanzi;
+    case Detail::Missing:
+        return t.missingChars;
+    case Detail::Selections:
+        return selectionsView(t, articleLength, reports, side);
+    case Detail::Words:
+        return wordsView(t, articleLength, reports, side);
+    case Detail::Codes1:
+        return codesView(1, t, reports, side);
+    case Detail::Codes2:
+        return codesView(2, t, reports, side);
+    case Detail::Codes3:
+        return codesView(3, t, reports, side);
+    case Detail::Codes4:
+        return codesView(4, t, reports, side);
+    case Detail::Codes5:
+        return codesView(5, t, reports, side);
+    case Detail::CodesOther:
+        return codesView(6, t, reports, side);
+    case Detail::AllCodes:
+        return allCodesView(t, articleLength, reports, side);
     }
     return std::nullopt;
 }

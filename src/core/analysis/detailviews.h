@@ -1,11 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include "analysis/tallyreport.h"
 #include "analysis/viewcommon.h"
 
-#include <optional>
-
-namespace lingbo {
+namespace lingbo
+{
 
 // The detail behind each figure button of a contestant panel.
 enum class Detail {

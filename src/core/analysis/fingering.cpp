@@ -1,10 +1,11 @@
 #include "fingering.h"
 
-#include "race/article.h"
-
 #include <vector>
 
-namespace lingbo {
+#include "race/article.h"
+
+namespace lingbo
+{
 
 KeyPairTable::KeyPairTable(const QString &text)
 {
@@ -37,12 +38,25 @@ const KeyPairTables &KeyPairTables::builtIn()
     return tables;
 }
 
-QString keyMethodNoSpace() { return QStringLiteral("不统计空格"); }
-QString keyMethodAlternate() { return QStringLiteral("左右手互击"); }
-QString keyMethodSpaceLeft() { return QStringLiteral("空格左手键位"); }
-QString keyMethodSpaceRight() { return QStringLiteral("空格右手键位"); }
+QString keyMethodNoSpace()
+{
+    return QStringLiteral("不统计空格");
+}
+QString keyMethodAlternate()
+{
+    return QStringLiteral("左右手互击");
+}
+QString keyMethodSpaceLeft()
+{
+    return QStringLiteral("空格左手键位");
+}
+QString keyMethodSpaceRight()
+{
+    return QStringLiteral("空格右手键位");
+}
 
-namespace {
+namespace
+{
 
 // The keys of each finger, shifted forms only where the keyboard sends them as such.
 enum Finger { LL, LR, LM, LI, RL, RR, RM, RI, FingerCount };
@@ -51,12 +65,9 @@ const QString &fingerKeys(int finger)
 {
     static const QString keys[FingerCount] = {
         QStringLiteral("`1qazQAZ\u2193!"), // ↓ and ! sit on the left little finger too
-        QStringLiteral("2wsxWSX@"),
-        QStringLiteral("3edcEDC#"),
-        QStringLiteral("45rtfgvbRTFGVB$%"),
-        QStringLiteral("0-=pP[];'/\\)"),
-        QStringLiteral("9olOL.("),
-        QStringLiteral("8ikIK,*"),
+        QStringLiteral("2wsxWSX@"),         QStringLiteral("3edcEDC#"),
+        QStringLiteral("45rtfgvbRTFGVB$%"), QStringLiteral("0-=pP[];'/\\)"),
+        QStringLiteral("9olOL.("),          QStringLiteral("8ikIK,*"),
         QStringLiteral("67yuhjnmYUHJNM^&"),
     };
     return keys[finger];
@@ -189,8 +200,8 @@ FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, R
 }
 
 std::optional<ViewPair> runFingering(RaceTally &champion, RaceTally &challenger,
-                                     const QString &championMethod,
-                                     const QString &challengerMethod, ReportSlots &reports)
+                                     const QString &championMethod, const QString &challengerMethod,
+                                     ReportSlots &reports)
 {
     if (!bothTyped(champion, challenger))
         return std::nullopt;

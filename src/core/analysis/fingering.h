@@ -1,19 +1,21 @@
 #pragma once
 
-#include "analysis/tallyreport.h"
-#include "analysis/viewcommon.h"
-
 #include <QSet>
 
 #include <optional>
 
-namespace lingbo {
+#include "analysis/tallyreport.h"
+#include "analysis/viewcommon.h"
+
+namespace lingbo
+{
 
 // 指法统计: hands, fingers and key pairs of what each contestant typed.
 
 // One key-pair table: its non-empty lines. A code "contains" the table when one of
 // the lines occurs in it as a substring.
-class KeyPairTable {
+class KeyPairTable
+{
 public:
     KeyPairTable() = default;
     // The table's text as a text stream reads it (LF line ends, no byte-order mark).
@@ -38,10 +40,10 @@ struct KeyPairTables {
 };
 
 // The four values of the 键法 settings Zjf / Kjf.
-QString keyMethodNoSpace();       // "不统计空格"
-QString keyMethodAlternate();     // "左右手互击"
-QString keyMethodSpaceLeft();     // "空格左手键位"
-QString keyMethodSpaceRight();    // "空格右手键位"
+QString keyMethodNoSpace();    // "不统计空格"
+QString keyMethodAlternate();  // "左右手互击"
+QString keyMethodSpaceLeft();  // "空格左手键位"
+QString keyMethodSpaceRight(); // "空格右手键位"
 
 struct FingeringResult {
     QString text; // the summary that goes to fingeringText and the race report
@@ -52,15 +54,14 @@ struct FingeringResult {
 // three with a rule counts spaces nowhere, as 不统计空格 does). Rewrites the side's
 // slot "zzcp"/"kzcp". A share whose base is 0 reads 0.00%.
 FingeringResult computeFingering(const RaceTally &t, const QString &keyMethod, ReportSlots &reports,
-                                 Side side,
-                                 const KeyPairTables &tables = KeyPairTables::builtIn());
+                                 Side side, const KeyPairTables &tables = KeyPairTables::builtIn());
 
 // The command for both contestants, as the menu entry and a race with Zf run it.
 // std::nullopt when either key sequence is empty: nothing is computed, both
 // fingeringText stay as they were and the window shows emptyCodesMessage().
 // Otherwise both fingeringText are written and both views returned.
 std::optional<ViewPair> runFingering(RaceTally &champion, RaceTally &challenger,
-                                     const QString &championMethod,
-                                     const QString &challengerMethod, ReportSlots &reports);
+                                     const QString &championMethod, const QString &challengerMethod,
+                                     ReportSlots &reports);
 
 } // namespace lingbo

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-namespace lingbo {
+namespace lingbo
+{
 
-namespace {
+namespace
+{
 bool isAsciiLetter(QChar c)
 {
     const ushort u = c.unicode();

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include "analysis/tallyreport.h"
 #include "analysis/viewcommon.h"
 
-#include <optional>
-
-namespace lingbo {
+namespace lingbo
+{
 
 // 编码统计: how often each key character occurs in what a contestant typed.
 

@@ -1,10 +1,11 @@
 #include "otherstats.h"
 
-#include "race/datafolders.h"
-
 #include <QSet>
 
-namespace lingbo {
+#include "race/datafolders.h"
+
+namespace lingbo
+{
 
 QString otherStatsEntryName(const QString &fileName)
 {

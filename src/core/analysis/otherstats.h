@@ -1,11 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include "analysis/tallyreport.h"
 #include "analysis/viewcommon.h"
 
-#include <optional>
-
-namespace lingbo {
+namespace lingbo
+{
 
 // 其余统计: characters typed with codes that contain (or equal) the key sequences
 // of a user's word-list file, 其余统计/<name>.txt.
@@ -35,7 +36,7 @@ QString otherStatsView(const QString &name, const QString &fileText, const RaceT
                        int articleLength, ReportSlots &reports, Side side);
 
 struct OtherStatsViews {
-    std::optional<QString> champion;   // absent when the file does not switch the side on
+    std::optional<QString> champion; // absent when the file does not switch the side on
     std::optional<QString> challenger;
 };
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace lingbo {
+namespace lingbo
+{
 
 QString rankedTallyReport(TallyList list)
 {
@@ -23,12 +24,14 @@ QString rankedTallyReport(TallyList list)
 bool ReportSlots::isKey(const QString &key)
 {
     static const QStringList keys = {
-        QStringLiteral("zzcp"), QStringLiteral("zxc"), QStringLiteral("zdc"), QStringLiteral("z1"),
-        QStringLiteral("z2"),   QStringLiteral("z3"),  QStringLiteral("z4"),  QStringLiteral("z5"),
-        QStringLiteral("z6"),   QStringLiteral("kzcp"), QStringLiteral("kxc"), QStringLiteral("kdc"),
-        QStringLiteral("k1"),   QStringLiteral("k2"),  QStringLiteral("k3"),  QStringLiteral("k4"),
-        QStringLiteral("k5"),   QStringLiteral("k6"),  QStringLiteral("bm"),  QStringLiteral("bm2"),
-        QStringLiteral("qw"),   QStringLiteral("mb"),  QStringLiteral("mb2")};
+        QStringLiteral("zzcp"), QStringLiteral("zxc"), QStringLiteral("zdc"),
+        QStringLiteral("z1"),   QStringLiteral("z2"),  QStringLiteral("z3"),
+        QStringLiteral("z4"),   QStringLiteral("z5"),  QStringLiteral("z6"),
+        QStringLiteral("kzcp"), QStringLiteral("kxc"), QStringLiteral("kdc"),
+        QStringLiteral("k1"),   QStringLiteral("k2"),  QStringLiteral("k3"),
+        QStringLiteral("k4"),   QStringLiteral("k5"),  QStringLiteral("k6"),
+        QStringLiteral("bm"),   QStringLiteral("bm2"), QStringLiteral("qw"),
+        QStringLiteral("mb"),   QStringLiteral("mb2")};
     return keys.contains(key);
 }
 

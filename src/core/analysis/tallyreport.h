@@ -1,11 +1,12 @@
 #pragma once
 
-#include "race/racetally.h"
-
 #include <QHash>
 #include <QString>
 
-namespace lingbo {
+#include "race/racetally.h"
+
+namespace lingbo
+{
 
 // Ranks a copy of the list by count, largest first, keeping list order among equal
 // counts, and writes one line per pair: text TAB count LF. Pairs with an empty text
@@ -13,7 +14,8 @@ namespace lingbo {
 QString rankedTallyReport(TallyList list);
 
 // The named result strings that the ranked reports are written into.
-class ReportSlots {
+class ReportSlots
+{
 public:
     static bool isKey(const QString &key);
     // Writes the ranked report of `list` into the slot `key`; an unknown key

@@ -1,6 +1,7 @@
 #include "viewcommon.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 QString emptyCodesMessage()
 {

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "race/racetally.h"
-#include "race/report.h"
-
 #include <QString>
 #include <QStringList>
 
-namespace lingbo {
+#include "race/racetally.h"
+#include "race/report.h"
+
+namespace lingbo
+{
 
 // The texts of a command that analyses both contestants, one per result box.
 struct ViewPair {

@@ -1,17 +1,18 @@
 #include "article.h"
 
-#include "codetable.h"
-#include "textdecode.h"
-
 #include <QFile>
 #include <QTextCodec>
+
+#include "codetable.h"
+#include "textdecode.h"
 
 static void initCoreResources()
 {
     Q_INIT_RESOURCE(core);
 }
 
-namespace lingbo {
+namespace lingbo
+{
 
 QString normaliseArticle(const QString &boxText)
 {

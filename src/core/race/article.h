@@ -4,7 +4,8 @@
 
 #include <bitset>
 
-namespace lingbo {
+namespace lingbo
+{
 
 class CodeTable;
 
@@ -13,7 +14,8 @@ class CodeTable;
 QString normaliseArticle(const QString &boxText);
 
 // The Chinese character set 汉字, one look-up per UTF-16 code unit.
-class HanziSet {
+class HanziSet
+{
 public:
     // Every character of `text` becomes a member, line feeds included.
     explicit HanziSet(const QString &text);

@@ -1,11 +1,12 @@
 #include "codetable.h"
 
-#include "textdecode.h"
-
 #include <QFile>
 #include <QFileInfo>
 
-namespace lingbo {
+#include "textdecode.h"
+
+namespace lingbo
+{
 
 CodeTable::CodeTable(QString text) : m_text(std::move(text))
 {

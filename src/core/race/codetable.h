@@ -6,12 +6,14 @@
 
 class QIODevice;
 
-namespace lingbo {
+namespace lingbo
+{
 
 // A code table as the race reads it: lines of word TAB code [TAB ignored...].
 // The decoded text is kept whole and rows point into it, so a table of hundreds of
 // thousands of lines costs little more than its text.
-class CodeTable {
+class CodeTable
+{
 public:
     struct Row {
         int wordPos;

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace lingbo {
+namespace lingbo
+{
 
 const QString kContestantFolder = QStringLiteral("参赛输入法");
 const QString kArticleFolder = QStringLiteral("自带文本");

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace lingbo {
+namespace lingbo
+{
 
 // The data folders beside the program. Listings use the program's folder; files are
 // opened relative to the current directory, which is the program's folder at a

@@ -4,25 +4,27 @@
 // text replacement as long as the word cannot match inside inserted codes: a word
 // with a blank, or with a character that some earlier code inserted, switches the
 // pass to the literal replacement on materialised strings for the rows left.
-#include "raceengine.h"
-
-#include "codetable.h"
-#include "wordindex.h"
-
 #include <QStringList>
 
 #include <algorithm>
 #include <bitset>
 #include <memory>
 
-namespace lingbo {
+#include "codetable.h"
+#include "raceengine.h"
+#include "wordindex.h"
 
-namespace {
+namespace lingbo
+{
+
+namespace
+{
 
 const QChar kSpace(QLatin1Char(' '));
 using CharSet = std::bitset<65536>;
 
-class FastPass {
+class FastPass
+{
 public:
     FastPass(const QString &article, RaceTally &tally)
         : m_article(article), m_tally(tally), m_taken(size_t(article.size()), 0),
@@ -200,8 +202,8 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         qint32 n;
         if (m_literal) {
             const qint64 grows = qint64(code.size()) + 1 - wordText.size();
-            if (grows > 0 && m_keys.size() + detail::replacements(m_keys, wordText) * grows >
-                                 kMaxKeySequence)
+            if (grows > 0 &&
+                m_keys.size() + detail::replacements(m_keys, wordText) * grows > kMaxKeySequence)
                 return false;
             m_keys.replace(wordText, kSpace + code);
             n = m_remaining.count(wordText);
@@ -311,10 +313,10 @@ SideResult runSideFast(const SideInput &in)
     }
     FastPass pass(in.article, t);
     // Blanks replace what is converted, so the rest is empty only for an empty article.
-    const bool fits = pass.applyRows(*in.forced, false, in.options) &&
-                      (!in.table || in.article.isEmpty() ||
-                       pass.applyRows(*in.table, true, in.options)) &&
-                      (!in.symbols || pass.applyRows(*in.symbols, false, in.options));
+    const bool fits =
+        pass.applyRows(*in.forced, false, in.options) &&
+        (!in.table || in.article.isEmpty() || pass.applyRows(*in.table, true, in.options)) &&
+        (!in.symbols || pass.applyRows(*in.symbols, false, in.options));
     if (!fits) {
         result.end = PassEnd::KeySequenceTooLong;
         return result;
@@ -352,8 +354,8 @@ SideResult runSideFast(const SideInput &in)
     drop->set(u'\n');
     t.missingChars = filtered(remaining, *drop);
 
-    const int keyTextLength = t.keySequence.size() - t.keySequence.count(kSpace) -
-                              t.keySequence.count(QLatin1Char('\n'));
+    const int keyTextLength =
+        t.keySequence.size() - t.keySequence.count(kSpace) - t.keySequence.count(QLatin1Char('\n'));
     drop->reset();
     for (QChar c : qAsConst(t.missingChars))
         drop->set(c.unicode());

@@ -1,13 +1,14 @@
 // The race exactly as the row-by-row replacement describes it: every row searches
 // what is left of the article. Kept as the reference the fast engine is tested
 // against; its cost grows with table lines times article length.
+#include "codetable.h"
 #include "raceengine.h"
 
-#include "codetable.h"
+namespace lingbo
+{
 
-namespace lingbo {
-
-namespace {
+namespace
+{
 
 const QChar kSpace(QLatin1Char(' '));
 
@@ -15,8 +16,7 @@ const QChar kSpace(QLatin1Char(' '));
 bool fits(const QString &keys, const QString &word, const QString &code)
 {
     const qint64 grows = qint64(code.size()) + 1 - word.size();
-    return grows <= 0 ||
-           keys.size() + detail::replacements(keys, word) * grows <= kMaxKeySequence;
+    return grows <= 0 || keys.size() + detail::replacements(keys, word) * grows <= kMaxKeySequence;
 }
 
 // The forced table and the symbol file: no options, no selections, no words.
@@ -39,8 +39,7 @@ bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
     return true;
 }
 
-bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows,
-                    const SideOptions &opt)
+bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, const SideOptions &opt)
 {
     for (int i = 0; i < rows.size(); ++i) {
         QString word = rows.word(i).toString();
@@ -85,8 +84,7 @@ SideResult runSideLiteral(const SideInput &in)
     if (!applyPlainRows(t, remaining, *in.forced))
         return tooLong(result);
 
-    if (in.table && !remaining.isEmpty() &&
-        !applyTableRows(t, remaining, *in.table, in.options))
+    if (in.table && !remaining.isEmpty() && !applyTableRows(t, remaining, *in.table, in.options))
         return tooLong(result);
 
     if (!in.symbols) {

@@ -3,7 +3,8 @@
 #include "analysis/fingering.h"
 #include "settings/appsettings.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 RaceSetup raceSetup(const AppSettings &s)
 {
@@ -46,9 +47,9 @@ RaceOutcome runRace(const RaceSetup &setup)
     }
     // When a side typed nothing both fingering summaries stay empty.
     if (setup.fingering)
-        o.fingeringViews = runFingering(o.champion.tally, o.challenger.tally,
-                                        setup.champion.keyMethod, setup.challenger.keyMethod,
-                                        o.reports);
+        o.fingeringViews =
+            runFingering(o.champion.tally, o.challenger.tally, setup.champion.keyMethod,
+                         setup.challenger.keyMethod, o.reports);
     const int length = setup.article.size();
     o.championLine = reportLine(Side::Champion, setup.champion.name, length, setup.rate,
                                 o.champion.tally, setup.fingering);
@@ -56,8 +57,7 @@ RaceOutcome runRace(const RaceSetup &setup)
                                   o.challenger.tally, setup.fingering);
     o.report = raceReport(o.championLine, o.challengerLine);
     o.verdict = verdictOf(o.champion.tally, o.challenger.tally);
-    o.message = closingMessage(setup.judge, o.verdict, setup.champion.name,
-                               setup.challenger.name);
+    o.message = closingMessage(setup.judge, o.verdict, setup.champion.name, setup.challenger.name);
     return o;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 #include "analysis/tallyreport.h"
 #include "analysis/viewcommon.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "race/report.h"
 
-#include <QString>
-
-#include <optional>
-
-namespace lingbo {
+namespace lingbo
+{
 
 struct AppSettings;
 

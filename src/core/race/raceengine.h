@@ -1,10 +1,11 @@
 #pragma once
 
-#include "racetally.h"
-
 #include <QString>
 
-namespace lingbo {
+#include "racetally.h"
+
+namespace lingbo
+{
 
 class CodeTable;
 
@@ -55,7 +56,8 @@ SideResult runSide(const SideInput &input, Engine engine = Engine::Fast);
 // Keystroke rate as the spin box holds it: two decimals, 0 to 99999.
 double clampRate(double rate);
 
-namespace detail {
+namespace detail
+{
 // Bookkeeping shared by both engines; neither touches the text search.
 bool isSelectionCode(const QString &code);
 QString rewriteSelection(const QString &code, bool selectionKeys);

@@ -1,16 +1,23 @@
 #include "racetally.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 TallyList &RaceTally::codesOfLength(int length)
 {
     switch (length) {
-    case 1: return codes1;
-    case 2: return codes2;
-    case 3: return codes3;
-    case 4: return codes4;
-    case 5: return codes5;
-    default: return codesOther;
+    case 1:
+        return codes1;
+    case 2:
+        return codes2;
+    case 3:
+        return codes3;
+    case 4:
+        return codes4;
+    case 5:
+        return codes5;
+    default:
+        return codesOther;
     }
 }
 
@@ -22,10 +29,9 @@ const TallyList &RaceTally::codesOfLength(int length) const
 bool RaceTally::operator==(const RaceTally &o) const
 {
     return keySequence == o.keySequence && nonHanzi == o.nonHanzi &&
-           missingChars == o.missingChars && allCodes == o.allCodes &&
-           selections == o.selections && words == o.words && codes1 == o.codes1 &&
-           codes2 == o.codes2 && codes3 == o.codes3 && codes4 == o.codes4 &&
-           codes5 == o.codes5 && codesOther == o.codesOther &&
+           missingChars == o.missingChars && allCodes == o.allCodes && selections == o.selections &&
+           words == o.words && codes1 == o.codes1 && codes2 == o.codes2 && codes3 == o.codes3 &&
+           codes4 == o.codes4 && codes5 == o.codes5 && codesOther == o.codesOther &&
            selectionCount == o.selectionCount && selectionChars == o.selectionChars &&
            wordCount == o.wordCount && wordChars == o.wordChars && codeUses == o.codeUses &&
            codeChars == o.codeChars && selectionsByCodeLength == o.selectionsByCodeLength &&
@@ -37,7 +43,8 @@ bool RaceTally::operator==(const RaceTally &o) const
            fingeringText == o.fingeringText;
 }
 
-namespace {
+namespace
+{
 qint32 wrap(qint64 v)
 {
     return static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(v)));

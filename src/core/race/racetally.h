@@ -5,7 +5,8 @@
 
 #include <array>
 
-namespace lingbo {
+namespace lingbo
+{
 
 // One (text, count) pair of a tally list; for the race's lists the text is
 // word TAB code.
@@ -38,9 +39,9 @@ struct RaceTally {
     qint32 wordChars = 0;
     std::array<qint32, 6> codeUses{};               // 1..5 keys, other
     std::array<qint32, 6> codeChars{};              // same split
-    std::array<qint32, 5> selectionsByCodeLength{};  // 2..5 keys, other
+    std::array<qint32, 5> selectionsByCodeLength{}; // 2..5 keys, other
     std::array<qint32, 5> selectionCharsByCodeLength{};
-    std::array<qint32, 4> wordsByLength{};          // 2, 3, 4, 5 or more characters
+    std::array<qint32, 4> wordsByLength{}; // 2, 3, 4, 5 or more characters
     std::array<qint32, 4> wordCharsByLength{};
     qint32 spaceCount = 0;
     qint32 keyCount = 0;

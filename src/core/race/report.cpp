@@ -1,6 +1,7 @@
 #include "report.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 QString reportLine(Side side, const QString &tableName, int articleLength, double rate,
                    const RaceTally &t, bool withFingering)
@@ -18,8 +19,8 @@ QString reportLine(Side side, const QString &tableName, int articleLength, doubl
     s += QStringLiteral(" 打词：") + num(t.wordCount);
     s += QStringLiteral(" 打词率") + t.wordRateText;
     s += QStringLiteral(" 空格数：") + num(t.spaceCount);
-    static const char *const lengths[] = {" 一键：", " 二键：", " 三键：", " 四键：", " 五键：",
-                                          " 其余键："};
+    static const char *const lengths[] = {" 一键：", " 二键：", " 三键：",
+                                          " 四键：", " 五键：", " 其余键："};
     for (int i = 0; i < 6; ++i)
         s += QString::fromUtf8(lengths[i]) + num(t.codeUses[size_t(i)]);
     s += QStringLiteral(" 非汉字：") + num(t.nonHanzi.size());

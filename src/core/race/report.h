@@ -1,10 +1,11 @@
 #pragma once
 
-#include "racetally.h"
-
 #include <QString>
 
-namespace lingbo {
+#include "racetally.h"
+
+namespace lingbo
+{
 
 enum class Side { Champion, Challenger };
 

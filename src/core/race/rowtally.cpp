@@ -1,13 +1,13 @@
 // Counting shared by the literal and the fast engine: what a converted row adds to
 // the tally, and the figures computed from the finished key sequence.
-#include "raceengine.h"
+#include <cmath>
 
 #include "article.h"
 #include "codetable.h"
+#include "raceengine.h"
 
-#include <cmath>
-
-namespace lingbo {
+namespace lingbo
+{
 
 SideInput SideInput::withResources()
 {
@@ -31,9 +31,11 @@ double clampRate(double rate)
     return std::round(rate * 100) / 100;
 }
 
-namespace detail {
+namespace detail
+{
 
-namespace {
+namespace
+{
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -80,8 +82,7 @@ void countPlainRow(RaceTally &t, const QString &word, const QString &code, qint3
     tallyByCodeLength(t, code, word, n);
 }
 
-void countTableRow(RaceTally &t, const QString &word, const QString &code, qint32 n,
-                   bool selection)
+void countTableRow(RaceTally &t, const QString &word, const QString &code, qint32 n, bool selection)
 {
     const QString text = word + QLatin1Char('\t') + code;
     const qint64 chars = qint64(word.size()) * n;

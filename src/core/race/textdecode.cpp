@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QTextCodec>
 
-namespace lingbo {
+namespace lingbo
+{
 
-namespace {
+namespace
+{
 
 bool startsWithBom(const QByteArray &b)
 {

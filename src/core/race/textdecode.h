@@ -6,7 +6,8 @@
 
 class QIODevice;
 
-namespace lingbo {
+namespace lingbo
+{
 
 // Decodes a text file's bytes: a Unicode byte-order mark selects UTF-8, UTF-16 or
 // UTF-32 (and is dropped); otherwise the local 8-bit encoding. Tables are made on

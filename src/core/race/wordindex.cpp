@@ -1,13 +1,15 @@
 #include "wordindex.h"
 
-#include "codetable.h"
-
 #include <bitset>
 #include <memory>
 
-namespace lingbo {
+#include "codetable.h"
 
-namespace {
+namespace lingbo
+{
+
+namespace
+{
 constexpr uint64_t kEmptyKey = ~uint64_t(0);
 
 inline uint64_t edgeKey(int node, char16_t c)
@@ -22,7 +24,8 @@ inline size_t slotOf(uint64_t key, size_t mask)
 // Adjacent character pairs of the unconverted text, as a one-hash Bloom filter: a
 // word with a pair that is surely absent cannot occur. False positives only let a
 // word into the trie that finds nothing.
-class PairFilter {
+class PairFilter
+{
 public:
     PairFilter(const QString &text, const char *converted)
     {

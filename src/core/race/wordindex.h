@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-namespace lingbo {
+namespace lingbo
+{
 
 class CodeTable;
 
 // Where each row's word occurs in the article: a trie of the table's words walked
 // once from every article position. Rows that share a word share an id, so a
 // word's occurrences are found once however often the table lists it.
-class WordIndex {
+class WordIndex
+{
 public:
     enum RowWord : int {
         Skipped = -1, // empty word, or excluded by the single-character option

@@ -11,9 +11,11 @@
 #include <cmath>
 #include <memory>
 
-namespace lingbo {
+namespace lingbo
+{
 
-namespace {
+namespace
+{
 
 const QString kGroup = QStringLiteral("AppConfig");
 
@@ -22,18 +24,23 @@ const QString kGroup = QStringLiteral("AppConfig");
 // variant, giving false, empty text, 0 or 0.0.
 bool assign(AppSettings &s, const QString &key, const QVariant &v)
 {
-    struct Bool { const char *name; bool AppSettings::*m; };
-    struct Text { const char *name; QString AppSettings::*m; };
-    static const Bool bools[] = {{"Sf", &AppSettings::Sf},   {"Zf", &AppSettings::Zf},
-                                 {"Zdz", &AppSettings::Zdz}, {"Zxc", &AppSettings::Zxc},
-                                 {"Kdz", &AppSettings::Kdz}, {"Kxc", &AppSettings::Kxc},
-                                 {"Bpx", &AppSettings::Bpx}, {"Hpx", &AppSettings::Hpx},
-                                 {"Hx", &AppSettings::Hx},   {"Kq", &AppSettings::Kq},
-                                 {"Kq2", &AppSettings::Kq2}};
-    static const Text texts[] = {{"Zjf", &AppSettings::Zjf}, {"Kjf", &AppSettings::Kjf},
-                                 {"Sp", &AppSettings::Sp},   {"Dp", &AppSettings::Dp},
+    struct Bool {
+        const char *name;
+        bool AppSettings::*m;
+    };
+    struct Text {
+        const char *name;
+        QString AppSettings::*m;
+    };
+    static const Bool bools[] = {
+        {"Sf", &AppSettings::Sf},   {"Zf", &AppSettings::Zf},   {"Zdz", &AppSettings::Zdz},
+        {"Zxc", &AppSettings::Zxc}, {"Kdz", &AppSettings::Kdz}, {"Kxc", &AppSettings::Kxc},
+        {"Bpx", &AppSettings::Bpx}, {"Hpx", &AppSettings::Hpx}, {"Hx", &AppSettings::Hx},
+        {"Kq", &AppSettings::Kq},   {"Kq2", &AppSettings::Kq2}};
+    static const Text texts[] = {{"Zjf", &AppSettings::Zjf},     {"Kjf", &AppSettings::Kjf},
+                                 {"Sp", &AppSettings::Sp},       {"Dp", &AppSettings::Dp},
                                  {"Style", &AppSettings::Style}, {"Zd", &AppSettings::Zd},
-                                 {"Lz", &AppSettings::Lz},   {"Lk", &AppSettings::Lk}};
+                                 {"Lz", &AppSettings::Lz},       {"Lk", &AppSettings::Lk}};
     for (const Bool &b : bools) {
         if (key == QLatin1String(b.name)) {
             s.*(b.m) = v.toBool();
@@ -61,8 +68,8 @@ bool assign(AppSettings &s, const QString &key, const QVariant &v)
 QVariant valueOf(const AppSettings &s, const QString &key)
 {
     // Same order as settingKeys().
-    const QVariant values[] = {s.Sf,  s.Zf,  s.Zdz, s.Zxc, s.Zjf, s.Kdz,   s.Kxc, s.Kjf,
-                               s.Bpx, s.Hpx, s.Hx,  s.Sp,  s.Kq,  s.Kq2,   s.Dp,  s.Style,
+    const QVariant values[] = {s.Sf,  s.Zf,  s.Zdz, s.Zxc, s.Zjf, s.Kdz, s.Kxc, s.Kjf,
+                               s.Bpx, s.Hpx, s.Hx,  s.Sp,  s.Kq,  s.Kq2, s.Dp,  s.Style,
                                s.X,   s.Y,   s.Jj,  s.Zd,  s.Lz,  s.Lk};
     return values[settingKeys().indexOf(key)];
 }
@@ -72,8 +79,8 @@ bool sameSettings(const AppSettings &a, const AppSettings &b)
     for (const QString &key : settingKeys()) {
         const QVariant x = valueOf(a, key);
         const QVariant y = valueOf(b, key);
-        const bool bothNaN = x.type() == QVariant::Double && std::isnan(x.toDouble()) &&
-                             std::isnan(y.toDouble());
+        const bool bothNaN =
+            x.type() == QVariant::Double && std::isnan(x.toDouble()) && std::isnan(y.toDouble());
         if (x != y && !bothNaN)
             return false;
     }
@@ -85,12 +92,14 @@ bool sameSettings(const AppSettings &a, const AppSettings &b)
 const QStringList &settingKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("Sf"),  QStringLiteral("Zf"),    QStringLiteral("Zdz"), QStringLiteral("Zxc"),
-        QStringLiteral("Zjf"), QStringLiteral("Kdz"),   QStringLiteral("Kxc"), QStringLiteral("Kjf"),
-        QStringLiteral("Bpx"), QStringLiteral("Hpx"),   QStringLiteral("Hx"),  QStringLiteral("Sp"),
-        QStringLiteral("Kq"),  QStringLiteral("Kq2"),   QStringLiteral("Dp"),  QStringLiteral("Style"),
-        QStringLiteral("X"),   QStringLiteral("Y"),     QStringLiteral("Jj"),  QStringLiteral("Zd"),
-        QStringLiteral("Lz"),  QStringLiteral("Lk")};
+        QStringLiteral("Sf"),    QStringLiteral("Zf"),  QStringLiteral("Zdz"),
+        QStringLiteral("Zxc"),   QStringLiteral("Zjf"), QStringLiteral("Kdz"),
+        QStringLiteral("Kxc"),   QStringLiteral("Kjf"), QStringLiteral("Bpx"),
+        QStringLiteral("Hpx"),   QStringLiteral("Hx"),  QStringLiteral("Sp"),
+        QStringLiteral("Kq"),    QStringLiteral("Kq2"), QStringLiteral("Dp"),
+        QStringLiteral("Style"), QStringLiteral("X"),   QStringLiteral("Y"),
+        QStringLiteral("Jj"),    QStringLiteral("Zd"),  QStringLiteral("Lz"),
+        QStringLiteral("Lk")};
     return keys;
 }
 

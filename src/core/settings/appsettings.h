@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace lingbo {
+namespace lingbo
+{
 
 // The process-wide settings, one member per key of CONFIG/settings.ini.
 struct AppSettings {

@@ -4,14 +4,16 @@
 #include <QSaveFile>
 #include <QVector>
 
+#include <algorithm>
+
 #include "tools/linepieces.h"
 #include "tools/uniquecoderule.h"
 
-#include <algorithm>
+namespace lingbo
+{
 
-namespace lingbo {
-
-namespace {
+namespace
+{
 
 const QChar kSpaceKey = QLatin1Char('_');
 

@@ -4,7 +4,8 @@
 
 #include "settings/appsettings.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 // How a plain word TAB code table becomes a race table.
 struct ConverterOptions {

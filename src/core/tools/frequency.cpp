@@ -5,9 +5,11 @@
 #include "analysis/tallyreport.h"
 #include "race/article.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
-namespace {
+namespace
+{
 
 // clang-format off
 const char16_t kFirst500[] =

@@ -4,7 +4,8 @@
 
 #include "race/racetally.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 // The 1500 most common characters in three lists of 500: 0 the first, 1 the
 // middle, 2 the last five hundred.

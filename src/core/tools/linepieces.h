@@ -2,7 +2,8 @@
 
 #include <QStringView>
 
-namespace lingbo {
+namespace lingbo
+{
 
 // The first two pieces of a line split at every run of whitespace, empty pieces
 // kept: a line that starts with whitespace has an empty first piece. `count` is 1

@@ -5,7 +5,8 @@
 #include <ctime>
 #include <utility>
 
-namespace lingbo {
+namespace lingbo
+{
 
 ShuffleRandom cRuntimeRandom(quint32 seed)
 {

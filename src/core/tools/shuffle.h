@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace lingbo {
+namespace lingbo
+{
 
 // A source of values 0..32767, one drawn per position.
 using ShuffleRandom = std::function<int()>;

@@ -3,15 +3,17 @@
 #include <QFileInfo>
 #include <QVector>
 
-#include "race/textdecode.h"
-#include "tools/linepieces.h"
-
 #include <algorithm>
 #include <array>
 
-namespace lingbo {
+#include "race/textdecode.h"
+#include "tools/linepieces.h"
 
-namespace {
+namespace lingbo
+{
+
+namespace
+{
 
 bool isDigit(QChar c)
 {

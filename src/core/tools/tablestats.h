@@ -4,7 +4,8 @@
 
 #include "race/racetally.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 // The statistics report of a code table (decoded text, LF line ends): entries,
 // code lengths, keys and their use, selections, word lengths. Lines without a

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace lingbo::uniquecode {
+namespace lingbo::uniquecode
+{
 
-namespace {
+namespace
+{
 
 const QChar kSpaceKey = QLatin1Char('_');
 // ☆ a first candidate still alone on its code, ★ one whose code has turned out
@@ -101,7 +103,8 @@ QVector<std::pair<QString, QString>> literal(const QVector<Line> &lines, int sp)
 
 // Polynomial hashes modulo 2^64 of every prefix of a text, so that any window
 // hashes in constant time. Collisions only add pieces to visit.
-class WindowHash {
+class WindowHash
+{
 public:
     quint64 of(QStringView s)
     {
@@ -137,7 +140,8 @@ private:
 // piece is filed under the text right before each of its marks ("_" or "☆"), for
 // every code length the rule acts on; a step visits only the pieces filed under
 // its code. Replacing in those pieces gives the same text as replacing in all.
-class Indexed {
+class Indexed
+{
 public:
     Indexed(const QVector<Line> &lines, int sp) : m_lines(lines), m_sp(sp)
     {

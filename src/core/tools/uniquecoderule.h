@@ -5,7 +5,8 @@
 
 #include <utility>
 
-namespace lingbo::uniquecode {
+namespace lingbo::uniquecode
+{
 
 // One converted line before the rule: word, code and selection suffix.
 struct Line {

@@ -9,7 +9,8 @@
 #include "chrome/iconhelper.h"
 #include "chrome/pictures.h"
 
-namespace lingbo {
+namespace lingbo
+{
 
 QSize desktopSize()
 {

@@ -4,11 +4,12 @@
 
 class QWidget;
 
-namespace lingbo {
+namespace lingbo
+{
 
 enum class DialogFrame {
-    Plain,       // frameless only: the message boxes
-    SystemMenu,  // frameless with system menu, minimise and maximise: other windows
+    Plain,      // frameless only: the message boxes
+    SystemMenu, // frameless with system menu, minimise and maximise: other windows
 };
 
 // Glyph code points and sizes of the title bars.

@@ -7,8 +7,7 @@
 // Mouse handling of every frameless window: Base is QWidget, QDialog or QMainWindow.
 // Windows with extra rules (a maximised state, remembering the position) override
 // the two hooks.
-template <class Base>
-class FramelessWindow : public Base
+template <class Base> class FramelessWindow : public Base
 {
 public:
     using Base::Base;

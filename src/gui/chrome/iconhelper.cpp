@@ -10,7 +10,8 @@
 
 #include "chrome/pictures.h"
 
-namespace {
+namespace
+{
 
 QAtomicPointer<IconHelper> s_instance;
 QMutex s_creation;
@@ -25,7 +26,8 @@ QString glyphText(int codePoint)
 
 IconHelper::IconHelper(QObject *parent) : QObject(parent)
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/image/fontawesome-webfont.ttf"));
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/image/fontawesome-webfont.ttf"));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (!families.isEmpty())
         iconFont = QFont(families.first());

@@ -9,7 +9,8 @@ static bool registerPictures()
     return true;
 }
 
-namespace lingbo {
+namespace lingbo
+{
 
 void initPictureResources()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace lingbo {
+namespace lingbo
+{
 
 // Registers the compiled-in pictures and icon font (":/image/..."). Resources of a
 // static library are not registered on their own; safe to call more than once.

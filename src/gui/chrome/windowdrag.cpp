@@ -3,7 +3,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace lingbo {
+namespace lingbo
+{
 
 QPoint globalMousePos(const QMouseEvent *event)
 {

@@ -5,7 +5,8 @@
 class QMouseEvent;
 class QWidget;
 
-namespace lingbo {
+namespace lingbo
+{
 
 // Moving a frameless window with the left mouse button. The window forwards the
 // mouse events that none of its children used, so a drag starts on the title bar,

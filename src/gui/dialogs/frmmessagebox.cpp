@@ -1,4 +1,5 @@
 #include "frmmessagebox.h"
+
 #include "ui_frmmessagebox.h"
 
 #include "chrome/dialogchrome.h"
@@ -20,8 +21,8 @@ frmMessageBox::~frmMessageBox()
 void frmMessageBox::setContent(const QString &text, int kind)
 {
     const auto picture = [this](const char *name) {
-        ui->labIcoMain->setStyleSheet(QStringLiteral("border-image: url(:/image/%1.png);")
-                                          .arg(QLatin1String(name)));
+        ui->labIcoMain->setStyleSheet(
+            QStringLiteral("border-image: url(:/image/%1.png);").arg(QLatin1String(name)));
     };
     switch (kind) {
     case Information:

@@ -1,4 +1,5 @@
 #include "frmmessagebox2.h"
+
 #include "ui_frmmessagebox2.h"
 
 #include "chrome/dialogchrome.h"

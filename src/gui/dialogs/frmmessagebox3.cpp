@@ -1,4 +1,5 @@
 #include "frmmessagebox3.h"
+
 #include "ui_frmmessagebox3.h"
 
 #include <QPainter>

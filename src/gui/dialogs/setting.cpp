@@ -1,10 +1,12 @@
 #include "setting.h"
+
 #include "ui_setting.h"
 
 #include "chrome/dialogchrome.h"
 #include "settings/appsettings.h"
 
-namespace {
+namespace
+{
 
 // Selects the item with exactly this text, or none when no item has it.
 void selectExactly(QComboBox *box, const QString &text)

@@ -4,11 +4,13 @@
 
 #include "chrome/framelesswindow.h"
 
-namespace lingbo {
+namespace lingbo
+{
 struct AppSettings;
 }
 
-namespace Ui {
+namespace Ui
+{
 class Setting;
 }
 

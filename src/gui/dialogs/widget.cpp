@@ -1,4 +1,5 @@
 #include "widget.h"
+
 #include "ui_widget.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,8 @@
 #include <QSignalBlocker>
 
 #include "chrome/dialogchrome.h"
-#include "race/datafolders.h"
 #include "dialogs/frmmessagebox.h"
+#include "race/datafolders.h"
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
 #include "tools/converter.h"
@@ -19,7 +20,8 @@
 
 using lingbo::appSettings;
 
-namespace {
+namespace
+{
 
 // Lets the event loop paint a new caption before a long step.
 void paintPendingCaption()
@@ -49,7 +51,8 @@ Widget::Widget(QWidget *parent) : FramelessWindow<QWidget>(parent), ui(new Ui::W
     loadFromSettings();
     ui->checkBox->setToolTip(QStringLiteral("按编码长度从短到长排序，确保简码优先处理"));
     ui->checkBox2->setToolTip(QStringLiteral("按汉字长度从长到短排序，确保长词优先处理"));
-    ui->checkBox3->setToolTip(QStringLiteral("首选置于前面优先处理，确保不打到一简多重，二简多重等"));
+    ui->checkBox3->setToolTip(
+        QStringLiteral("首选置于前面优先处理，确保不打到一简多重，二简多重等"));
     lingbo::centreOnDesktop(this);
 }
 

@@ -4,7 +4,8 @@
 
 #include "chrome/framelesswindow.h"
 
-namespace Ui {
+namespace Ui
+{
 class Widget;
 }
 

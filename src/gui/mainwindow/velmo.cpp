@@ -1,4 +1,5 @@
 #include "velmo.h"
+
 #include "ui_velmo.h"
 
 #include <QAction>
@@ -13,8 +14,8 @@
 
 #include "analysis/fingering.h"
 #include "chrome/dialogchrome.h"
-#include "race/datafolders.h"
 #include "race/article.h"
+#include "race/datafolders.h"
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
 

@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QRect>
 
+#include <array>
+
 #include "analysis/tallyreport.h"
 #include "chrome/framelesswindow.h"
 #include "race/racetally.h"
 #include "race/report.h"
-
-#include <array>
 
 class QAction;
 class QComboBox;

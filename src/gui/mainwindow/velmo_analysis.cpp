@@ -1,7 +1,8 @@
 // The menu's statistics over both contestants' last race: key usage, fingering and
 // the user's own word lists.
-#include "ui_velmo.h"
 #include "velmo.h"
+
+#include "ui_velmo.h"
 
 #include <QAction>
 #include <QTextEdit>

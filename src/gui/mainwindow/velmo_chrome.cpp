@@ -1,6 +1,7 @@
 // The frameless title bar of the main window and the skin command.
-#include "ui_velmo.h"
 #include "velmo.h"
+
+#include "ui_velmo.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 // The figure buttons of both panels: one handler, told the side and the view.
-#include "ui_velmo.h"
 #include "velmo.h"
+
+#include "ui_velmo.h"
 
 #include <QTextEdit>
 

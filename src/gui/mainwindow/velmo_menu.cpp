@@ -1,6 +1,7 @@
 // The context menu: the hub from which every command of the program starts.
-#include "ui_velmo.h"
 #include "velmo.h"
+
+#include "ui_velmo.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -13,7 +14,6 @@
 #include "skin/skin.h"
 
 using namespace lingbo;
-
 
 void velmo::contextMenuEvent(QContextMenuEvent *event)
 {

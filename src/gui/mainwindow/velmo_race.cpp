@@ -1,6 +1,7 @@
 // The race of the 开赛 button: both passes, the panels, the report and the verdict.
-#include "ui_velmo.h"
 #include "velmo.h"
+
+#include "ui_velmo.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,7 @@
 // The article tools and the code-table statistics of the context menu.
-#include "ui_velmo.h"
 #include "velmo.h"
+
+#include "ui_velmo.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,6 @@
 // The context menu and every command of the main window: the menu's structure,
 // the guards, and the result boxes after a race on small tables (compared with
 // the core functions that compute them).
-#include "fixture.h"
-
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -13,6 +11,7 @@
 #include "analysis/fingering.h"
 #include "analysis/keyusage.h"
 #include "analysis/otherstats.h"
+#include "fixture.h"
 #include "mainwindow/helptexts.h"
 #include "mainwindow/velmo.h"
 #include "race/report.h"

@@ -1,7 +1,5 @@
 // The main window: start-up, placement, article box, selectors, the race, chrome
 // and skins, driven on the offscreen platform.
-#include "fixture.h"
-
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +9,7 @@
 #include <QTextEdit>
 
 #include "chrome/dialogchrome.h"
+#include "fixture.h"
 #include "mainwindow/velmo.h"
 #include "race/report.h"
 
