@@ -63,5 +63,10 @@ int runTableStats(const QStringList &args);
 int runFreq(const QStringList &args);
 int runSortFreq(const QStringList &args);
 int runImport(const QStringList &args);
+int runLimit(const QStringList &args);
+int runKeyStats(const QStringList &args);
+int runHeatmap(const QStringList &args);
+int runLeague(const QStringList &args);
+int runEvaluate(const QStringList &args);
 
 } // namespace lingbo::cli

@@ -21,6 +21,11 @@ const char *const kHelp =
     "  freq ARTICLE        coverage by the 1500 most common characters\n"
     "  sort-freq ARTICLE   the article's characters by descending frequency\n"
     "  import SOURCE       read a Rime dictionary or an ibus-table database\n"
+    "  limit ARTICLE       the theoretical limit of both sides and where keys are lost\n"
+    "  keystats ARTICLE    statistics of both sides' key streams\n"
+    "  heatmap ARTICLE     keyboard heat maps and load charts as PNG\n"
+    "  league              every contestant over every article\n"
+    "  evaluate TABLE      a code table judged on its own, weighted by frequency\n"
     "\n"
     "lingbo-cli COMMAND --help describes each command's options.\n";
 
@@ -41,8 +46,10 @@ int main(int argc, char **argv)
         int (*run)(const QStringList &);
     };
     static const Command commands[] = {
-        {"race", runRace}, {"convert", runConvert},    {"table-stats", runTableStats},
-        {"freq", runFreq}, {"sort-freq", runSortFreq}, {"import", runImport}};
+        {"race", runRace},     {"convert", runConvert},    {"table-stats", runTableStats},
+        {"freq", runFreq},     {"sort-freq", runSortFreq}, {"import", runImport},
+        {"limit", runLimit},   {"keystats", runKeyStats},  {"heatmap", runHeatmap},
+        {"league", runLeague}, {"evaluate", runEvaluate}};
     for (const Command &c : commands) {
         if (command == QLatin1String(c.name))
             return c.run(args);

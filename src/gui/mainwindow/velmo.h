@@ -65,6 +65,11 @@ public slots:
     void zzSlot();
     void xzSlot();
     void aboutSlot();
+    // 更多分析: the theoretical limit, key-stream statistics, the league, 码表评测.
+    void lljxSlot();
+    void jjtjSlot();
+    void lsSlot();
+    void mbpcSlot();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -52,6 +52,11 @@ void velmo::contextMenuEvent(QContextMenuEvent *event)
         {"按字频排序(汉字)", &velmo::azpSlot},
     };
     const Command codeStats[] = {{"全部编码", &velmo::bmSlot}, {"字母", &velmo::bmSlot}};
+    // Analyses beyond the race, each in a window of its own.
+    const Command more[] = {{"理论极限", &velmo::lljxSlot},
+                            {"击键统计", &velmo::jjtjSlot},
+                            {"联赛", &velmo::lsSlot},
+                            {"码表评测", &velmo::mbpcSlot}};
     const Command help[] = {
         {"赞助作者", &velmo::zzSlot}, {"下载地址", &velmo::xzSlot}, {"关于", &velmo::aboutSlot}};
     auto fill = [&](QMenu *sub, const auto &commands) {
@@ -82,6 +87,8 @@ void velmo::contextMenuEvent(QContextMenuEvent *event)
     connect(otherMenu, &QMenu::triggered, this, &velmo::menu1ActionClick);
     QMenu *helpMenu = menu.addMenu(QStringLiteral("帮助\t"));
     fill(helpMenu, help);
+    QMenu *moreMenu = menu.addMenu(QStringLiteral("更多分析\t"));
+    fill(moreMenu, more);
 
     menu.exec(QCursor::pos());
 }

@@ -181,7 +181,7 @@ private slots:
         const MenuShape &m = popup.shape;
         QCOMPARE(m.entries,
                  QStringList({"设置", "赛码格式转换", "风格样式\t", "文章处理\t", "码表统计",
-                              "编码统计", "指法统计", "其余统计\t", "帮助\t"}));
+                              "编码统计", "指法统计", "其余统计\t", "帮助\t", "更多分析\t"}));
         QCOMPARE(m.submenus.value("风格样式\t"),
                  QStringList(
                      {"\t白色", "\t银白色", "\t黑色", "\t灰黑色", "\t蓝色", "\t淡蓝色", "\t灰色"}));
@@ -191,6 +191,9 @@ private slots:
         QCOMPARE(m.submenus.value("编码统计"), QStringList({"全部编码", "字母"}));
         QCOMPARE(m.submenus.value("其余统计\t"), QStringList({"Alpha", "beta", "gamma"}));
         QCOMPARE(m.submenus.value("帮助\t"), QStringList({"赞助作者", "下载地址", "关于"}));
+        // The analyses beyond the race come after every command of the original menu.
+        QCOMPARE(m.submenus.value("更多分析\t"),
+                 QStringList({"理论极限", "击键统计", "联赛", "码表评测"}));
         QCOMPARE(m.checked, QStringList({"\t蓝色"}));
     }
 

@@ -1,0 +1,13 @@
+// lingbo-cli evaluate.
+#include "cli.h"
+
+namespace lingbo::cli
+{
+
+int runEvaluate(const QStringList &)
+{
+    err(QStringLiteral("evaluate: not available yet\n"));
+    return Usage;
+}
+
+} // namespace lingbo::cli

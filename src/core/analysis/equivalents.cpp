@@ -1,0 +1,89 @@
+#include "equivalents.h"
+
+#include <QRegularExpression>
+
+#include "race/textdecode.h"
+
+namespace lingbo
+{
+
+namespace
+{
+
+// "1", "1.3", "12.0": a value in tenths, or -1. More decimals would make sums inexact.
+int parseTenths(const QString &value)
+{
+    static const QRegularExpression number(QStringLiteral("^(\\d{1,4})(?:\\.(\\d))?$"));
+    const QRegularExpressionMatch m = number.match(value);
+    if (!m.hasMatch())
+        return -1;
+    return m.captured(1).toInt() * 10 + (m.captured(2).isEmpty() ? 0 : m.captured(2).toInt());
+}
+
+} // namespace
+
+const Equivalents &Equivalents::builtIn()
+{
+    static const Equivalents table = [] {
+        Equivalents t;
+        QString error;
+        const bool ok = t.load(QStringLiteral(":/data/key-pair-equivalents.tsv"), &error);
+        Q_ASSERT_X(ok, "Equivalents::builtIn", qPrintable(error));
+        Q_UNUSED(ok);
+        return t;
+    }();
+    return table;
+}
+
+bool Equivalents::parse(const QString &text, QString *error)
+{
+    *this = Equivalents();
+    const QStringList lines = splitLines(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.trimmed().isEmpty())
+            continue;
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        const int tenths = tab == 2 ? parseTenths(line.mid(3).trimmed()) : -1;
+        if (tenths < 0 || tenths > 32767) {
+            if (error)
+                *error = QStringLiteral("line %1: expected two keys, a TAB and a value like "
+                                        "1.3, found \"%2\"")
+                             .arg(i + 1)
+                             .arg(line.left(40));
+            *this = Equivalents();
+            return false;
+        }
+        const char16_t a = line[0].unicode(), b = line[1].unicode();
+        if (a < 128 && b < 128) {
+            std::int16_t &slot = m_ascii[a * 128 + b];
+            m_size += slot < 0;
+            slot = std::int16_t(tenths);
+        } else {
+            const quint32 key = quint32(a) << 16 | b;
+            m_size += !m_other.contains(key);
+            m_other.insert(key, tenths);
+        }
+    }
+    return true;
+}
+
+bool Equivalents::load(const QString &path, QString *error)
+{
+    QString text;
+    if (!readTextFile(path, text)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    return parse(text, error);
+}
+
+QString tenthsText(qint64 tenths)
+{
+    const QString sign = tenths < 0 ? QStringLiteral("-") : QString();
+    const qint64 t = tenths < 0 ? -tenths : tenths;
+    return sign + QString::number(t / 10) + QLatin1Char('.') + QString::number(t % 10);
+}
+
+} // namespace lingbo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace lingbo
+{
+
+// Key-pair speed equivalents (当量): how long the second key of a pair takes after the
+// first, relative to the fastest pair. Kept in tenths so that sums are exact integers.
+// Keys are those of keyStream(): a blank is the space bar.
+class Equivalents
+{
+public:
+    // What a pair the table does not list costs.
+    static constexpr int kUncoveredTenths = 15;
+
+    // The table shipped with the program (陈一凡, 张鹿, 周志农 1990).
+    static const Equivalents &builtIn();
+
+    // Lines "AB<TAB>value" (two keys, then the value with at most one decimal); blank
+    // lines are skipped. False with a message naming the first bad line.
+    bool parse(const QString &text, QString *error = nullptr);
+    // Reads a file of that format (any encoding the program reads).
+    bool load(const QString &path, QString *error = nullptr);
+
+    bool covers(QChar first, QChar second) const { return find(first, second) >= 0; }
+    // The pair's value in tenths, kUncoveredTenths when it is not listed.
+    int tenths(QChar first, QChar second) const
+    {
+        const int v = find(first, second);
+        return v >= 0 ? v : kUncoveredTenths;
+    }
+    int size() const { return m_size; }
+
+private:
+    int find(QChar first, QChar second) const
+    {
+        const char16_t a = first.unicode(), b = second.unicode();
+        if (a < 128 && b < 128)
+            return m_ascii[a * 128 + b];
+        return m_other.value(quint32(a) << 16 | b, -1);
+    }
+
+    // Printable ASCII pairs, the usual case, in a flat array; -1 = not listed.
+    std::array<std::int16_t, 128 * 128> m_ascii = filled();
+    QHash<quint32, int> m_other;
+    int m_size = 0;
+
+    static std::array<std::int16_t, 128 * 128> filled()
+    {
+        std::array<std::int16_t, 128 * 128> a{};
+        a.fill(-1);
+        return a;
+    }
+};
+
+// A sum of tenths as the figure users read, with one decimal ("1234.5").
+QString tenthsText(qint64 tenths);
+
+} // namespace lingbo
