@@ -12,7 +12,7 @@ private slots:
     void builtInTable()
     {
         const Equivalents &e = Equivalents::builtIn();
-        QCOMPARE(e.size(), 2115);
+        QCOMPARE(e.size(), 2116);
         QCOMPARE(e.tenths(QLatin1Char('a'), QLatin1Char('a')), 13);
         // Order matters, and a blank is the space bar.
         QCOMPARE(e.tenths(QLatin1Char(' '), QLatin1Char('a')), 14);

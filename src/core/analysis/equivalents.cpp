@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "race/article.h"
 #include "race/textdecode.h"
 
 namespace lingbo
@@ -27,7 +28,8 @@ const Equivalents &Equivalents::builtIn()
     static const Equivalents table = [] {
         Equivalents t;
         QString error;
-        const bool ok = t.load(QStringLiteral(":/data/key-pair-equivalents.tsv"), &error);
+        const bool ok =
+            t.parse(coreResourceText(QStringLiteral(":/data/key-pair-equivalents.tsv")), &error);
         Q_ASSERT_X(ok, "Equivalents::builtIn", qPrintable(error));
         Q_UNUSED(ok);
         return t;
