@@ -1,0 +1,273 @@
+#include "league.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
+
+namespace lingbo
+{
+
+QString tableStateText(TableState state)
+{
+    switch (state) {
+    case TableState::Ok:
+        break;
+    case TableState::Unreadable:
+        return QStringLiteral("无法读取");
+    case TableState::Empty:
+        return QStringLiteral("空码表");
+    case TableState::Binary:
+        return QStringLiteral("非文本文件");
+    }
+    return {};
+}
+
+namespace
+{
+
+bool looksBinary(const QByteArray &bytes)
+{
+    // UTF-16 text is full of zero bytes and announces itself with its mark.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    return bytes.contains('\0');
+}
+
+QString speedOf(double rate, qint64 keys, qint64 typed)
+{
+    const double m = typed != 0 ? double(keys) / double(typed) : 0.0;
+    return fixed2(m != 0 ? rate * 60 / m : 0.0);
+}
+
+QString shareOf(qint64 part, qint64 base)
+{
+    if (base == 0)
+        return QStringLiteral("0.00%");
+    return QString::number(double(part) * 100 / double(base), 'f', 2) + QLatin1Char('%');
+}
+
+LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
+{
+    const LeagueTable &table = setup.tables.at(tableIndex);
+    const LeagueArticle &article = setup.articles.at(articleIndex);
+    LeagueResult r;
+    r.table = tableIndex;
+    r.article = articleIndex;
+    r.tableName = table.entrant.name;
+    r.articleName = article.name;
+    r.state = table.state;
+    r.articleLength = article.text.size();
+    if (table.state != TableState::Ok)
+        return r;
+
+    RaceSetup race = setup.base;
+    race.article = article.text;
+    race.fingering = false;
+    const SideOptions options = race.champion.options;
+    race.champion = table.entrant;
+    race.champion.options = options;
+    // The other side has no table: its pass only sorts out what is not typed.
+    race.challenger = Entrant();
+    race.challenger.open = false;
+    const RaceTally &t = runRace(race).champion.tally;
+    r.keyCount = t.keyCount;
+    r.spaceCount = t.spaceCount;
+    r.missing = t.missingChars.size();
+    r.selectionChars = t.selectionChars;
+    r.wordChars = t.wordChars;
+    r.speedText = t.speedText;
+    r.codeLengthText = t.codeLengthText;
+    r.selectionRateText = t.selectionRateText;
+    r.wordRateText = t.wordRateText;
+    return r;
+}
+
+// Competition ranking: equal speeds share a place, the next place skips.
+template <typename Row> void rankRange(Row *begin, Row *end)
+{
+    std::stable_sort(begin, end, [](const Row &a, const Row &b) {
+        const bool ra = a.state == TableState::Ok;
+        const bool rb = b.state == TableState::Ok;
+        if (ra != rb)
+            return ra;
+        return ra && a.speedText.toDouble() > b.speedText.toDouble();
+    });
+    int place = 0;
+    for (Row *row = begin; row != end; ++row) {
+        if (row->state != TableState::Ok) {
+            row->rank = 0;
+            continue;
+        }
+        const int position = int(row - begin) + 1;
+        if (row == begin || row->speedText.toDouble() != (row - 1)->speedText.toDouble())
+            place = position;
+        row->rank = place;
+    }
+}
+
+} // namespace
+
+LeagueTable openLeagueTable(const QString &path)
+{
+    LeagueTable t;
+    t.entrant.name = contestantName(path);
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        t.state = TableState::Unreadable;
+        return t;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        t.state = TableState::Unreadable;
+        return t;
+    }
+    if (looksBinary(bytes)) {
+        t.state = TableState::Binary;
+        return t;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    t.entrant.table = CodeTable::read(buffer);
+    if (t.entrant.table.isEmpty()) {
+        t.state = TableState::Empty;
+        t.entrant.table = CodeTable();
+        return t;
+    }
+    t.entrant.open = true;
+    return t;
+}
+
+bool LeagueResult::operator==(const LeagueResult &o) const
+{
+    return table == o.table && article == o.article && tableName == o.tableName &&
+           articleName == o.articleName && state == o.state && articleLength == o.articleLength &&
+           keyCount == o.keyCount && spaceCount == o.spaceCount && missing == o.missing &&
+           selectionChars == o.selectionChars && wordChars == o.wordChars &&
+           speedText == o.speedText && codeLengthText == o.codeLengthText &&
+           selectionRateText == o.selectionRateText && wordRateText == o.wordRateText &&
+           rank == o.rank;
+}
+
+bool LeagueOverall::operator==(const LeagueOverall &o) const
+{
+    return table == o.table && tableName == o.tableName && state == o.state &&
+           keyCount == o.keyCount && typedChars == o.typedChars && missing == o.missing &&
+           spaceCount == o.spaceCount && speedText == o.speedText &&
+           codeLengthText == o.codeLengthText && selectionRateText == o.selectionRateText &&
+           wordRateText == o.wordRateText && rank == o.rank;
+}
+
+void rankResults(QVector<LeagueResult> &results)
+{
+    std::stable_sort(results.begin(), results.end(),
+                     [](const LeagueResult &a, const LeagueResult &b) {
+                         return a.article != b.article ? a.article < b.article : a.table < b.table;
+                     });
+    auto *begin = results.data();
+    auto *end = begin + results.size();
+    while (begin != end) {
+        auto *last = std::find_if(
+            begin, end, [&](const LeagueResult &r) { return r.article != begin->article; });
+        rankRange(begin, last);
+        begin = last;
+    }
+}
+
+QVector<LeagueOverall> overallOf(const LeagueSetup &setup, const QVector<LeagueResult> &results)
+{
+    QVector<LeagueOverall> rows(setup.tables.size());
+    QVector<qint64> selections(rows.size()), words(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i].table = i;
+        rows[i].tableName = setup.tables.at(i).entrant.name;
+        rows[i].state = setup.tables.at(i).state;
+    }
+    for (const LeagueResult &r : results) {
+        LeagueOverall &o = rows[r.table];
+        o.keyCount += r.keyCount;
+        o.typedChars += r.typedChars();
+        o.missing += r.missing;
+        o.spaceCount += r.spaceCount;
+        selections[r.table] += r.selectionChars;
+        words[r.table] += r.wordChars;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        LeagueOverall &o = rows[i];
+        if (o.state != TableState::Ok) {
+            o.typedChars = 0;
+            continue;
+        }
+        o.speedText = speedOf(setup.base.rate, o.keyCount, o.typedChars);
+        o.codeLengthText =
+            fixed2(o.typedChars != 0 ? double(o.keyCount) / double(o.typedChars) : 0.0);
+        o.selectionRateText = shareOf(selections.at(i), o.typedChars);
+        o.wordRateText = shareOf(words.at(i), o.typedChars);
+    }
+    rankRange(rows.data(), rows.data() + rows.size());
+    return rows;
+}
+
+LeagueOutcome runLeague(const LeagueSetup &setup, const LeagueControl &control)
+{
+    const int tables = setup.tables.size();
+    const int total = tables * setup.articles.size();
+    auto cancelled = [&] { return control.cancel && control.cancel->load(); };
+    auto report = [&](int done) {
+        if (control.progress)
+            control.progress(done, total);
+    };
+
+    // Each race writes only its own slot; `finished` says which slots are filled.
+    QVector<LeagueResult> filled(total);
+    std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[size_t(total)]);
+    for (int i = 0; i < total; ++i)
+        finished[size_t(i)] = false;
+    std::atomic<int> done{0};
+
+    auto work = [&](int i) {
+        if (cancelled())
+            return;
+        filled[i] = raceOne(setup, i % tables, i / tables);
+        finished[size_t(i)] = true;
+        ++done;
+    };
+
+    report(0);
+    if (control.jobs <= 1 || total <= 1) {
+        for (int i = 0; i < total && !cancelled(); ++i) {
+            work(i);
+            report(done);
+        }
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(control.jobs);
+        for (int i = 0; i < total; ++i)
+            pool.start([&work, i] { work(i); });
+        int shown = 0;
+        while (!pool.waitForDone(50)) {
+            if (cancelled())
+                pool.clear();
+            if (done != shown)
+                report(shown = done);
+        }
+        if (done != shown)
+            report(done);
+    }
+
+    LeagueOutcome outcome;
+    outcome.cancelled = cancelled() && done < total;
+    outcome.results.reserve(done);
+    for (int i = 0; i < total; ++i) {
+        if (finished[size_t(i)])
+            outcome.results.append(std::move(filled[i]));
+    }
+    rankResults(outcome.results);
+    outcome.overall = overallOf(setup, outcome.results);
+    return outcome;
+}
+
+} // namespace lingbo
