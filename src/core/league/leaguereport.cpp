@@ -45,6 +45,8 @@ QString alignedTable(const QStringList &header, const QVector<QStringList> &rows
             if (i + 1 < cells.size())
                 l += QString(widths[i] - displayWidth(cells.at(i)) + 2, QLatin1Char(' '));
         }
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
         text += l + QLatin1Char('\n');
     };
     line(header);
