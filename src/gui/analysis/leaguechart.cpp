@@ -1,0 +1,6 @@
+#include "leaguechart.h"
+
+QImage leagueChart(const QString &, const QStringList &, const QVector<double> &, const QPalette &)
+{
+    return {};
+}
