@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace lingbo
 {
@@ -243,17 +245,29 @@ LeagueOutcome runLeague(const LeagueSetup &setup, const LeagueControl &control)
             report(done);
         }
     } else {
-        QThreadPool pool;
-        pool.setMaxThreadCount(control.jobs);
-        for (int i = 0; i < total; ++i)
-            pool.start([&work, i] { work(i); });
+        // Plain threads that take the next race as they finish one: the sanitizer
+        // sees every hand-over, and a long article does not hold up a whole batch.
+        std::atomic<int> next{0};
+        std::atomic<int> running{0};
+        const int threads = std::min(control.jobs, total);
+        std::vector<std::thread> workers;
+        workers.reserve(size_t(threads));
+        running = threads;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&] {
+                for (int i = next++; i < total && !cancelled(); i = next++)
+                    work(i);
+                --running;
+            });
+        }
         int shown = 0;
-        while (!pool.waitForDone(50)) {
-            if (cancelled())
-                pool.clear();
+        while (running > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (done != shown)
                 report(shown = done);
         }
+        for (std::thread &w : workers)
+            w.join();
         if (done != shown)
             report(done);
     }
