@@ -24,3 +24,7 @@ for extra in lingbo-bench-analysis lingbo-bench-tools lingbo-bench-gui; do
     "$bin/$extra"
   fi
 done
+# The league on the sample contestants and built-in articles, serial and --jobs 2.
+bash scripts/make-sample-data.sh "${BUILD_DIR:-build}/bin" > /dev/null
+echo "== lingbo-bench-league"
+"$bin/lingbo-bench-league" "${BUILD_DIR:-build}/bin" 2
