@@ -90,7 +90,7 @@ LeagueWindow::LeagueWindow(const QString &currentArticle, QWidget *parent)
     setObjectName(QStringLiteral("LeagueWindow"));
     setWindowTitle(QStringLiteral("联赛"));
     buildWidgets();
-    resize(860, 640);
+    resize(860, 720);
     applyDialogChrome(this, DialogFrame::SystemMenu);
     setRunning(false);
 }
@@ -182,8 +182,10 @@ void LeagueWindow::buildWidgets()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
-    body->addWidget(m_table, 1);
+    body->addWidget(m_table, 3);
 
     m_note = new QLabel(main);
     m_note->setObjectName(QStringLiteral("note"));
@@ -192,7 +194,7 @@ void LeagueWindow::buildWidgets()
     m_chart->setObjectName(QStringLiteral("chart"));
     m_chart->setAlignment(Qt::AlignCenter);
     m_chart->setMinimumHeight(200);
-    body->addWidget(m_chart, 1);
+    body->addWidget(m_chart, 2);
 
     connect(m_start, &QPushButton::clicked, this, &LeagueWindow::start);
     connect(m_cancelButton, &QPushButton::clicked, this, &LeagueWindow::cancel);
@@ -208,6 +210,7 @@ void LeagueWindow::setRunning(bool running)
     m_scope->setEnabled(!running);
     m_cancelButton->setEnabled(running);
     const bool rows = !running && !m_outcome.overall.isEmpty();
+    m_ranking->setEnabled(rows);
     m_copy->setEnabled(rows);
     m_save->setEnabled(rows);
 }
@@ -224,6 +227,7 @@ void LeagueWindow::start()
         return;
     }
     m_cancel = false;
+    m_progress->setFormat(QStringLiteral("%v/%m"));
     m_progress->setRange(0, 0); // reading the tables
     m_progress->setValue(0);
     setRunning(true);
@@ -266,9 +270,7 @@ void LeagueWindow::ended(const LeagueOutcome &outcome)
     m_outcome = outcome;
     m_progress->setRange(0, 1);
     m_progress->setValue(outcome.cancelled ? 0 : 1);
-    m_progress->setFormat(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("%v/%m"));
-    if (!outcome.cancelled)
-        m_progress->setFormat(QStringLiteral("完成"));
+    m_progress->setFormat(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("完成"));
 
     const QSignalBlocker block(m_ranking);
     m_ranking->clear();
@@ -331,7 +333,11 @@ void LeagueWindow::showChart()
         speeds << m_table->item(row, 2)->text().toDouble();
     }
     const QImage image = leagueChart(m_ranking->currentText(), names, speeds, palette());
-    m_chart->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (!pixmap.isNull() &&
+        (pixmap.width() > m_chart->width() || pixmap.height() > m_chart->height()))
+        pixmap = pixmap.scaled(m_chart->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_chart->setPixmap(pixmap);
 }
 
 QString LeagueWindow::shownRowsText() const
