@@ -77,6 +77,16 @@ template <typename F> double timed(F &&f)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// User and system time of the whole process: what the work costs however busy
+// the machine is.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long peakMegabytes()
 {
     rusage u{};
@@ -124,13 +134,16 @@ int main(int argc, char **argv)
                 setup.champion.table.size(), setup.challenger.table.size());
 
     RaceOutcome race;
+    double cpu = cpuSeconds();
     const double raceSeconds = timed([&] { race = runRace(setup); });
-    std::printf("race (both sides)          %7.3f s\n", raceSeconds);
+    std::printf("race (both sides)          %7.3f s wall %7.3f s cpu\n", raceSeconds,
+                cpuSeconds() - cpu);
     LimitOutcome limit;
+    cpu = cpuSeconds();
     const double limitSeconds =
         timed([&] { limit = raceLimit(setup, race, Equivalents::builtIn()); });
-    std::printf("limit (both sides)         %7.3f s   peak memory %ld MB\n", limitSeconds,
-                peakMegabytes());
+    std::printf("limit (both sides)         %7.3f s wall %7.3f s cpu, peak memory %ld MB\n",
+                limitSeconds, cpuSeconds() - cpu, peakMegabytes());
     for (const SideLimit *s : {&limit.champion, &limit.challenger})
         std::printf("  %s: race %lld keys, fewest %lld keys (%.1f%%), least 当量 %s, "
                     "%d lost-keys kinds\n",

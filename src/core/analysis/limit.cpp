@@ -28,15 +28,16 @@ LimitInput LimitInput::withResources()
     return in;
 }
 
-QString Route::text() const
+QString Route::text(int fromPiece, int toPiece) const
 {
     QString s;
-    for (const RoutePiece &p : pieces) {
-        if (p.kind == RoutePiece::Missing || p.code.isEmpty())
+    for (int i = fromPiece; i < toPiece; ++i) {
+        const RoutePiece &p = pieces[i];
+        if (p.code < 0 || codes.at(p.code).isEmpty())
             continue;
         if (!s.isEmpty())
             s += QLatin1Char(' ');
-        s += p.code;
+        s += codes.at(p.code);
     }
     return s;
 }
@@ -46,8 +47,8 @@ QString Route::pressedKeys() const
     QString s;
     s.reserve(int(keys));
     for (const RoutePiece &p : pieces) {
-        if (p.kind != RoutePiece::Missing)
-            s += keyStream(p.code);
+        if (p.code >= 0)
+            s += keyStream(codes.at(p.code));
     }
     return s;
 }
@@ -129,7 +130,8 @@ private:
     const Equivalents &m_eq;
     const int m_n;
     std::vector<Code> m_codes;
-    std::vector<int> m_forcedAt; // code id per position, -1 when not forced
+    QVector<QString> m_codeTexts; // the same texts, handed to the routes
+    std::vector<int> m_forcedAt;  // code id per position, -1 when not forced
     std::vector<char> m_forcedMask;
     std::unique_ptr<WordIndex> m_tableIndex;
     std::unique_ptr<WordIndex> m_symbolIndex;
@@ -303,26 +305,36 @@ Route Solver::raceRoute()
 Route Solver::routeOf(const std::vector<int> &codesBackwards) const
 {
     Route r;
-    r.pieces.reserve(int(codesBackwards.size()));
+    r.codes = m_codeTexts;
+    r.pieces.resize(int(codesBackwards.size()));
+    RoutePiece *piece = r.pieces.data();
     int p = 0;
-    for (auto it = codesBackwards.rbegin(); it != codesBackwards.rend(); ++it) {
-        RoutePiece piece;
-        piece.start = p;
+    int lastKey = kNoKey;
+    for (auto it = codesBackwards.rbegin(); it != codesBackwards.rend(); ++it, ++piece) {
+        piece->start = p;
         if (*it == kMissing) {
-            piece.kind = RoutePiece::Missing;
+            piece->length = 1;
+            piece->keys = 0;
+            piece->code = -1;
+            piece->kind = RoutePiece::Missing;
             ++r.missing;
-        } else {
-            const Code &c = m_codes[size_t(*it)];
-            piece.length = c.length;
-            piece.keys = c.keys;
-            piece.code = c.text;
-            piece.kind = c.alone ? RoutePiece::Alone : RoutePiece::Coded;
-            r.keys += c.keys;
+            ++p;
+            continue;
         }
-        p += piece.length;
-        r.pieces.append(piece);
+        const Code &c = m_codes[size_t(*it)];
+        piece->length = c.length;
+        piece->keys = c.keys;
+        piece->code = *it;
+        piece->kind = c.alone ? RoutePiece::Alone : RoutePiece::Coded;
+        r.keys += c.keys;
+        if (c.keys > 0) {
+            if (lastKey != kNoKey)
+                r.tenths += m_eq.tenths(QChar(lastKey), QChar(c.first));
+            r.tenths += c.inner;
+            lastKey = c.last;
+        }
+        p += c.length;
     }
-    r.tenths = streamTenths(r.pressedKeys(), m_eq);
     return r;
 }
 
@@ -467,6 +479,9 @@ Routes Solver::run()
         addRows(*m_in.symbols, *m_symbolIndex, false);
     }
     indexPositions();
+    m_codeTexts.reserve(int(m_codes.size()));
+    for (const Code &c : m_codes)
+        m_codeTexts.append(c.text);
     Routes routes;
     routes.race = raceRoute();
     routes.minKeys = minKeysRoute();
@@ -480,31 +495,6 @@ Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents)
 {
     return Solver(input, equivalents).run();
 }
-
-namespace
-{
-
-QString codesOf(const QVector<RoutePiece> &pieces, int from, int to)
-{
-    Route r;
-    r.pieces = pieces.mid(from, to - from);
-    return r.text();
-}
-
-bool samePieces(const QVector<RoutePiece> &a, int a0, int a1, const QVector<RoutePiece> &b, int b0,
-                int b1)
-{
-    if (a1 - a0 != b1 - b0)
-        return false;
-    for (int i = 0; i < a1 - a0; ++i) {
-        const RoutePiece &x = a[a0 + i], &y = b[b0 + i];
-        if (x.length != y.length || x.kind != y.kind || x.code != y.code)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Route &limit)
 {
@@ -529,12 +519,12 @@ QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Rout
         }
         ++ia;
         ++ib;
-        if (raceKeys <= limitKeys || samePieces(a, a0, ia, b, b0, ib))
+        if (raceKeys <= limitKeys)
             continue;
         LostKeys k;
         k.text = article.mid(start, endA - start);
-        k.raceCodes = codesOf(a, a0, ia);
-        k.limitCodes = codesOf(b, b0, ib);
+        k.raceCodes = race.text(a0, ia);
+        k.limitCodes = limit.text(b0, ib);
         const QString key =
             k.text + QLatin1Char('\t') + k.raceCodes + QLatin1Char('\t') + k.limitCodes;
         auto it = groupOf.find(key);

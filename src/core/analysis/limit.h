@@ -40,18 +40,28 @@ struct RoutePiece {
     int length = 1;
     int keys = 0;
     Kind kind = Coded;
-    QString code; // as the text box writes it; for Alone the character itself
+    int code = -1; // in Route::codes; -1 for Missing
 };
+
+} // namespace lingbo
+Q_DECLARE_TYPEINFO(lingbo::RoutePiece, Q_PRIMITIVE_TYPE);
+namespace lingbo
+{
 
 struct Route {
     QVector<RoutePiece> pieces; // in article order, covering it whole
+    // Code texts as the text box writes them (for Alone the character itself),
+    // shared by the routes of one computation.
+    QVector<QString> codes;
     qint64 keys = 0;
     qint64 tenths = 0; // 当量 of the whole stream, pairs across pieces included
     int missing = 0;
 
+    QString code(const RoutePiece &p) const { return p.code >= 0 ? codes.at(p.code) : QString(); }
     // Codes separated by one blank, as the text box shows them; missing characters
     // and empty codes leave no trace.
-    QString text() const;
+    QString text() const { return text(0, pieces.size()); }
+    QString text(int fromPiece, int toPiece) const;
     // The keys pressed, as keyStream() writes them.
     QString pressedKeys() const;
 };
