@@ -150,10 +150,17 @@ QWidget *LimitWindow::buildPane(Side side)
     p.figures->setVerticalHeaderLabels(
         {QStringLiteral("赛码"), QStringLiteral("最少键数"), QStringLiteral("最少当量")});
     p.figures->verticalHeader()->setVisible(true);
+    p.figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    p.figures->setFocusPolicy(Qt::NoFocus);
+    p.figures->setSelectionMode(QAbstractItemView::NoSelection);
+    p.figures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p.figures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     p.figures->setFixedHeight(p.figures->horizontalHeader()->sizeHint().height() +
-                              3 * p.figures->verticalHeader()->defaultSectionSize() + 4);
+                              3 * p.figures->verticalHeader()->sectionSizeHint(0) +
+                              2 * p.figures->frameWidth() + 2);
     p.efficiency = new QLabel;
     p.efficiency->setObjectName(prefix + QStringLiteral("efficiency"));
+    p.efficiency->setWordWrap(true);
     p.bars = new LimitBars;
     p.lostTitle = new QLabel(QStringLiteral("失分点"));
     p.lost = table({QStringLiteral("文字"), QStringLiteral("赛码编码"), QStringLiteral("极限编码"),
@@ -198,7 +205,7 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
                                  f.perChar, f.perKey,     QString::number(rows[r].missing)};
         for (int c = 0; c < 6; ++c) {
             QTableWidgetItem *item = textItem(cells[c]);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(Qt::AlignCenter);
             p.figures->setItem(r, c, item);
         }
     }
