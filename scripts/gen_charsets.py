@@ -59,11 +59,12 @@ def tongyong_chars():
 
 
 def main():
+    # UTF-8 with a byte-order mark: the program reads text without one in the local encoding
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    with open(os.path.join(out, "gb2312.txt"), "w", encoding="utf-8", newline="\n") as f:
+    with open(os.path.join(out, "gb2312.txt"), "w", encoding="utf-8-sig", newline="\n") as f:
         f.write("".join(c + "\n" for c in gb2312_chars()))
-    with open(os.path.join(out, "tongyong.txt"), "w", encoding="utf-8", newline="\n") as f:
+    with open(os.path.join(out, "tongyong.txt"), "w", encoding="utf-8-sig", newline="\n") as f:
         f.write("".join("%s\t%d\n" % kv for kv in tongyong_chars()))
 
 
