@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 #include "analysis/evaluatewindow.h"
@@ -119,6 +120,19 @@ private slots:
         QTRY_VERIFY(answer.seen);
         QCOMPARE(answer.text, message);
         QVERIFY(child<QPushButton>("run")->isEnabled());
+    }
+
+    void articleWithoutChineseGivesStaticFiguresOnly()
+    {
+        EvaluatedTable table{QStringLiteral("乙"), m_folder->path() + "/参赛输入法/乙.txt"};
+        EvaluateWindow window(table, table, QStringLiteral("abc"));
+        QSignalSpy done(&window, &EvaluateWindow::evaluated);
+        window.evaluate();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(window.results()[0].charsets[0].present, 3);
+        QVERIFY(std::isnan(window.results()[0].fullCodeLength));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("status"))->text(),
+                 QStringLiteral("赛文里没有汉字，只有静态重码"));
     }
 
     void closesWhileWorking()

@@ -45,7 +45,7 @@ struct EvaluateWindow::Outcome {
     QStringList unreadTables;
     QString unreadFrequencies;
     int skippedLines = 0;
-    bool weighed = false;
+    QString emptySource; // what gave no frequencies at all
 };
 
 EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTable &challenger,
@@ -213,6 +213,8 @@ void EvaluateWindow::evaluate()
         } else {
             frequencies = frequenciesFromArticle(article);
         }
+        if (frequencies.isEmpty())
+            outcome->emptySource = fromFile ? QStringLiteral("字频文件") : QStringLiteral("赛文");
         for (const QString &path : tablePaths) {
             QString table;
             if (!readTextFile(path, table))
@@ -245,9 +247,11 @@ void EvaluateWindow::showOutcome(const Outcome &outcome)
         notes << QStringLiteral("无法读取码表：%1").arg(path);
     if (outcome.skippedLines > 0)
         notes << QStringLiteral("字频文件有%1行格式不对，已跳过").arg(outcome.skippedLines);
+    if (!outcome.emptySource.isEmpty())
+        notes << QStringLiteral("%1里没有汉字，只有静态重码").arg(outcome.emptySource);
     for (int side = 0; side < m_results.size(); ++side) {
         m_reports[side]->setPlainText(evaluationReport(m_results[side]));
-        if (m_results[side].total <= 0)
+        if (outcome.emptySource.isEmpty() && m_results[side].total <= 0)
             notes << QStringLiteral("%1：码表的字在字频中都没有出现，只有静态重码")
                          .arg(QString::fromUtf8(kSideNames[side]));
     }
