@@ -84,7 +84,8 @@ private slots:
             QStringLiteral("平均码长：全码 1.0000 简码 1.0000\n")));
         QCOMPARE(child<QLabel>("status")->text(), QStringLiteral("评测完成"));
         QVERIFY(child<QPushButton>("run")->isEnabled());
-        QVERIFY(!child<QLabel>("chart")->pixmap(Qt::ReturnByValue).isNull());
+        for (const char *picture : {"chart", "zHeat", "kHeat"})
+            QVERIFY(!child<QLabel>(picture)->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void frequencyFile()

@@ -16,9 +16,11 @@
 #include <memory>
 
 #include "analysis/evaluationreport.h"
+#include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
 #include "race/textdecode.h"
+#include "render/keyboardpicture.h"
 #include "render/linechart.h"
 
 using namespace lingbo;
@@ -28,6 +30,13 @@ namespace
 
 const char *const kSideNames[2] = {"擂主", "擂客"};
 const char *const kSidePrefixes[2] = {"z", "k"};
+
+// Pictures are drawn at the screen's pixel ratio and shown at their logical size.
+QPixmap shown(QImage image, const PictureStyle &style)
+{
+    image.setDevicePixelRatio(style.scale);
+    return QPixmap::fromImage(image);
+}
 
 QLabel *pictureLabel(const QString &name)
 {
@@ -263,9 +272,7 @@ void EvaluateWindow::showOutcome(const Outcome &outcome)
 
 void EvaluateWindow::showPictures()
 {
-    PictureStyle style;
-    style.background = palette().color(QPalette::Base);
-    style.foreground = palette().color(QPalette::Text);
+    const PictureStyle style = skinPictureStyle(this);
     LineChart chart;
     chart.title = QStringLiteral("简码效率");
     chart.xLabel = QStringLiteral("按收益排序启用的简码数");
@@ -279,10 +286,16 @@ void EvaluateWindow::showPictures()
             series.points.append(QPointF(p.n, p.codeLength));
         chart.series.append(series);
 
-        QStringList keys;
-        for (auto it = m_results[side].keyHeat.cbegin(); it != m_results[side].keyHeat.cend(); ++it)
-            keys << it.key() + QString::number(it.value() * 100, 'f', 1) + '%';
-        m_heat[side]->setText(keys.join(' '));
+        KeyboardHeat heat;
+        heat.title = QStringLiteral("%1：%2 键位热度（简码，每字击键）")
+                         .arg(QString::fromUtf8(kSideNames[side]), m_tables[side].name);
+        const QMap<QString, double> &keys = m_results[side].keyHeat;
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            // the picture names the space bar as the key stream does
+            const QChar key = it.key() == QLatin1String("_") ? QLatin1Char(' ') : it.key().at(0);
+            heat.values[key] += it.value();
+        }
+        m_heat[side]->setPixmap(shown(drawKeyboardHeat(heat, style), style));
     }
-    m_chart->setPixmap(QPixmap::fromImage(drawLineChart(chart, style)));
+    m_chart->setPixmap(shown(drawLineChart(chart, style), style));
 }
