@@ -24,6 +24,11 @@ for extra in lingbo-bench-analysis lingbo-bench-tools lingbo-bench-gui; do
     "$bin/$extra"
   fi
 done
+if [ -x "$bin/lingbo-bench-limit" ]; then
+  echo "== lingbo-bench-limit: synthetic tables, then the Rime tables on the fortunes (1,000,000 characters)"
+  "$bin/lingbo-bench-limit"
+  "$bin/lingbo-bench-limit" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt"
+fi
 # The league on the sample contestants and built-in articles, serial and --jobs 2.
 bash scripts/make-sample-data.sh "${BUILD_DIR:-build}/bin" > /dev/null
 echo "== lingbo-bench-league"

@@ -1,13 +1,177 @@
-// lingbo-cli limit.
+// lingbo-cli limit: each side's race beside the cheapest ways to type the same
+// article with the same codes, and where the race loses keys.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "analysis/equivalents.h"
+#include "analysis/limit.h"
 #include "cli.h"
 
 namespace lingbo::cli
 {
 
-int runLimit(const QStringList &)
+namespace
 {
-    err(QStringLiteral("limit: not available yet\n"));
-    return Usage;
+
+const char *const kLimitHelp =
+    "usage: lingbo-cli limit ARTICLE [options]\n"
+    "\n"
+    "Races both sides on ARTICLE (a file, or - for standard input) as the race command\n"
+    "does, then computes for each side the theoretical limit with the same table, side\n"
+    "options, symbol file and forced table: the route with fewest keys and the route\n"
+    "with least 当量 (key-pair speed equivalents), both exact. Prints the race beside\n"
+    "both routes and the places where the race loses keys, largest loss first.\n"
+    "\n"
+    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"
+    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"
+    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
+    "  --rate X            keystrokes per second (default: the setting Jj)\n"
+    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
+    "  --equivalents FILE  key-pair equivalents, lines \"AB<TAB>value\" (default: the\n"
+    "                      table compiled in, 陈一凡, 张鹿, 周志农 1990)\n"
+    "  --top N             lost-keys lines per side (default 20; with --json, all\n"
+    "                      unless given)\n"
+    "  --json              print one JSON object instead\n"
+    "\n"
+    "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
+    "unreadable article or equivalents file.\n";
+
+double tenthsNumber(qint64 tenths)
+{
+    return double(tenths) / 10;
+}
+
+QJsonObject sideJson(const SideLimit &s, int top)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), s.name);
+    o.insert(QStringLiteral("typedChars"), s.typedChars);
+    o.insert(QStringLiteral("raceKeys"), s.raceKeys);
+    o.insert(QStringLiteral("raceMissing"), s.raceMissing);
+    o.insert(QStringLiteral("raceEquivalent"), tenthsNumber(s.raceTenths));
+    o.insert(QStringLiteral("minKeys"), s.minKeys.keys);
+    o.insert(QStringLiteral("minKeysMissing"), s.minKeys.missing);
+    o.insert(QStringLiteral("minKeysEquivalent"), tenthsNumber(s.minKeys.tenths));
+    o.insert(QStringLiteral("minKeysRoute"), s.minKeys.text());
+    o.insert(QStringLiteral("minEquivalent"), tenthsNumber(s.minEquivalent.tenths));
+    o.insert(QStringLiteral("minEquivalentKeys"), s.minEquivalent.keys);
+    o.insert(QStringLiteral("minEquivalentMissing"), s.minEquivalent.missing);
+    o.insert(QStringLiteral("minEquivalentRoute"), s.minEquivalent.text());
+    o.insert(QStringLiteral("efficiency"),
+             s.raceKeys > 0 ? double(s.minKeys.keys) / double(s.raceKeys) : 0.0);
+    QJsonObject pairs;
+    for (auto it = s.uncoveredPairs.begin(); it != s.uncoveredPairs.end(); ++it)
+        pairs.insert(it.key(), it.value());
+    o.insert(QStringLiteral("uncoveredPairs"), pairs);
+    QJsonArray lost;
+    for (int i = 0; i < s.lostKeys.size() && (top < 0 || i < top); ++i) {
+        const LostKeys &k = s.lostKeys[i];
+        lost.append(QJsonObject{{QStringLiteral("text"), k.text},
+                                {QStringLiteral("raceCodes"), k.raceCodes},
+                                {QStringLiteral("limitCodes"), k.limitCodes},
+                                {QStringLiteral("count"), k.count},
+                                {QStringLiteral("keysLost"), k.keysLost},
+                                {QStringLiteral("firstPosition"), k.firstPosition}});
+    }
+    o.insert(QStringLiteral("lostKeys"), lost);
+    return o;
+}
+
+QString figureLine(const QString &label, const TypingFigures &f, int missing)
+{
+    return QStringLiteral("  %1  键数 %2  码长 %3  当量 %4  字均当量 %5  码均当量 %6  缺字 %7\n")
+        .arg(label, f.keys, f.codeLength, f.equivalent, f.perChar, f.perKey)
+        .arg(missing);
+}
+
+QString sideText(const QString &role, const SideLimit &s, int articleLength, int top)
+{
+    QString t = role + QLatin1Char(' ') + s.name + QLatin1Char('\n');
+    t += figureLine(QStringLiteral("赛码    "),
+                    typingFigures(s.raceKeys, s.raceTenths, s.typedChars), s.raceMissing);
+    t += figureLine(
+        QStringLiteral("最少键数"),
+        typingFigures(s.minKeys.keys, s.minKeys.tenths, articleLength - s.minKeys.missing),
+        s.minKeys.missing);
+    t += figureLine(QStringLiteral("最少当量"),
+                    typingFigures(s.minEquivalent.keys, s.minEquivalent.tenths,
+                                  articleLength - s.minEquivalent.missing),
+                    s.minEquivalent.missing);
+    t += QStringLiteral("  效率 %1（最少键数 / 赛码键数）\n")
+             .arg(ratioText(double(s.minKeys.keys), double(s.raceKeys)));
+    if (!s.uncoveredPairs.isEmpty()) {
+        int count = 0;
+        for (int n : s.uncoveredPairs)
+            count += n;
+        t += QStringLiteral("  当量表未收的键对 %1 种，共 %2 次，各按 1.5 计\n")
+                 .arg(s.uncoveredPairs.size())
+                 .arg(count);
+    }
+    if (s.lostKeys.isEmpty()) {
+        t += QStringLiteral("  失分点：无\n");
+        return t;
+    }
+    t += QStringLiteral("  失分点（文字\t赛码编码\t极限编码\t次数\t失键）：\n");
+    for (int i = 0; i < s.lostKeys.size() && i < top; ++i) {
+        const LostKeys &k = s.lostKeys[i];
+        const QChar tab(QLatin1Char('\t'));
+        t += QStringLiteral("  ") + k.text + tab + k.raceCodes + tab + k.limitCodes + tab +
+             QString::number(k.count) + tab + QString::number(k.keysLost) + QLatin1Char('\n');
+    }
+    return t;
+}
+
+} // namespace
+
+int runLimit(const QStringList &args)
+{
+    const Args a(args,
+                 raceOptions() + QStringList{QStringLiteral("equivalents"), QStringLiteral("top")},
+                 {QStringLiteral("json"), QStringLiteral("help")});
+    int status = Ok;
+    AppSettings s;
+    if (!parseCommand(a, kLimitHelp, QStringLiteral("ARTICLE"), status, &s))
+        return status;
+    int top = -1;
+    if (a.has(QStringLiteral("top"))) {
+        bool ok = false;
+        top = a.value(QStringLiteral("top")).toInt(&ok);
+        if (!ok || top < 0) {
+            err(QStringLiteral("--top takes a whole number of lines\n"));
+            return Usage;
+        }
+    }
+    Equivalents custom;
+    const Equivalents *eq = &Equivalents::builtIn();
+    if (a.has(QStringLiteral("equivalents"))) {
+        QString error;
+        if (!custom.load(a.value(QStringLiteral("equivalents")), &error)) {
+            err(QStringLiteral("--equivalents: %1\n").arg(error));
+            return Usage;
+        }
+        eq = &custom;
+    }
+    RaceSetup setup;
+    if (!prepareRace(a, s, setup, status))
+        return status;
+    const RaceOutcome race = runRace(setup);
+    const LimitOutcome limit = raceLimit(setup, race, *eq);
+
+    if (a.has(QStringLiteral("json"))) {
+        QJsonObject o;
+        o.insert(QStringLiteral("articleLength"), limit.articleLength);
+        o.insert(QStringLiteral("champion"), sideJson(limit.champion, top));
+        o.insert(QStringLiteral("challenger"), sideJson(limit.challenger, top));
+        out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        return Ok;
+    }
+    if (top < 0)
+        top = 20;
+    out(QStringLiteral("文章字数 %1\n").arg(limit.articleLength) +
+        sideText(QStringLiteral("擂主"), limit.champion, limit.articleLength, top) +
+        sideText(QStringLiteral("擂客"), limit.challenger, limit.articleLength, top));
+    return Ok;
 }
 
 } // namespace lingbo::cli

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include "race/raceengine.h"
+#include "race/report.h"
+
+namespace lingbo
+{
+
+class CodeTable;
+class Equivalents;
+class HanziSet;
+struct RaceSetup;
+struct RaceOutcome;
+
+// What one side could type the race article with: the race's own input.
+struct LimitInput {
+    QString article;                    // whitespace already removed
+    const CodeTable *table = nullptr;   // null: the side's table could not be read
+    const CodeTable *symbols = nullptr; // null: no symbol file
+    const CodeTable *forced = nullptr;
+    const HanziSet *hanzi = nullptr; // null: nothing counts as missing
+    SideOptions options;
+
+    // The compiled-in forced table and character set.
+    static LimitInput withResources();
+};
+
+// One stretch of the article typed with one code.
+struct RoutePiece {
+    enum Kind : char {
+        Coded,   // a row's word, or a forced character, with its code
+        Alone,   // a character no row types on its own, pressed as itself
+        Missing, // a Chinese character no row types: no key
+    };
+    int start = 0;
+    int length = 1;
+    int keys = 0;
+    Kind kind = Coded;
+    int code = -1; // in Route::codes; -1 for Missing
+};
+
+} // namespace lingbo
+Q_DECLARE_TYPEINFO(lingbo::RoutePiece, Q_PRIMITIVE_TYPE);
+namespace lingbo
+{
+
+struct Route {
+    QVector<RoutePiece> pieces; // in article order, covering it whole
+    // Code texts as the text box writes them (for Alone the character itself),
+    // shared by the routes of one computation.
+    QVector<QString> codes;
+    qint64 keys = 0;
+    qint64 tenths = 0; // 当量 of the whole stream, pairs across pieces included
+    int missing = 0;
+
+    QString code(const RoutePiece &p) const { return p.code >= 0 ? codes.at(p.code) : QString(); }
+    // Codes separated by one blank, as the text box shows them; missing characters
+    // and empty codes leave no trace.
+    QString text() const { return text(0, pieces.size()); }
+    QString text(int fromPiece, int toPiece) const;
+    // The keys pressed, as keyStream() writes them.
+    QString pressedKeys() const;
+};
+
+// Both cheapest routes and the race's own split of the article.
+struct Routes {
+    Route race;
+    Route minKeys;       // fewest missing, then fewest keys
+    Route minEquivalent; // fewest missing, then least 当量, then fewest keys
+};
+
+// Exact, linear in article plus tables. Reentrant.
+Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents);
+
+// The 当量 of a key stream in tenths; pairs the table does not list are counted
+// into `uncovered` (two keys -> occurrences) when given.
+qint64 streamTenths(const QString &keys, const Equivalents &equivalents,
+                    QMap<QString, int> *uncovered = nullptr);
+
+// One kind of stretch where the race spends more keys than the cheapest route:
+// between two places where both routes end a piece, the codes differ.
+struct LostKeys {
+    QString text;
+    QString raceCodes;  // codes separated by one blank
+    QString limitCodes; // codes separated by one blank
+    int count = 0;
+    qint64 keysLost = 0;   // over all `count` places
+    int firstPosition = 0; // article position of the first place
+};
+
+// Groups equal stretches (text, race codes, limit codes), keeps those that lose
+// keys and ranks them by keys lost in total, then by count.
+QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Route &limit);
+
+// One side's race beside its limit.
+struct SideLimit {
+    QString name;
+    int typedChars = 0; // the race's characters typed (R)
+    qint64 raceKeys = 0;
+    qint64 raceTenths = 0;
+    int raceMissing = 0;
+    Route minKeys;
+    Route minEquivalent;
+    QMap<QString, int> uncoveredPairs; // of the race's key stream
+    QVector<LostKeys> lostKeys;
+};
+
+struct LimitOutcome {
+    int articleLength = 0;
+    SideLimit champion;
+    SideLimit challenger;
+
+    const SideLimit &side(Side s) const { return s == Side::Champion ? champion : challenger; }
+};
+
+// One side of a finished race: the same article, table, options and symbol file.
+SideLimit sideLimit(const RaceSetup &setup, const RaceOutcome &race, Side side,
+                    const Equivalents &equivalents);
+// The same, running the side's race pass first.
+SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equivalents);
+// Both sides, the second on a thread of its own.
+LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
+                       const Equivalents &equivalents);
+
+// "0.87": a ratio with two decimals, 0.00 when the base is 0.
+QString ratioText(double numerator, double denominator);
+
+// One way of typing the article as the window and lingbo-cli write it.
+struct TypingFigures {
+    QString keys;       // 键数
+    QString codeLength; // 码长: keys per character typed
+    QString equivalent; // 当量, one decimal
+    QString perChar;    // 字均当量
+    QString perKey;     // 码均当量
+};
+TypingFigures typingFigures(qint64 keys, qint64 tenths, int typedChars);
+
+} // namespace lingbo

@@ -1,0 +1,268 @@
+#include "limitwindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "analysis/equivalents.h"
+#include "analysis/limitbars.h"
+#include "chrome/dialogchrome.h"
+
+using namespace lingbo;
+
+namespace
+{
+
+// More lines would only slow the window; the rest are the smallest losses.
+constexpr int kShownLostLines = 2000;
+// Characters of article shown on each side of a selected place.
+constexpr int kContext = 24;
+
+QTableWidgetItem *textItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+// Sorts as a number, not as text.
+QTableWidgetItem *numberItem(qint64 value)
+{
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::DisplayRole, qlonglong(value));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidget *table(const QStringList &headers, const QString &name)
+{
+    auto *t = new QTableWidget(0, headers.size());
+    t->setObjectName(name);
+    t->setHorizontalHeaderLabels(headers);
+    t->verticalHeader()->setVisible(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+} // namespace
+
+LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
+    : FramelessWindow<QWidget>(parent), m_setup(std::make_shared<const RaceSetup>(std::move(setup)))
+{
+    setObjectName(QStringLiteral("LimitWindow"));
+    setWindowTitle(QStringLiteral("理论极限"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1100, 720);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(buildTitleBar());
+
+    auto *main = new QWidget;
+    main->setObjectName(QStringLiteral("widget_main"));
+    auto *body = new QVBoxLayout(main);
+    auto *statusRow = new QHBoxLayout;
+    m_status = new QLabel(QStringLiteral("计算中……"));
+    m_status->setObjectName(QStringLiteral("labStatus"));
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setRange(0, 0); // busy until the first side is done
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_progress, 1);
+    body->addLayout(statusRow);
+    auto *panes = new QHBoxLayout;
+    panes->addWidget(buildPane(Side::Champion));
+    panes->addWidget(buildPane(Side::Challenger));
+    body->addLayout(panes, 1);
+    m_place = new QLabel(QStringLiteral("选中一行失分点，这里显示它在文章中第一次出现的地方。"));
+    m_place->setObjectName(QStringLiteral("labPlace"));
+    m_place->setWordWrap(true);
+    m_place->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->addWidget(m_place);
+    root->addWidget(main, 1);
+
+    applyDialogChrome(this, DialogFrame::SystemMenu);
+    compute(Side::Champion);
+    compute(Side::Challenger);
+}
+
+QWidget *LimitWindow::buildTitleBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("widget_title"));
+    bar->setMinimumHeight(30);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *ico = new QLabel;
+    ico->setObjectName(QStringLiteral("lab_Ico"));
+    ico->setMinimumWidth(31);
+    ico->setAlignment(Qt::AlignCenter);
+    auto *title = new QLabel(windowTitle());
+    title->setObjectName(QStringLiteral("lab_Title"));
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *menu = new QWidget;
+    menu->setObjectName(QStringLiteral("widget_menu"));
+    auto *menuRow = new QHBoxLayout(menu);
+    menuRow->setContentsMargins(0, 0, 0, 0);
+    auto *close = new QPushButton;
+    close->setObjectName(QStringLiteral("btnMenu_Close"));
+    close->setMinimumWidth(40);
+    close->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setToolTip(QStringLiteral("关闭"));
+    close->setFlat(true);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    menuRow->addWidget(close);
+    row->addWidget(ico);
+    row->addWidget(title);
+    row->addWidget(menu);
+    return bar;
+}
+
+QWidget *LimitWindow::buildPane(Side side)
+{
+    const QString prefix = side == Side::Champion ? QStringLiteral("z") : QStringLiteral("k");
+    Pane &p = pane(side);
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    p.title = new QLabel(QStringLiteral("%1：%2").arg(
+        side == Side::Champion ? QStringLiteral("擂主") : QStringLiteral("擂客"),
+        m_setup->entrant(side).name));
+    p.figures =
+        table({QStringLiteral("键数"), QStringLiteral("码长"), QStringLiteral("当量"),
+               QStringLiteral("字均当量"), QStringLiteral("码均当量"), QStringLiteral("缺字")},
+              prefix + QStringLiteral("figures"));
+    p.figures->setRowCount(3);
+    p.figures->setVerticalHeaderLabels(
+        {QStringLiteral("赛码"), QStringLiteral("最少键数"), QStringLiteral("最少当量")});
+    p.figures->verticalHeader()->setVisible(true);
+    p.figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    p.figures->setFocusPolicy(Qt::NoFocus);
+    p.figures->setSelectionMode(QAbstractItemView::NoSelection);
+    p.figures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p.figures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p.figures->setFixedHeight(p.figures->horizontalHeader()->sizeHint().height() +
+                              3 * p.figures->verticalHeader()->sectionSizeHint(0) +
+                              2 * p.figures->frameWidth() + 2);
+    p.efficiency = new QLabel;
+    p.efficiency->setObjectName(prefix + QStringLiteral("efficiency"));
+    p.efficiency->setWordWrap(true);
+    p.bars = new LimitBars;
+    p.lostTitle = new QLabel(QStringLiteral("失分点"));
+    p.lost = table({QStringLiteral("文字"), QStringLiteral("赛码编码"), QStringLiteral("极限编码"),
+                    QStringLiteral("次数"), QStringLiteral("失键")},
+                   prefix + QStringLiteral("lost"));
+    connect(p.lost, &QTableWidget::itemSelectionChanged, this, [this, side] { showPlace(side); });
+    col->addWidget(p.title);
+    col->addWidget(p.figures);
+    col->addWidget(p.efficiency);
+    col->addWidget(p.bars);
+    col->addWidget(p.lostTitle);
+    col->addWidget(p.lost, 1);
+    return w;
+}
+
+void LimitWindow::compute(Side side)
+{
+    // The thread owns copies of what it reads; a window closed meanwhile only
+    // drops the connection.
+    auto result = std::make_shared<SideLimit>();
+    const std::shared_ptr<const RaceSetup> setup = m_setup;
+    QThread *thread = QThread::create(
+        [setup, side, result] { *result = sideLimit(*setup, side, Equivalents::builtIn()); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, side, result] { showSide(side, *result); });
+    thread->start(QThread::LowPriority);
+}
+
+void LimitWindow::showSide(Side side, const SideLimit &s)
+{
+    Pane &p = pane(side);
+    const int n = m_setup->article.size();
+    const struct {
+        qint64 keys, tenths;
+        int missing;
+    } rows[3] = {{s.raceKeys, s.raceTenths, s.raceMissing},
+                 {s.minKeys.keys, s.minKeys.tenths, s.minKeys.missing},
+                 {s.minEquivalent.keys, s.minEquivalent.tenths, s.minEquivalent.missing}};
+    for (int r = 0; r < 3; ++r) {
+        const TypingFigures f = typingFigures(rows[r].keys, rows[r].tenths, n - rows[r].missing);
+        const QString cells[] = {f.keys,    f.codeLength, f.equivalent,
+                                 f.perChar, f.perKey,     QString::number(rows[r].missing)};
+        for (int c = 0; c < 6; ++c) {
+            QTableWidgetItem *item = textItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            p.figures->setItem(r, c, item);
+        }
+    }
+    int uncovered = 0;
+    for (int count : s.uncoveredPairs)
+        uncovered += count;
+    p.efficiency->setText(
+        QStringLiteral("效率 %1（最少键数 / 赛码键数），赛码键对中当量表未收 %2 次，各按 1.5 计")
+            .arg(ratioText(double(s.minKeys.keys), double(s.raceKeys)))
+            .arg(uncovered));
+    p.bars->setFigures({s.raceKeys, s.minKeys.keys, s.minEquivalent.keys},
+                       {s.raceTenths, s.minKeys.tenths, s.minEquivalent.tenths});
+
+    const int shown = std::min(s.lostKeys.size(), kShownLostLines);
+    p.lostTitle->setText(shown < s.lostKeys.size()
+                             ? QStringLiteral("失分点 %1 种（显示失键最多的 %2 种）")
+                                   .arg(s.lostKeys.size())
+                                   .arg(shown)
+                             : QStringLiteral("失分点 %1 种").arg(s.lostKeys.size()));
+    p.lost->setSortingEnabled(false);
+    p.lost->setRowCount(shown);
+    for (int r = 0; r < shown; ++r) {
+        const LostKeys &k = s.lostKeys[r];
+        QTableWidgetItem *text = textItem(k.text);
+        text->setData(Qt::UserRole, k.firstPosition);
+        p.lost->setItem(r, 0, text);
+        p.lost->setItem(r, 1, textItem(k.raceCodes));
+        p.lost->setItem(r, 2, textItem(k.limitCodes));
+        p.lost->setItem(r, 3, numberItem(k.count));
+        p.lost->setItem(r, 4, numberItem(k.keysLost));
+    }
+    p.lost->setSortingEnabled(true);
+    p.lost->sortByColumn(4, Qt::DescendingOrder);
+
+    ++m_done;
+    m_progress->setRange(0, 2);
+    m_progress->setValue(m_done);
+    m_status->setText(m_done == 2 ? QStringLiteral("计算完成") : QStringLiteral("计算中……"));
+    if (m_done == 2)
+        emit ready();
+}
+
+void LimitWindow::showPlace(Side side)
+{
+    QTableWidget *t = pane(side).lost;
+    const int row = t->currentRow();
+    if (row < 0 || !t->item(row, 0))
+        return;
+    const QString &article = m_setup->article;
+    const QString text = t->item(row, 0)->text();
+    const int at = t->item(row, 0)->data(Qt::UserRole).toInt();
+    const int from = std::max(0, at - kContext);
+    const int to = std::min(int(article.size()), at + text.size() + kContext);
+    // Joined, not formatted: the article may hold "%1" itself.
+    m_place->setText(QStringLiteral("第 ") + QString::number(at + 1) + QStringLiteral(" 字：") +
+                     (from > 0 ? QStringLiteral("……") : QString()) + article.mid(from, at - from) +
+                     QStringLiteral("【") + text + QStringLiteral("】") +
+                     article.mid(at + text.size(), to - at - text.size()) +
+                     (to < article.size() ? QStringLiteral("……") : QString()));
+}

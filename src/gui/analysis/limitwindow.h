@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "analysis/limit.h"
+#include "chrome/framelesswindow.h"
+#include "race/racedriver.h"
+
+class QLabel;
+class QProgressBar;
+class QTableWidget;
+
+class LimitBars;
+
+// 理论极限: each side's race beside the cheapest routes with its codes, and the
+// places where the race loses keys. Both sides are computed off the GUI thread.
+class LimitWindow : public FramelessWindow<QWidget>
+{
+    Q_OBJECT
+
+public:
+    explicit LimitWindow(lingbo::RaceSetup setup, QWidget *parent = nullptr);
+
+    // Both sides shown.
+    bool isReady() const { return m_done == 2; }
+
+signals:
+    void ready();
+
+private:
+    struct Pane {
+        QLabel *title;
+        QTableWidget *figures;
+        QLabel *efficiency;
+        LimitBars *bars;
+        QLabel *lostTitle;
+        QTableWidget *lost;
+    };
+
+    QWidget *buildTitleBar();
+    QWidget *buildPane(lingbo::Side side);
+    void compute(lingbo::Side side);
+    void showSide(lingbo::Side side, const lingbo::SideLimit &s);
+    void showPlace(lingbo::Side side);
+    Pane &pane(lingbo::Side side) { return m_panes[side == lingbo::Side::Champion ? 0 : 1]; }
+
+    std::shared_ptr<const lingbo::RaceSetup> m_setup;
+    std::array<Pane, 2> m_panes;
+    QLabel *m_status;
+    QProgressBar *m_progress;
+    QLabel *m_place;
+    int m_done = 0;
+};

@@ -1,0 +1,315 @@
+// The cheapest routes: a worked example by hand, and random small tables where every
+// route is enumerated and the race's own split is checked against the race.
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <functional>
+#include <set>
+
+#include "analysis/equivalents.h"
+#include "analysis/keystream.h"
+#include "analysis/limit.h"
+#include "race/article.h"
+#include "race/codetable.h"
+#include "race/raceengine.h"
+#include "testutil.h"
+
+using namespace lingbo;
+using lingbo::test::table;
+
+namespace
+{
+
+Equivalents equivalents(const QString &text)
+{
+    Equivalents e;
+    QString error;
+    const bool ok = e.parse(text, &error);
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+    return e;
+}
+
+// Every route the definitions allow, by plain recursion.
+struct Enumerated {
+    QString text;
+    int missing = 0;
+    qint64 keys = 0;
+    qint64 tenths = 0;
+};
+
+struct Piece {
+    QString word;
+    QString code;
+};
+
+class BruteForce
+{
+public:
+    BruteForce(const LimitInput &in, const Equivalents &eq) : m_in(in), m_eq(eq)
+    {
+        for (int r = 0; in.forced && r < in.forced->size(); ++r) {
+            const QString w = in.forced->word(r).toString();
+            if (w.size() == 1 && !in.forced->code(r).isEmpty() && !m_forced.contains(w[0]))
+                m_forced.insert(w[0], in.forced->code(r).toString());
+        }
+        for (int r = 0; in.table && r < in.table->size(); ++r) {
+            const QString w = in.table->word(r).toString();
+            if (w.isEmpty() || (in.options.singleCharOnly && w.size() != 1))
+                continue;
+            QString code = in.table->code(r).toString();
+            if (detail::isSelectionCode(code))
+                code = detail::rewriteSelection(code, in.options.selectionKeys);
+            m_pieces.append({w, code});
+        }
+        for (int r = 0; in.symbols && r < in.symbols->size(); ++r) {
+            if (!in.symbols->word(r).isEmpty() && !in.symbols->code(r).isEmpty())
+                m_pieces.append({in.symbols->word(r).toString(), in.symbols->code(r).toString()});
+        }
+    }
+
+    QVector<Enumerated> all() const
+    {
+        QVector<Enumerated> out;
+        walk(0, {}, 0, QString(), out);
+        return out;
+    }
+
+private:
+    void walk(int p, QStringList codes, int missing, const QString &keys,
+              QVector<Enumerated> &out) const
+    {
+        const QString &a = m_in.article;
+        if (p == a.size()) {
+            codes.removeAll(QString());
+            out.append(
+                {codes.join(QLatin1Char(' ')), missing, keys.size(), streamTenths(keys, m_eq)});
+            return;
+        }
+        if (m_forced.contains(a[p])) {
+            walk(p + 1, codes + QStringList{m_forced[a[p]]}, missing,
+                 keys + keyStream(m_forced[a[p]]), out);
+            return;
+        }
+        bool ownRow = false;
+        for (const Piece &piece : m_pieces) {
+            if (QStringView(a).mid(p).startsWith(piece.word) && !hasForced(piece.word)) {
+                ownRow = ownRow || piece.word.size() == 1;
+                walk(p + piece.word.size(), codes + QStringList{piece.code}, missing,
+                     keys + keyStream(piece.code), out);
+            }
+        }
+        if (ownRow)
+            return;
+        if (m_in.hanzi->contains(a[p]))
+            walk(p + 1, codes, missing + 1, keys, out);
+        else
+            walk(p + 1, codes + QStringList{QString(a[p])}, missing, keys + keyOf(a[p]), out);
+    }
+    bool hasForced(const QString &word) const
+    {
+        for (QChar c : word) {
+            if (m_forced.contains(c))
+                return true;
+        }
+        return false;
+    }
+
+    const LimitInput &m_in;
+    const Equivalents &m_eq;
+    QHash<QChar, QString> m_forced;
+    QVector<Piece> m_pieces;
+};
+
+QString pick(QRandomGenerator &g, const QString &alphabet, int minLength, int maxLength)
+{
+    QString s;
+    const int n = minLength + int(g.bounded(maxLength - minLength + 1));
+    for (int i = 0; i < n; ++i)
+        s += alphabet[int(g.bounded(alphabet.size()))];
+    return s;
+}
+
+} // namespace
+
+class TestLimit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // 中国人民鑫A: the race types 人民 first and then 中 and 国 apart; 鑫 is in no
+    // table, A is forced.
+    void workedExample()
+    {
+        const CodeTable t = table({QStringLiteral("人民\trm_"), QStringLiteral("中\tz_"),
+                                   QStringLiteral("国人\tgr_"), QStringLiteral("国\tg_"),
+                                   QStringLiteral("民\tm_"), QStringLiteral("中国\tzg_")});
+        const CodeTable symbols;
+        const Equivalents eq = equivalents(QStringLiteral(
+            "zg\t5\nz \t1\n g\t1\ngr\t0.5\nr \t1\n m\t1\nm \t1\ng \t1\n r\t1\nrm\t1\n"));
+        LimitInput in = LimitInput::withResources();
+        in.article = QStringLiteral("中国人民鑫A");
+        in.table = &t;
+        in.symbols = &symbols;
+        QVERIFY(in.hanzi->contains(QChar(u'鑫')));
+        const Routes r = cheapestRoutes(in, eq);
+
+        QCOMPARE(r.race.text(), QStringLiteral("z_ g_ rm_ A"));
+        QCOMPARE(r.race.keys, 8);
+        QCOMPARE(r.race.missing, 1);
+        // z␣ ␣g g␣ ␣r rm m␣ at 1, then ␣a uncovered.
+        QCOMPARE(r.race.tenths, 75);
+
+        QCOMPARE(r.minKeys.text(), QStringLiteral("zg_ rm_ A"));
+        QCOMPARE(r.minKeys.keys, 7);
+        QCOMPARE(r.minKeys.missing, 1);
+        QCOMPARE(r.minKeys.tenths, 50 + 10 + 10 + 10 + 10 + 15);
+
+        // One key more, but zg is slow and gr fast.
+        QCOMPARE(r.minEquivalent.text(), QStringLiteral("z_ gr_ m_ A"));
+        QCOMPARE(r.minEquivalent.keys, 8);
+        QCOMPARE(r.minEquivalent.missing, 1);
+        QCOMPARE(r.minEquivalent.tenths, 10 + 10 + 5 + 10 + 10 + 10 + 15);
+        QCOMPARE(r.minEquivalent.pieces.at(3).kind, RoutePiece::Missing);
+        QCOMPARE(r.minEquivalent.pieces.at(3).start, 4);
+
+        const QVector<LostKeys> lost = lostKeys(in.article, r.race, r.minKeys);
+        QCOMPARE(lost.size(), 1);
+        QCOMPARE(lost[0].text, QStringLiteral("中国"));
+        QCOMPARE(lost[0].raceCodes, QStringLiteral("z_ g_"));
+        QCOMPARE(lost[0].limitCodes, QStringLiteral("zg_"));
+        QCOMPARE(lost[0].count, 1);
+        QCOMPARE(lost[0].keysLost, 1);
+        QCOMPARE(lost[0].firstPosition, 0);
+    }
+
+    // Equal stretches are grouped and ranked by keys lost in total.
+    void lostKeysAreGroupedAndRanked()
+    {
+        const CodeTable t = table({QStringLiteral("一\tabcd"), QStringLiteral("二\tb"),
+                                   QStringLiteral("一\ta"), QStringLiteral("三\tc"),
+                                   QStringLiteral("二三\tabcdef"), QStringLiteral("三二\td")});
+        LimitInput in = LimitInput::withResources();
+        in.article = QStringLiteral("一一三二三二一");
+        in.table = &t;
+        const Routes r = cheapestRoutes(in, Equivalents::builtIn());
+        QCOMPARE(r.race.text(), QStringLiteral("abcd abcd c b c b abcd"));
+        QCOMPARE(r.minKeys.text(), QStringLiteral("a a d d a"));
+        const QVector<LostKeys> lost = lostKeys(in.article, r.race, r.minKeys);
+        QCOMPARE(lost.size(), 2);
+        QCOMPARE(lost[0].text, QStringLiteral("一"));
+        QCOMPARE(lost[0].count, 3);
+        QCOMPARE(lost[0].keysLost, 9);
+        QCOMPARE(lost[1].text, QStringLiteral("三二"));
+        QCOMPARE(lost[1].raceCodes, QStringLiteral("c b"));
+        QCOMPARE(lost[1].limitCodes, QStringLiteral("d"));
+        QCOMPARE(lost[1].count, 2);
+        QCOMPARE(lost[1].keysLost, 2);
+        QCOMPARE(lost[1].firstPosition, 2);
+    }
+
+    void streamTenthsCountsUncoveredPairs()
+    {
+        const Equivalents eq = equivalents(QStringLiteral("ab\t1.2\n"));
+        QMap<QString, int> uncovered;
+        QCOMPARE(streamTenths(QStringLiteral("abab"), eq, &uncovered), 12 + 15 + 12);
+        QCOMPARE(uncovered, (QMap<QString, int>{{QStringLiteral("ba"), 1}}));
+        QCOMPARE(streamTenths(QStringLiteral("a"), eq), 0);
+    }
+
+    // Every route of small random cases, enumerated; the race's split typed the way
+    // the race itself types.
+    void matchesEnumerationOfEveryRoute()
+    {
+        QRandomGenerator g(20261215);
+        const HanziSet hanzi(QStringLiteral("一二三"));
+        const QString hanziText = QStringLiteral("一二三");
+        const CodeTable forced = table({QStringLiteral("x\tb;"), QStringLiteral("x\ta")});
+        const QString articleChars = QStringLiteral("一二三一二三，x_");
+        const QString wordChars = QStringLiteral("一二三一二三，x");
+        const QString codeChars = QStringLiteral("ab_;'23");
+        const QString keys = QStringLiteral("ab ;'23");
+        for (int round = 0; round < 2000; ++round) {
+            QStringList rows, symbolRows, pairs;
+            const int tableRows = int(g.bounded(7));
+            for (int i = 0; i < tableRows; ++i)
+                rows << pick(g, wordChars, 1, 3) + QLatin1Char('\t') + pick(g, codeChars, 0, 3);
+            const int symbolCount = int(g.bounded(3));
+            for (int i = 0; i < symbolCount; ++i)
+                symbolRows << pick(g, QStringLiteral("，一"), 1, 2) + QLatin1Char('\t') +
+                                  pick(g, codeChars, 0, 2);
+            for (QChar a : keys) {
+                for (QChar b : keys) {
+                    if (g.bounded(3) > 0)
+                        pairs << QString(a) + b + QLatin1Char('\t') +
+                                     QString::number(double(5 + g.bounded(25)) / 10, 'f', 1);
+                }
+            }
+            const CodeTable t = table(rows), symbols = table(symbolRows);
+            const Equivalents eq = equivalents(pairs.join(QLatin1Char('\n')));
+            LimitInput in;
+            in.article = pick(g, articleChars, 0, 8);
+            in.table = &t;
+            in.symbols = &symbols;
+            in.forced = &forced;
+            in.hanzi = &hanzi;
+            in.options = {g.bounded(4) == 0, g.bounded(2) == 0};
+            const QString context = in.article + QLatin1Char('|') + rows.join(QLatin1Char('|')) +
+                                    QLatin1String(" || ") + symbolRows.join(QLatin1Char('|'));
+
+            const Routes r = cheapestRoutes(in, eq);
+            const QVector<Enumerated> all = BruteForce(in, eq).all();
+            QVERIFY2(!all.isEmpty(), qPrintable(context));
+            auto byKeys = [](const Enumerated &x, const Enumerated &y) {
+                return std::make_pair(x.missing, x.keys) < std::make_pair(y.missing, y.keys);
+            };
+            auto byTenths = [](const Enumerated &x, const Enumerated &y) {
+                return std::make_tuple(x.missing, x.tenths, x.keys) <
+                       std::make_tuple(y.missing, y.tenths, y.keys);
+            };
+            const Enumerated fewest = *std::min_element(all.begin(), all.end(), byKeys);
+            const Enumerated cheapest = *std::min_element(all.begin(), all.end(), byTenths);
+            QVERIFY2(r.minKeys.missing == fewest.missing && r.minKeys.keys == fewest.keys,
+                     qPrintable(context + QStringLiteral(" got ") + r.minKeys.text() +
+                                QStringLiteral(" want ") + fewest.text));
+            QVERIFY2(r.minEquivalent.missing == cheapest.missing &&
+                         r.minEquivalent.tenths == cheapest.tenths &&
+                         r.minEquivalent.keys == cheapest.keys,
+                     qPrintable(context + QStringLiteral(" got ") + r.minEquivalent.text() +
+                                QStringLiteral(" want ") + cheapest.text));
+            // The routes returned are real routes with the figures they claim.
+            std::set<std::tuple<QString, int, qint64, qint64>> routes;
+            for (const Enumerated &e : all)
+                routes.insert({e.text, e.missing, e.keys, e.tenths});
+            for (const Route *route : {&r.minKeys, &r.minEquivalent, &r.race})
+                QVERIFY2(routes.count({route->text(), route->missing, route->keys, route->tenths}),
+                         qPrintable(context + QStringLiteral(": ") + route->text()));
+
+            // The race's split presses exactly the race's keys.
+            SideInput side;
+            side.article = in.article;
+            side.table = &t;
+            side.symbols = &symbols;
+            side.forced = &forced;
+            side.hanziText = &hanziText;
+            side.options = in.options;
+            const RaceTally race = runSide(side, Engine::Literal).tally;
+            QVERIFY2(r.race.keys == race.keyCount, qPrintable(context));
+            QVERIFY2(r.race.missing == race.missingChars.size(), qPrintable(context));
+            QString shown = r.race.pressedKeys();
+            // The text box drops its first character: a key when no code comes first.
+            for (const RoutePiece &piece : r.race.pieces) {
+                if (piece.kind == RoutePiece::Missing)
+                    continue;
+                if (piece.kind == RoutePiece::Alone)
+                    shown.remove(0, 1);
+                break;
+            }
+            QVERIFY2(shown == keyStream(race.keySequence), qPrintable(context));
+            QVERIFY(r.minKeys.keys <= r.race.keys || r.minKeys.missing < r.race.missing);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLimit)
+#include "testlimit.moc"

@@ -1,0 +1,151 @@
+// 更多分析 → 理论极限 from the real main window after a race: the figures of both
+// sides, the lost-keys table and the place of a selected line.
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "analysis/limitwindow.h"
+#include "mainwindow/fixture.h"
+#include "mainwindow/velmo.h"
+
+using namespace lingbo;
+using namespace lingbo::testing;
+
+namespace
+{
+
+QAction *findEntry(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text && !a->menu())
+            return a;
+        if (a->menu())
+            if (QAction *found = findEntry(a->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+// Right-clicks the window and triggers `entry` of the menu that opens.
+void runEntry(QWidget *on, const QString &entry)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        seen = true;
+        if (QAction *a = findEntry(menu, entry))
+            a->trigger();
+        menu->close();
+    });
+    timer.start();
+    const QPoint local(5, 5);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, local, on->mapToGlobal(local));
+    QApplication::sendEvent(on, &e);
+    QVERIFY(seen);
+}
+
+LimitWindow *openLimitWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *l = qobject_cast<LimitWindow *>(w); l && l->isVisible())
+            return l;
+    }
+    return nullptr;
+}
+
+QString cell(QTableWidget *t, int row, int column)
+{
+    return t->item(row, column) ? t->item(row, column)->text() : QString();
+}
+
+} // namespace
+
+class TestLimitWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+
+private slots:
+    void initTestCase()
+    {
+        initGuiResources();
+        m_folder = std::make_unique<ProgramFolder>();
+        // The champion's rows put 人民 first: the race types 中 and 国 apart.
+        writeUtf8(m_folder->path() + "/参赛输入法/甲.txt",
+                  QStringLiteral("人民\trm_\n中\tz_\n国人\tgr_\n国\tg_\n民\tm_\n中国\tzg_\n"));
+        writeUtf8(m_folder->path() + "/参赛输入法/乙.txt",
+                  QStringLiteral("中\tz\n国\tg\n人\tr\n民\tm\n"));
+    }
+
+    void refusesBeforeARace()
+    {
+        freshSettings();
+        velmo w;
+        ModalAnswer answer("btnOk");
+        runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("理论极限"));
+        QVERIFY(answer.seen);
+        QCOMPARE(answer.text, QStringLiteral("编码区编码不能为空！"));
+        QVERIFY(!openLimitWindow());
+    }
+
+    void showsBothSidesAfterARace()
+    {
+        freshSettings();
+        velmo w;
+        w.show();
+        w.findChild<QTextEdit *>("txt1")->setPlainText(QStringLiteral("中国人民\n中国"));
+        {
+            ModalAnswer answer("btnCancel");
+            QTest::mouseClick(w.findChild<QPushButton *>("run"), Qt::LeftButton);
+            QVERIFY(answer.seen);
+        }
+        runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("理论极限"));
+        QPointer<LimitWindow> limit = openLimitWindow();
+        QVERIFY(limit);
+        QCOMPARE(limit->property("Form").toBool(), true);
+        QVERIFY(limit->windowFlags() & Qt::FramelessWindowHint);
+        QTRY_VERIFY_WITH_TIMEOUT(limit->isReady(), 20000);
+        QCOMPARE(limit->findChild<QLabel *>("labStatus")->text(), QStringLiteral("计算完成"));
+
+        // 甲: the race z_ g_ rm_ z_ g_ (11 keys), the limit zg_ rm_ zg_ (9).
+        auto *z = limit->findChild<QTableWidget *>("zfigures");
+        QCOMPARE(cell(z, 0, 0), QStringLiteral("11"));
+        QCOMPARE(cell(z, 0, 1), QStringLiteral("1.83"));
+        QCOMPARE(cell(z, 1, 0), QStringLiteral("9"));
+        QCOMPARE(cell(z, 1, 1), QStringLiteral("1.50"));
+        QCOMPARE(cell(z, 1, 5), QStringLiteral("0"));
+        QVERIFY(limit->findChild<QLabel *>("zefficiency")
+                    ->text()
+                    .startsWith(QStringLiteral("效率 0.82")));
+        // 乙 types every character alone: nothing to lose.
+        auto *k = limit->findChild<QTableWidget *>("kfigures");
+        QCOMPARE(cell(k, 0, 0), QStringLiteral("6"));
+        QCOMPARE(cell(k, 1, 0), QStringLiteral("6"));
+        QCOMPARE(limit->findChild<QTableWidget *>("klost")->rowCount(), 0);
+
+        auto *lost = limit->findChild<QTableWidget *>("zlost");
+        QCOMPARE(lost->rowCount(), 1);
+        QCOMPARE(cell(lost, 0, 0), QStringLiteral("中国"));
+        QCOMPARE(cell(lost, 0, 1), QStringLiteral("z_ g_"));
+        QCOMPARE(cell(lost, 0, 2), QStringLiteral("zg_"));
+        QCOMPARE(cell(lost, 0, 3), QStringLiteral("2"));
+        QCOMPARE(cell(lost, 0, 4), QStringLiteral("2"));
+        QVERIFY(lost->isSortingEnabled());
+        lost->selectRow(0);
+        QCOMPARE(limit->findChild<QLabel *>("labPlace")->text(),
+                 QStringLiteral("第 1 字：【中国】人民中国"));
+
+        QTest::mouseClick(limit->findChild<QPushButton *>("btnMenu_Close"), Qt::LeftButton);
+        QTRY_VERIFY(!limit);
+    }
+};
+
+QTEST_MAIN(TestLimitWindow)
+#include "testlimitwindow.moc"
