@@ -98,6 +98,8 @@ private slots:
         QCOMPARE(m_window->findChild<QLabel *>("note")->text(), lingbo::leagueMissingNote());
         QVERIFY(button("copy")->isEnabled());
         QVERIFY(!button("cancel")->isEnabled());
+        // The chart shows the ranked rows.
+        QVERIFY(!m_window->findChild<QLabel *>("chart")->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void allArticlesAndSorting()

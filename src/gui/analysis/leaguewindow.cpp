@@ -185,7 +185,7 @@ void LeagueWindow::buildWidgets()
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
-    body->addWidget(m_table, 3);
+    body->addWidget(m_table, 2);
 
     m_note = new QLabel(main);
     m_note->setObjectName(QStringLiteral("note"));
@@ -194,7 +194,7 @@ void LeagueWindow::buildWidgets()
     m_chart->setObjectName(QStringLiteral("chart"));
     m_chart->setAlignment(Qt::AlignCenter);
     m_chart->setMinimumHeight(200);
-    body->addWidget(m_chart, 2);
+    body->addWidget(m_chart, 3);
 
     connect(m_start, &QPushButton::clicked, this, &LeagueWindow::start);
     connect(m_cancelButton, &QPushButton::clicked, this, &LeagueWindow::cancel);
