@@ -60,8 +60,10 @@ int main(int argc, char **argv)
     LeagueSetup setup;
     setup.base.rate = 10;
     openSymbols(setup.base, symbolFilePath());
+    QStringList tables;
     for (const QString &name : listedNames(kContestantFolder))
-        setup.tables << openLeagueTable(contestantPath(name));
+        tables << contestantPath(name);
+    setup.tables = openLeagueTables(tables, 1);
     qint64 characters = 0;
     for (const QString &name : listedNames(kArticleFolder)) {
         QString text;

@@ -136,9 +136,8 @@ int runLeague(const QStringList &args)
 
     const QStringList tableArgs = a.values(QStringLiteral("tables"));
     const QStringList articleArgs = a.values(QStringLiteral("articles"));
-    for (const QString &path :
-         expandAll(tableArgs.isEmpty() ? QStringList{kContestantFolder} : tableArgs))
-        setup.tables << openLeagueTable(path);
+    setup.tables = openLeagueTables(
+        expandAll(tableArgs.isEmpty() ? QStringList{kContestantFolder} : tableArgs), control.jobs);
     for (const QString &path :
          expandAll(articleArgs.isEmpty() ? QStringList{kArticleFolder} : articleArgs)) {
         QString text;

@@ -259,6 +259,23 @@ private slots:
         QCOMPARE(t.entrant.table.size(), 1);
     }
 
+    void tablesOpenInParallelInOrder()
+    {
+        QStringList paths;
+        for (const LeagueTable &t : qAsConst(m_setup.tables))
+            paths << m_dir.filePath(t.entrant.name + QStringLiteral(".txt"));
+        paths.insert(1, m_dir.filePath(QStringLiteral("没有.txt")));
+        const QVector<LeagueTable> tables = openLeagueTables(paths, 3);
+        QCOMPARE(tables.size(), paths.size());
+        for (int i = 0; i < paths.size(); ++i) {
+            const LeagueTable one = openLeagueTable(paths.at(i));
+            QCOMPARE(tables.at(i).entrant.name, one.entrant.name);
+            QCOMPARE(tables.at(i).state, one.state);
+            QCOMPARE(tables.at(i).entrant.table.text(), one.entrant.table.text());
+        }
+        QCOMPARE(tables.at(1).state, TableState::Unreadable);
+    }
+
     void cancelStopsEarly()
     {
         std::atomic<bool> cancel{true};

@@ -213,15 +213,60 @@ QVector<LeagueOverall> overallOf(const LeagueSetup &setup, const QVector<LeagueR
     return rows;
 }
 
+namespace
+{
+
+// Runs work(0..total-1), `jobs` at a time on plain threads that take the next index
+// as they finish one (the sanitizer sees every hand-over, and a long article does
+// not hold up a batch); 1 job runs them in order on the calling thread. `tick` runs
+// on the calling thread now and then while work goes on.
+void forEachIndex(int total, int jobs, const std::function<bool()> &cancelled,
+                  const std::function<void(int)> &work, const std::function<void()> &tick)
+{
+    if (jobs <= 1 || total <= 1) {
+        for (int i = 0; i < total && !cancelled(); ++i) {
+            work(i);
+            tick();
+        }
+        return;
+    }
+    std::atomic<int> next{0};
+    const int threads = std::min(jobs, total);
+    std::atomic<int> running{threads};
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = next++; i < total && !cancelled(); i = next++)
+                work(i);
+            --running;
+        });
+    }
+    while (running > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tick();
+    }
+    for (std::thread &w : workers)
+        w.join();
+    tick();
+}
+
+} // namespace
+
+QVector<LeagueTable> openLeagueTables(const QStringList &paths, int jobs)
+{
+    QVector<LeagueTable> tables(paths.size());
+    forEachIndex(
+        paths.size(), jobs, [] { return false; },
+        [&](int i) { tables[i] = openLeagueTable(paths.at(i)); }, [] {});
+    return tables;
+}
+
 LeagueOutcome runLeague(const LeagueSetup &setup, const LeagueControl &control)
 {
     const int tables = setup.tables.size();
     const int total = tables * setup.articles.size();
     auto cancelled = [&] { return control.cancel && control.cancel->load(); };
-    auto report = [&](int done) {
-        if (control.progress)
-            control.progress(done, total);
-    };
 
     // Each race writes only its own slot; `finished` says which slots are filled.
     QVector<LeagueResult> filled(total);
@@ -229,48 +274,23 @@ LeagueOutcome runLeague(const LeagueSetup &setup, const LeagueControl &control)
     for (int i = 0; i < total; ++i)
         finished[size_t(i)] = false;
     std::atomic<int> done{0};
-
-    auto work = [&](int i) {
-        if (cancelled())
-            return;
-        filled[i] = raceOne(setup, i % tables, i / tables);
-        finished[size_t(i)] = true;
-        ++done;
+    int shown = -1;
+    auto tick = [&] {
+        const int now = done;
+        if (now != shown && control.progress)
+            control.progress(now, total);
+        shown = now;
     };
 
-    report(0);
-    if (control.jobs <= 1 || total <= 1) {
-        for (int i = 0; i < total && !cancelled(); ++i) {
-            work(i);
-            report(done);
-        }
-    } else {
-        // Plain threads that take the next race as they finish one: the sanitizer
-        // sees every hand-over, and a long article does not hold up a whole batch.
-        std::atomic<int> next{0};
-        std::atomic<int> running{0};
-        const int threads = std::min(control.jobs, total);
-        std::vector<std::thread> workers;
-        workers.reserve(size_t(threads));
-        running = threads;
-        for (int t = 0; t < threads; ++t) {
-            workers.emplace_back([&] {
-                for (int i = next++; i < total && !cancelled(); i = next++)
-                    work(i);
-                --running;
-            });
-        }
-        int shown = 0;
-        while (running > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (done != shown)
-                report(shown = done);
-        }
-        for (std::thread &w : workers)
-            w.join();
-        if (done != shown)
-            report(done);
-    }
+    tick();
+    forEachIndex(
+        total, control.jobs, cancelled,
+        [&](int i) {
+            filled[i] = raceOne(setup, i % tables, i / tables);
+            finished[size_t(i)] = true;
+            ++done;
+        },
+        tick);
 
     LeagueOutcome outcome;
     outcome.cancelled = cancelled() && done < total;

@@ -32,6 +32,8 @@ struct LeagueArticle {
 // looks binary (a zero byte without a UTF-16 byte-order mark) is kept with its
 // state, so it shows as a marked row and never stops the league.
 LeagueTable openLeagueTable(const QString &path);
+// openLeagueTable for each path, `jobs` at a time: big tables take a moment each.
+QVector<LeagueTable> openLeagueTables(const QStringList &paths, int jobs);
 
 // Every table on every article. Settings, symbols and rate come from `base`; every
 // table races with the champion's side options.

@@ -64,8 +64,10 @@ LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle
     setup.base = raceSetup(settings);
     setup.base.rate = clampRate(settings.Jj);
     openSymbols(setup.base, symbolFilePath());
+    QStringList paths;
     for (const QString &name : programFolderNames(kContestantFolder))
-        setup.tables << openLeagueTable(contestantPath(name));
+        paths << contestantPath(name);
+    setup.tables = openLeagueTables(paths, QThread::idealThreadCount());
     if (!all) {
         setup.articles.append({QStringLiteral("当前赛文"), currentArticle});
         return setup;
