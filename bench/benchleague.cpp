@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "league/league.h"
 #include "race/article.h"
@@ -23,11 +24,21 @@ double seconds(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1e9;
 }
 
-// The best of three runs: the machine is shared.
-double best(const LeagueSetup &setup, int jobs, LeagueOutcome &outcome)
+// Processor time of the whole process, user and system: the work done, whatever
+// share of the cores the machine gives it.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The best of five runs (the machine is shared), and the processor time per run.
+double best(const LeagueSetup &setup, int jobs, LeagueOutcome &outcome, double &cpu)
 {
     double fastest = 1e9;
-    for (int i = 0; i < 3; ++i) {
+    const double cpuBefore = cpuSeconds();
+    for (int i = 0; i < 5; ++i) {
         LeagueControl control;
         control.jobs = jobs;
         QElapsedTimer t;
@@ -35,6 +46,7 @@ double best(const LeagueSetup &setup, int jobs, LeagueOutcome &outcome)
         outcome = runLeague(setup, control);
         fastest = std::min(fastest, seconds(t));
     }
+    cpu = (cpuSeconds() - cpuBefore) / 5;
     return fastest;
 }
 
@@ -76,14 +88,16 @@ int main(int argc, char **argv)
                 int(setup.articles.size()), static_cast<long long>(characters), seconds(t));
 
     LeagueOutcome serial;
-    const double one = best(setup, 1, serial);
-    std::printf("%d races one at a time: %.3f s\n", int(serial.results.size()), one);
+    double cpu = 0;
+    const double one = best(setup, 1, serial, cpu);
+    std::printf("%d races one at a time: %.3f s (processor %.3f s)\n", int(serial.results.size()),
+                one, cpu);
     for (int n : jobs) {
         LeagueOutcome parallel;
-        const double many = best(setup, n, parallel);
+        const double many = best(setup, n, parallel, cpu);
         const bool same = parallel.results == serial.results && parallel.overall == serial.overall;
-        std::printf("--jobs %d: %.3f s, speed-up %.2f, %s\n", n, many, one / many,
-                    same ? "same outcome" : "DIFFERENT OUTCOME");
+        std::printf("--jobs %d: %.3f s (processor %.3f s), speed-up %.2f, %s\n", n, many, cpu,
+                    one / many, same ? "same outcome" : "DIFFERENT OUTCOME");
         if (!same)
             return 1;
     }
