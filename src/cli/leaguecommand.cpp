@@ -7,6 +7,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "analysis/equivalents.h"
 #include "cli.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
@@ -23,7 +24,7 @@ namespace
 const char *const kLeagueHelp =
     "usage: lingbo-cli league [--tables PATH]... [--articles PATH]... [--symbols FILE]\n"
     "                         [--rate X] [--set KEY=VALUE]... [--jobs N]\n"
-    "                         [--format text|csv|json|markdown]\n"
+    "                         [--format text|csv|json|markdown] [--limit]\n"
     "\n"
     "Races every table on every article and ranks them: per article by 速度 (the\n"
     "verdict's figure) with 码长, 选重率, 打词率, 空格数 and 缺字; overall by the speed\n"
@@ -42,6 +43,10 @@ const char *const kLeagueHelp =
     "  --set KEY=VALUE     override a setting for this run\n"
     "  --jobs N            races at once (default: the number of cores)\n"
     "  --format F          text (default), csv, json or markdown\n"
+    "  --limit             also each race's theoretical limit: 理论码长 (the fewest\n"
+    "                      keys that type the same characters, per character typed)\n"
+    "                      and 码均当量 (the race's key-pair 当量 per key), with the\n"
+    "                      built-in equivalents (see lingbo-cli limit); slower\n"
     "\n"
     "Progress goes to standard error when it is a terminal; Ctrl-C stops cleanly\n"
     "(exit status 130, nothing printed). Exit status: 0, 1 when there is no table or\n"
@@ -84,7 +89,7 @@ int runLeague(const QStringList &args)
                  {QStringLiteral("tables"), QStringLiteral("articles"), QStringLiteral("symbols"),
                   QStringLiteral("rate"), QStringLiteral("set"), QStringLiteral("jobs"),
                   QStringLiteral("format")},
-                 {QStringLiteral("help")});
+                 {QStringLiteral("help"), QStringLiteral("limit")});
     if (a.has(QStringLiteral("help"))) {
         out(QString::fromUtf8(kLeagueHelp));
         return Ok;
@@ -128,6 +133,8 @@ int runLeague(const QStringList &args)
         }
     }
     setup.base.rate = clampRate(setup.base.rate);
+    if (a.has(QStringLiteral("limit")))
+        setup.equivalents = &Equivalents::builtIn();
     const QString symbols =
         a.has(QStringLiteral("symbols")) ? a.value(QStringLiteral("symbols")) : symbolFilePath();
     openSymbols(setup.base, symbols);

@@ -92,6 +92,27 @@ private slots:
         QVERIFY(out.startsWith(QStringLiteral("## 乙（2字）\n\n| 名次 | 输入法 |")));
     }
 
+    void limitAddsItsColumns()
+    {
+        QString out;
+        QCOMPARE(
+            run({"league", "--limit", "--format", "csv", "--articles", "自带文本/甲.txt"}, &out),
+            0);
+        QVERIFY(out.startsWith(
+            QStringLiteral("赛文,名次,输入法,速度,码长,理论码长,码均当量,选重率,打词率,")));
+        QCOMPARE(
+            run({"league", "--limit", "--format", "json", "--articles", "自带文本/甲.txt"}, &out),
+            0);
+        const QJsonObject r = QJsonDocument::fromJson(out.toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("results"))
+                                  .toArray()
+                                  .at(0)
+                                  .toObject();
+        QVERIFY(!r.value(QStringLiteral("limitCodeLengthText")).toString().isEmpty());
+        QVERIFY(!r.value(QStringLiteral("perKeyEquivalentText")).toString().isEmpty());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "analysis/equivalents.h"
+#include "analysis/limit.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
 
@@ -140,6 +142,45 @@ private slots:
         QCOMPARE(parallel.overall, serial.overall);
         QCOMPARE(lastDone, 9);
         QCOMPARE(lastTotal, 9);
+    }
+
+    // With the limit, each race also carries its side's limit as the limit computes it.
+    void limitEqualsTheSidesLimit()
+    {
+        LeagueSetup setup = m_setup;
+        setup.equivalents = &Equivalents::builtIn();
+        LeagueControl control;
+        control.jobs = 3;
+        const LeagueOutcome o = runLeague(setup, control);
+        QVERIFY(o.withLimit);
+        QCOMPARE(runLeague(setup).results, o.results);
+        for (const LeagueResult &r : o.results) {
+            RaceSetup race = setup.base;
+            race.article = setup.articles.at(r.article).text;
+            race.champion = setup.tables.at(r.table).entrant;
+            const SideLimit limit = sideLimit(race, Side::Champion, Equivalents::builtIn());
+            QCOMPARE(r.limitKeys, limit.minKeys.keys);
+            QVERIFY(r.limitKeys <= r.keyCount);
+            QCOMPARE(r.limitCodeLengthText, ratioText(double(limit.minKeys.keys), r.typedChars()));
+            QCOMPARE(r.perKeyText,
+                     typingFigures(limit.raceKeys, limit.raceTenths, r.typedChars()).perKey);
+            const QStringList cells = leagueCells(r, true);
+            QCOMPARE(cells.at(4), r.limitCodeLengthText);
+            QCOMPARE(cells.at(5), r.perKeyText);
+        }
+        QCOMPARE(leagueColumns(true).mid(3, 3),
+                 (QStringList{QStringLiteral("码长"), QStringLiteral("理论码长"),
+                              QStringLiteral("码均当量")}));
+        const QJsonObject first =
+            QJsonDocument::fromJson(leagueText(o, LeagueFormat::Json).toUtf8())
+                .object()
+                .value(QStringLiteral("overall"))
+                .toArray()
+                .at(0)
+                .toObject();
+        QCOMPARE(first.value(QStringLiteral("limitCodeLengthText")).toString(),
+                 o.overall.first().limitCodeLengthText);
+        QVERIFY(!runLeague(m_setup).withLimit);
     }
 
     void ranksByTheVerdictsSpeed()

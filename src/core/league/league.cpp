@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/limit.h"
+
 namespace lingbo
 {
 
@@ -75,7 +77,8 @@ LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
     // The other side has no table: its pass only sorts out what is not typed.
     race.challenger = Entrant();
     race.challenger.open = false;
-    const RaceTally &t = runRace(race).champion.tally;
+    const RaceOutcome outcome = runRace(race);
+    const RaceTally &t = outcome.champion.tally;
     r.keyCount = t.keyCount;
     r.spaceCount = t.spaceCount;
     r.missing = t.missingChars.size();
@@ -85,6 +88,15 @@ LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
     r.codeLengthText = t.codeLengthText;
     r.selectionRateText = t.selectionRateText;
     r.wordRateText = t.wordRateText;
+    if (setup.equivalents) {
+        const SideLimit limit = sideLimit(race, outcome, Side::Champion, *setup.equivalents);
+        r.withLimit = true;
+        r.limitKeys = limit.minKeys.keys;
+        r.streamKeys = limit.raceKeys;
+        r.raceTenths = limit.raceTenths;
+        r.limitCodeLengthText = ratioText(double(r.limitKeys), r.typedChars());
+        r.perKeyText = typingFigures(limit.raceKeys, limit.raceTenths, r.typedChars()).perKey;
+    }
     return r;
 }
 
@@ -151,7 +163,9 @@ bool LeagueResult::operator==(const LeagueResult &o) const
            selectionChars == o.selectionChars && wordChars == o.wordChars &&
            speedText == o.speedText && codeLengthText == o.codeLengthText &&
            selectionRateText == o.selectionRateText && wordRateText == o.wordRateText &&
-           rank == o.rank;
+           rank == o.rank && withLimit == o.withLimit && limitKeys == o.limitKeys &&
+           streamKeys == o.streamKeys && raceTenths == o.raceTenths &&
+           limitCodeLengthText == o.limitCodeLengthText && perKeyText == o.perKeyText;
 }
 
 bool LeagueOverall::operator==(const LeagueOverall &o) const
@@ -160,7 +174,9 @@ bool LeagueOverall::operator==(const LeagueOverall &o) const
            keyCount == o.keyCount && typedChars == o.typedChars && missing == o.missing &&
            spaceCount == o.spaceCount && speedText == o.speedText &&
            codeLengthText == o.codeLengthText && selectionRateText == o.selectionRateText &&
-           wordRateText == o.wordRateText && rank == o.rank;
+           wordRateText == o.wordRateText && rank == o.rank && withLimit == o.withLimit &&
+           limitKeys == o.limitKeys && streamKeys == o.streamKeys && raceTenths == o.raceTenths &&
+           limitCodeLengthText == o.limitCodeLengthText && perKeyText == o.perKeyText;
 }
 
 void rankResults(QVector<LeagueResult> &results)
@@ -196,6 +212,9 @@ QVector<LeagueOverall> overallOf(const LeagueSetup &setup, const QVector<LeagueR
         o.spaceCount += r.spaceCount;
         selections[r.table] += r.selectionChars;
         words[r.table] += r.wordChars;
+        o.limitKeys += r.limitKeys;
+        o.streamKeys += r.streamKeys;
+        o.raceTenths += r.raceTenths;
     }
     for (int i = 0; i < rows.size(); ++i) {
         LeagueOverall &o = rows[i];
@@ -208,6 +227,11 @@ QVector<LeagueOverall> overallOf(const LeagueSetup &setup, const QVector<LeagueR
             fixed2(o.typedChars != 0 ? double(o.keyCount) / double(o.typedChars) : 0.0);
         o.selectionRateText = shareOf(selections.at(i), o.typedChars);
         o.wordRateText = shareOf(words.at(i), o.typedChars);
+        if (setup.equivalents) {
+            o.withLimit = true;
+            o.limitCodeLengthText = ratioText(double(o.limitKeys), double(o.typedChars));
+            o.perKeyText = ratioText(double(o.raceTenths) / 10, double(o.streamKeys));
+        }
     }
     rankRange(rows.data(), rows.data() + rows.size());
     return rows;
@@ -294,6 +318,7 @@ LeagueOutcome runLeague(const LeagueSetup &setup, const LeagueControl &control)
 
     LeagueOutcome outcome;
     outcome.cancelled = cancelled() && done < total;
+    outcome.withLimit = setup.equivalents != nullptr;
     outcome.results.reserve(done);
     for (int i = 0; i < total; ++i) {
         if (finished[size_t(i)])

@@ -12,6 +12,8 @@
 namespace lingbo
 {
 
+class Equivalents;
+
 // Why a table takes no part in the ranking.
 enum class TableState { Ok, Unreadable, Empty, Binary };
 
@@ -41,6 +43,8 @@ struct LeagueSetup {
     QVector<LeagueTable> tables;
     QVector<LeagueArticle> articles;
     RaceSetup base;
+    // With equivalents, each race's theoretical limit too: 理论码长 and 码均当量.
+    const Equivalents *equivalents = nullptr;
 };
 
 // One table on one article.
@@ -61,6 +65,14 @@ struct LeagueResult {
     QString selectionRateText;
     QString wordRateText;
     int rank = 0; // within its article, 1 = fastest; 0 = not ranked (a bad file)
+    // With the limit: the fewest keys that type the same characters, and the
+    // race's 当量 in tenths.
+    bool withLimit = false;
+    qint64 limitKeys = 0;
+    qint64 streamKeys = 0; // keys of the race's key stream, as the 当量 counts them
+    qint64 raceTenths = 0;
+    QString limitCodeLengthText; // 理论码长
+    QString perKeyText;          // 码均当量 of the race's key stream
 
     int typedChars() const { return articleLength - missing; }
     bool operator==(const LeagueResult &o) const;
@@ -80,6 +92,12 @@ struct LeagueOverall {
     QString selectionRateText;
     QString wordRateText;
     int rank = 0;
+    bool withLimit = false;
+    qint64 limitKeys = 0;
+    qint64 streamKeys = 0;
+    qint64 raceTenths = 0;
+    QString limitCodeLengthText;
+    QString perKeyText;
     bool operator==(const LeagueOverall &o) const;
 };
 
@@ -87,6 +105,7 @@ struct LeagueOutcome {
     QVector<LeagueResult> results;  // by article, then by rank; unranked rows last
     QVector<LeagueOverall> overall; // by rank; unranked rows last
     bool cancelled = false;         // results then hold only what was finished
+    bool withLimit = false;         // 理论码长 and 码均当量 were computed
 };
 
 struct LeagueControl {

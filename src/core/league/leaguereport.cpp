@@ -12,6 +12,16 @@ namespace
 
 const QString kStar = QStringLiteral("*");
 
+QStringList plainCells(const LeagueResult &r);
+QStringList plainCells(const LeagueOverall &o);
+
+// 理论码长 and 码均当量 go after 码长.
+void withLimitColumns(QStringList &cells, const QString &limitCodeLength, const QString &perKey)
+{
+    cells.insert(4, perKey);
+    cells.insert(4, limitCodeLength);
+}
+
 QString placeText(int rank, qint64 missing)
 {
     if (rank == 0)
@@ -125,6 +135,16 @@ QJsonObject overallJson(const LeagueOverall &o)
                        {QStringLiteral("mark"), leagueMark(o.state, o.missing)}};
 }
 
+QJsonObject withLimitJson(QJsonObject o, bool limit, const QString &limitCodeLength,
+                          const QString &perKey)
+{
+    if (limit) {
+        o.insert(QStringLiteral("limitCodeLengthText"), limitCodeLength);
+        o.insert(QStringLiteral("perKeyEquivalentText"), perKey);
+    }
+    return o;
+}
+
 // Consecutive results of one article.
 QVector<QVector<LeagueResult>> byArticle(const QVector<LeagueResult> &results)
 {
@@ -175,12 +195,16 @@ bool leagueFormatFromName(const QString &name, LeagueFormat &format)
     return true;
 }
 
-QStringList leagueColumns()
+QStringList leagueColumns(bool withLimit)
 {
-    return {QStringLiteral("名次"),   QStringLiteral("输入法"), QStringLiteral("速度"),
-            QStringLiteral("码长"),   QStringLiteral("选重率"), QStringLiteral("打词率"),
-            QStringLiteral("空格数"), QStringLiteral("缺字"),   QStringLiteral("键数"),
-            QStringLiteral("字数"),   QStringLiteral("标记")};
+    QStringList columns{
+        QStringLiteral("名次"),   QStringLiteral("输入法"), QStringLiteral("速度"),
+        QStringLiteral("码长"),   QStringLiteral("选重率"), QStringLiteral("打词率"),
+        QStringLiteral("空格数"), QStringLiteral("缺字"),   QStringLiteral("键数"),
+        QStringLiteral("字数"),   QStringLiteral("标记")};
+    if (withLimit)
+        withLimitColumns(columns, QStringLiteral("理论码长"), QStringLiteral("码均当量"));
+    return columns;
 }
 
 QString leagueMark(TableState state, qint64 missing)
@@ -195,7 +219,26 @@ QString leagueMissingNote()
     return QStringLiteral("* 有缺字：速度只算打出的字，与无缺字者不可比");
 }
 
-QStringList leagueCells(const LeagueResult &r)
+QStringList leagueCells(const LeagueResult &r, bool withLimit)
+{
+    QStringList cells = plainCells(r);
+    if (withLimit)
+        withLimitColumns(cells, r.limitCodeLengthText, r.perKeyText);
+    return cells;
+}
+
+QStringList leagueCells(const LeagueOverall &o, bool withLimit)
+{
+    QStringList cells = plainCells(o);
+    if (withLimit)
+        withLimitColumns(cells, o.limitCodeLengthText, o.perKeyText);
+    return cells;
+}
+
+namespace
+{
+
+QStringList plainCells(const LeagueResult &r)
 {
     if (r.state != TableState::Ok)
         return {placeText(0, 0),       r.tableName, {}, {}, {}, {}, {}, {}, {}, {},
@@ -213,7 +256,7 @@ QStringList leagueCells(const LeagueResult &r)
             leagueMark(r.state, r.missing)};
 }
 
-QStringList leagueCells(const LeagueOverall &o)
+QStringList plainCells(const LeagueOverall &o)
 {
     if (o.state != TableState::Ok)
         return {placeText(0, 0),       o.tableName, {}, {}, {}, {}, {}, {}, {}, {},
@@ -231,20 +274,25 @@ QStringList leagueCells(const LeagueOverall &o)
             leagueMark(o.state, o.missing)};
 }
 
+} // namespace
+
 QString leagueText(const LeagueOutcome &outcome, LeagueFormat format)
 {
     const auto groups = byArticle(outcome.results);
+    const bool limit = outcome.withLimit;
     QVector<QStringList> overallRows;
     for (const LeagueOverall &o : outcome.overall)
-        overallRows << leagueCells(o);
+        overallRows << leagueCells(o, limit);
 
     switch (format) {
     case LeagueFormat::Json: {
         QJsonArray results, overall;
         for (const LeagueResult &r : outcome.results)
-            results.append(resultJson(r));
+            results.append(
+                withLimitJson(resultJson(r), limit, r.limitCodeLengthText, r.perKeyText));
         for (const LeagueOverall &o : outcome.overall)
-            overall.append(overallJson(o));
+            overall.append(
+                withLimitJson(overallJson(o), limit, o.limitCodeLengthText, o.perKeyText));
         QJsonObject root{{QStringLiteral("results"), results},
                          {QStringLiteral("overall"), overall}};
         if (outcome.cancelled)
@@ -253,7 +301,7 @@ QString leagueText(const LeagueOutcome &outcome, LeagueFormat format)
     }
     case LeagueFormat::Csv: {
         // Plain place numbers: the mark has its own column. Overall rows have no article.
-        QString text = csvLine(QStringList{QStringLiteral("赛文")} + leagueColumns());
+        QString text = csvLine(QStringList{QStringLiteral("赛文")} + leagueColumns(limit));
         auto plain = [](QStringList cells) {
             cells[0].remove(kStar);
             if (cells[0] == QLatin1String("-"))
@@ -261,7 +309,7 @@ QString leagueText(const LeagueOutcome &outcome, LeagueFormat format)
             return cells;
         };
         for (const LeagueResult &r : outcome.results)
-            text += csvLine(QStringList{r.articleName} + plain(leagueCells(r)));
+            text += csvLine(QStringList{r.articleName} + plain(leagueCells(r, limit)));
         for (const QStringList &row : qAsConst(overallRows))
             text += csvLine(QStringList{QString()} + plain(row));
         return text;
@@ -270,7 +318,8 @@ QString leagueText(const LeagueOutcome &outcome, LeagueFormat format)
     case LeagueFormat::Markdown: {
         const bool md = format == LeagueFormat::Markdown;
         auto table = [&](const QVector<QStringList> &rows) {
-            return md ? markdownTable(leagueColumns(), rows) : alignedTable(leagueColumns(), rows);
+            return md ? markdownTable(leagueColumns(limit), rows)
+                      : alignedTable(leagueColumns(limit), rows);
         };
         auto heading = [&](const QString &title) {
             return md ? QStringLiteral("## ") + title + QStringLiteral("\n\n")
@@ -280,7 +329,7 @@ QString leagueText(const LeagueOutcome &outcome, LeagueFormat format)
         for (const auto &group : groups) {
             QVector<QStringList> rows;
             for (const LeagueResult &r : group)
-                rows << leagueCells(r);
+                rows << leagueCells(r, limit);
             text += heading(titleOf(group)) + table(rows) + QLatin1Char('\n');
         }
         text += heading(overallTitle()) + table(overallRows);
