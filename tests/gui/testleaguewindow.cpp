@@ -2,8 +2,10 @@
 // sortable table, copies and saves its rows.
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,13 +13,57 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include "analysis/leaguewindow.h"
 #include "gui/modalhelper.h"
 #include "league/leaguereport.h"
+#include "mainwindow/velmo.h"
 #include "settings/appsettings.h"
 
 using lingbo::appSettings;
+
+namespace
+{
+
+QAction *findEntry(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->menu()) {
+            if (QAction *found = findEntry(a->menu(), text))
+                return found;
+        } else if (a->text() == text) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+// Right-clicks the window's background and triggers `entry` of the menu.
+void runEntry(QWidget *on, const QString &entry)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        seen = true;
+        if (QAction *a = findEntry(menu, entry))
+            a->trigger();
+        menu->close();
+    });
+    timer.start();
+    const QPoint local(5, 5);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, local, on->mapToGlobal(local));
+    QApplication::sendEvent(on, &e);
+    QVERIFY(seen);
+}
+
+} // namespace
 
 class TestLeagueWindow : public QObject
 {
@@ -82,6 +128,27 @@ private slots:
         QDir::setCurrent(m_oldCurrent);
         qunsetenv("LINGBO_PROGRAM_DIR");
         m_dir.reset();
+    }
+
+    // 更多分析 → 联赛 opens the window, in the program's chrome, on the article box.
+    void opensFromTheMainWindow()
+    {
+        appSettings().Lz = QStringLiteral("词");
+        appSettings().Lk = QStringLiteral("单字");
+        velmo w;
+        w.show();
+        w.findChild<QTextEdit *>("txt1")->setPlainText(QStringLiteral("中国 人\n好"));
+        runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("联赛"));
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *l = qobject_cast<LeagueWindow *>(top); l && l->isVisible())
+                m_window = l;
+        }
+        QVERIFY(m_window);
+        QCOMPARE(m_window->property("Form").toBool(), true);
+        QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+        race();
+        QCOMPARE(combo("ranking")->itemText(1), QStringLiteral("当前赛文（4字）"));
+        QCOMPARE(column(1), (QStringList{"单字", "词", "坏"}));
     }
 
     void currentArticleRanked()
