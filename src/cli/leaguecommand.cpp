@@ -59,6 +59,20 @@ extern "C" void onInterrupt(int)
     g_interrupted = true;
 }
 
+// Ctrl-C sets the flag while the command reads and races; the previous handler
+// comes back however the command ends.
+class InterruptFlag
+{
+public:
+    InterruptFlag() : m_previous(std::signal(SIGINT, onInterrupt)) { g_interrupted = false; }
+    ~InterruptFlag() { std::signal(SIGINT, m_previous); }
+    InterruptFlag(const InterruptFlag &) = delete;
+    InterruptFlag &operator=(const InterruptFlag &) = delete;
+
+private:
+    void (*m_previous)(int);
+};
+
 // The *.txt entries of a folder (ordered as the selectors list them), or the path
 // itself. Folders named *.txt are kept: they show as unreadable tables.
 QStringList expand(const QString &path)
@@ -141,6 +155,7 @@ int runLeague(const QStringList &args)
     if (a.has(QStringLiteral("symbols")) && !setup.base.symbolsOpen)
         err(QStringLiteral("cannot read %1 (--symbols): racing without it\n").arg(symbols));
 
+    const InterruptFlag interrupt;
     const QStringList tableArgs = a.values(QStringLiteral("tables"));
     const QStringList articleArgs = a.values(QStringLiteral("articles"));
     setup.tables = openLeagueTables(
@@ -165,17 +180,15 @@ int runLeague(const QStringList &args)
         return Refused;
     }
 
-    g_interrupted = false;
     control.cancel = &g_interrupted;
-    const auto previous = std::signal(SIGINT, onInterrupt);
     const bool terminal = isatty(STDERR_FILENO);
     if (terminal) {
         control.progress = [](int done, int total) {
             err(QStringLiteral("\r联赛 %1/%2").arg(done).arg(total));
         };
     }
-    const LeagueOutcome outcome = runLeague(setup, control);
-    std::signal(SIGINT, previous);
+    const LeagueOutcome outcome =
+        g_interrupted ? LeagueOutcome{{}, {}, true, false} : runLeague(setup, control);
     if (terminal)
         err(QStringLiteral("\n"));
     if (outcome.cancelled) {
