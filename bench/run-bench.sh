@@ -24,3 +24,5 @@ for extra in lingbo-bench-analysis lingbo-bench-tools lingbo-bench-gui; do
     "$bin/$extra"
   fi
 done
+echo "== lingbo-bench-keystats"
+"$bin/lingbo-bench-keystats" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt"
