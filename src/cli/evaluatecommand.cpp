@@ -1,13 +1,90 @@
 // lingbo-cli evaluate.
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include "analysis/evaluation.h"
+#include "analysis/evaluationreport.h"
 #include "cli.h"
 
 namespace lingbo::cli
 {
 
-int runEvaluate(const QStringList &)
+namespace
 {
-    err(QStringLiteral("evaluate: not available yet\n"));
-    return Usage;
+
+const char *const kEvaluateHelp =
+    "usage: lingbo-cli evaluate TABLE [--freq FILE | --article FILE] [--charset FILE]...\n"
+    "                           [--json]\n"
+    "\n"
+    "Judges a code table on its own (码表评测). Its single characters (CJK ideographs)\n"
+    "count; a table with a code ending in _ is read as a race table, any other in file\n"
+    "order as candidate order. Prints static duplicates by full and by shortest code for\n"
+    "GB2312, GB2312一级, 通用规范, 通用规范一级 and every --charset file (the ideographs\n"
+    "in it, named after the file), then, weighted by frequency: selection rates, code\n"
+    "lengths, the gain curve of short codes, speed equivalents and key heat.\n"
+    "\n"
+    "  --freq FILE      frequencies from lines \"text TAB number\"\n"
+    "  --article FILE   frequencies from the character counts of an article\n"
+    "                   (without either, only the static figures are given)\n"
+    "  --charset FILE   one more character set; may be repeated\n"
+    "  --json           the figures as JSON, unrounded (null where nothing weighs)\n";
+
+} // namespace
+
+int runEvaluate(const QStringList &args)
+{
+    const QString freqOption = QStringLiteral("freq"), articleOption = QStringLiteral("article");
+    const Args a(args, {freqOption, articleOption, QStringLiteral("charset")},
+                 {QStringLiteral("json"), QStringLiteral("help")});
+    int status = Ok;
+    if (!parseCommand(a, kEvaluateHelp, QStringLiteral("TABLE"), status))
+        return status;
+    if (a.has(freqOption) && a.has(articleOption)) {
+        err(QStringLiteral("--freq and --article exclude each other\n"));
+        return Usage;
+    }
+    QString table;
+    const QString tablePath = a.positional().first();
+    if (!readInput(tablePath, table)) {
+        err(QStringLiteral("cannot read the table %1\n").arg(tablePath));
+        return Usage;
+    }
+
+    CharFrequencies frequencies;
+    for (const QString &option : {freqOption, articleOption}) {
+        if (!a.has(option))
+            continue;
+        QString text;
+        const QString path = a.value(option);
+        if (!readInput(path, text)) {
+            err(QStringLiteral("cannot read %1 (--%2)\n").arg(path, option));
+            return Usage;
+        }
+        int skipped = 0;
+        frequencies = option == freqOption ? frequenciesFromList(text, &skipped)
+                                           : frequenciesFromArticle(text);
+        if (skipped > 0)
+            err(QStringLiteral("%1: %2 lines without \"text TAB number\" skipped\n")
+                    .arg(path)
+                    .arg(skipped));
+    }
+
+    QVector<CharSet> sets = standardCharSets();
+    for (const QString &path : a.values(QStringLiteral("charset"))) {
+        QString text;
+        if (!readInput(path, text)) {
+            err(QStringLiteral("cannot read the character set %1\n").arg(path));
+            return Usage;
+        }
+        sets.append(charSetFromText(QFileInfo(path).completeBaseName(), text));
+    }
+
+    const Evaluation ev = evaluateTable(table, frequencies, sets);
+    if (a.has(QStringLiteral("json")))
+        out(QString::fromUtf8(QJsonDocument(evaluationJson(ev)).toJson(QJsonDocument::Indented)));
+    else
+        out(evaluationReport(ev));
+    return Ok;
 }
 
 } // namespace lingbo::cli

@@ -1,13 +1,112 @@
-// lingbo-cli keystats.
+// lingbo-cli keystats: how each side's keys fall on the keyboard.
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "analysis/keystats.h"
+#include "analysis/keystatsreport.h"
+#include "analysis/keystream.h"
 #include "cli.h"
 
 namespace lingbo::cli
 {
 
-int runKeyStats(const QStringList &)
+namespace
 {
-    err(QStringLiteral("keystats: not available yet\n"));
-    return Usage;
+
+const char *const kKeyStatsHelp =
+    "usage: lingbo-cli keystats ARTICLE [options]\n"
+    "       lingbo-cli keystats --keys FILE [--json]\n"
+    "\n"
+    "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
+    "for standard input) as `race` does and describes each side's key stream (its key\n"
+    "sequence without the blanks between codes, _ as the space bar) on a US keyboard\n"
+    "typed with ten fingers: keys per row, finger and hand, the hands' bias, adjacent\n"
+    "key pairs by class, left-right alternations and runs of one key.\n"
+    "\n"
+    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"
+    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"
+    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
+    "  --rate X            keystrokes per second (default: the setting Jj)\n"
+    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
+    "  --keys FILE         describe a recorded key stream instead of racing: each\n"
+    "                      character is one key, a blank or _ the space bar, line\n"
+    "                      breaks are ignored; - reads standard input\n"
+    "  --json              one JSON object: \"champion\" and \"challenger\" (with --keys:\n"
+    "                      \"recorded\"), each with name, keys, rows, fingers, hands,\n"
+    "                      bias, pairs, pinkyInterference, rowJumps, alternations, runs\n"
+    "\n"
+    "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
+    "unreadable file.\n";
+
+void print(const QVector<QPair<QString, QJsonObject>> &json, const QStringList &texts, bool asJson)
+{
+    if (asJson) {
+        QJsonObject o;
+        for (const auto &side : json)
+            o.insert(side.first, side.second);
+        out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+    } else {
+        out(texts.join(QLatin1Char('\n')));
+    }
+}
+
+int recorded(const Args &a)
+{
+    if (!a.positional().isEmpty()) {
+        err(QStringLiteral("--keys takes the place of ARTICLE\n\n") +
+            QString::fromUtf8(kKeyStatsHelp));
+        return Usage;
+    }
+    const QString path = a.value(QStringLiteral("keys"));
+    QString text;
+    if (!readInput(path, text)) {
+        err(QStringLiteral("cannot read the key stream %1\n").arg(path));
+        return Usage;
+    }
+    const QString name = path == QLatin1String("-") ? QString() : QFileInfo(path).fileName();
+    const KeyStats stats = keyStats(recordedKeyStream(text));
+    print({{QStringLiteral("recorded"), keyStatsJson(name, stats)}},
+          {keyStatsText(name.isEmpty() ? QStringLiteral("键流") : name, stats)},
+          a.has(QStringLiteral("json")));
+    return Ok;
+}
+
+} // namespace
+
+int runKeyStats(const QStringList &args)
+{
+    const Args a(args, raceOptions() + QStringList{QStringLiteral("keys")},
+                 {QStringLiteral("json"), QStringLiteral("help")});
+    if (a.ok() && !a.has(QStringLiteral("help")) && a.has(QStringLiteral("keys")))
+        return recorded(a);
+    int status = Ok;
+    AppSettings s;
+    if (!parseCommand(a, kKeyStatsHelp, QStringLiteral("ARTICLE"), status, &s))
+        return status;
+    RaceSetup setup;
+    if (!prepareRace(a, s, setup, status))
+        return status;
+    const RaceOutcome race = runRace(setup);
+
+    QVector<QPair<QString, QJsonObject>> json;
+    QStringList texts;
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        const bool champion = side == Side::Champion;
+        const QString &name = setup.entrant(side).name;
+        if (race.side(side).end == PassEnd::KeySequenceTooLong)
+            err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "
+                               "stopped there and its stream is empty\n")
+                    .arg(name)
+                    .arg(kMaxKeySequence));
+        const KeyStats stats = keyStats(keyStream(race.side(side).tally.keySequence));
+        json.append({champion ? QStringLiteral("champion") : QStringLiteral("challenger"),
+                     keyStatsJson(name, stats)});
+        texts.append(keyStatsText(
+            (champion ? QStringLiteral("擂主 ") : QStringLiteral("擂客 ")) + name, stats));
+    }
+    print(json, texts, a.has(QStringLiteral("json")));
+    return Ok;
 }
 
 } // namespace lingbo::cli

@@ -1,4 +1,8 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 #include "cli.h"
 
@@ -29,12 +33,30 @@ const char *const kHelp =
     "\n"
     "lingbo-cli COMMAND --help describes each command's options.\n";
 
+// Commands that draw pictures: QPainter's text needs a QGuiApplication.
+bool drawsPictures(int argc, char **argv)
+{
+    static const char *const commands[] = {"heatmap"};
+    for (const char *c : commands)
+        if (argc > 1 && std::strcmp(argv[1], c) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsPictures(argc, argv)) {
+        // A script has no display to offer; pictures draw the same off screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
         (args.isEmpty() ? err : out)(QString::fromUtf8(kHelp));

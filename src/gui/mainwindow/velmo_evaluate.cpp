@@ -1,4 +1,18 @@
-// 更多分析 → 码表评测: opens its window.
+// 更多分析 → 码表评测: opens its window for the chosen contestants, weighted by the
+// article box.
 #include "velmo.h"
 
-void velmo::mbpcSlot() {}
+#include "ui_velmo.h"
+
+#include "analysis/evaluatewindow.h"
+#include "race/datafolders.h"
+
+void velmo::mbpcSlot()
+{
+    const QString champion = ui->comboBox_2->currentText();
+    const QString challenger = ui->comboBox_3->currentText();
+    auto *window = new EvaluateWindow({champion, lingbo::contestantPath(champion)},
+                                      {challenger, lingbo::contestantPath(challenger)}, article());
+    window->show();
+    window->evaluate();
+}

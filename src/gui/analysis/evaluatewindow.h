@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include "analysis/evaluation.h"
+#include "chrome/framelesswindow.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+// A contestant's table for the evaluation: its name as the selector shows it, and
+// its file.
+struct EvaluatedTable {
+    QString name;
+    QString path;
+};
+
+// 码表评测: the 擂主's and the 擂客's tables judged on their own, side by side,
+// weighted by the article's character counts or by a frequency file. The work runs
+// on a thread of its own; the window stays responsive and can be closed meanwhile.
+class EvaluateWindow : public FramelessWindow<QWidget>
+{
+    Q_OBJECT
+public:
+    EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTable &challenger,
+                   const QString &article, QWidget *parent = nullptr);
+
+    // What the last finished run gave, in side order (擂主, 擂客).
+    const QVector<lingbo::Evaluation> &results() const { return m_results; }
+
+public slots:
+    void evaluate();
+
+signals:
+    void evaluated();
+
+private slots:
+    void chooseFrequencyFile();
+
+private:
+    struct Outcome;
+    void showOutcome(const Outcome &outcome);
+    void showPictures();
+    void buildTitleBar();
+
+    EvaluatedTable m_tables[2];
+    QString m_article;
+    QVector<lingbo::Evaluation> m_results;
+    bool m_running = false;
+
+    QRadioButton *m_fromArticle = nullptr;
+    QRadioButton *m_fromFile = nullptr;
+    QLineEdit *m_frequencyFile = nullptr;
+    QPushButton *m_run = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_status = nullptr;
+    QTextEdit *m_reports[2] = {};
+    QLabel *m_chart = nullptr;
+    QLabel *m_heat[2] = {};
+};

@@ -1,0 +1,146 @@
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include "analysis/keystatswindow.h"
+#include "mainwindow/fixture.h"
+#include "mainwindow/velmo.h"
+
+using namespace lingbo::testing;
+
+namespace
+{
+
+KeyStatsWindow *openWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<KeyStatsWindow *>(w))
+            return window;
+    return nullptr;
+}
+
+// Picks `dir` in the next folder dialog.
+void chooseFolderNext(const QString &dir)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, dir] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        const QFileInfo folder(dir);
+        dialog->setDirectory(folder.absolutePath());
+        dialog->selectFile(folder.fileName());
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestKeyStatsWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<velmo> m_w;
+
+    void race(const QString &article)
+    {
+        m_w->findChild<QTextEdit *>(QStringLiteral("txt1"))->setPlainText(article);
+        ModalAnswer answer("btnCancel");
+        QTest::mouseClick(m_w->findChild<QPushButton *>(QStringLiteral("run")), Qt::LeftButton);
+        QVERIFY(answer.seen);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        initGuiResources();
+        m_folder = std::make_unique<ProgramFolder>();
+        freshSettings();
+        lingbo::applySkin(QStringLiteral("blue"));
+        m_w = std::make_unique<velmo>();
+        m_w->show();
+    }
+    void cleanupTestCase()
+    {
+        m_w.reset();
+        lingbo::applySkin(QString());
+    }
+
+    void needsARace()
+    {
+        ModalAnswer answer("btnOk");
+        m_w->jjtjSlot();
+        QVERIFY(answer.seen);
+        QCOMPARE(answer.text, QStringLiteral("编码区编码不能为空！"));
+        QVERIFY(!openWindow());
+    }
+
+    void showsTheLastRace()
+    {
+        race(QStringLiteral("中国人"));
+        m_w->jjtjSlot();
+        KeyStatsWindow *window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lab_Title"))->text(),
+                 QStringLiteral("击键统计"));
+        QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+        QTRY_VERIFY(window->isReady());
+
+        // Both keyboards, the difference, both load charts, in the skin's page colour.
+        for (const char *name :
+             {"championHeat", "challengerHeat", "differenceHeat", "fingerLoad", "rowLoad"}) {
+            const QLabel *label = window->findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(label && !label->pixmap()->isNull(), name);
+            QCOMPARE(label->pixmap()->toImage().pixelColor(1, 1), QColor("#EAF7FF"));
+        }
+        // 甲 types zg_ r_, 乙 z g r: the figures of both, side by side with the pictures.
+        const QString figures =
+            window->findChild<QTextEdit *>(QStringLiteral("figures"))->toPlainText();
+        QVERIFY2(figures.startsWith(QStringLiteral("擂主 甲\n键数：5\n")), qPrintable(figures));
+        QVERIFY(figures.contains(QStringLiteral("\n擂客 乙\n键数：3\n")));
+        QVERIFY(figures.contains(QStringLiteral("拇指 2（40.00%）")));
+        window->close();
+        QTRY_VERIFY(!openWindow());
+    }
+
+    void savesThePictures()
+    {
+        m_w->jjtjSlot();
+        KeyStatsWindow *window = openWindow();
+        QVERIFY(window);
+        auto *save = window->findChild<QPushButton *>(QStringLiteral("save"));
+        QCOMPARE(save->text(), QStringLiteral("保存图片"));
+        QTRY_VERIFY(save->isEnabled());
+
+        QTemporaryDir out;
+        QSignalSpy saved(window, &KeyStatsWindow::saved);
+        chooseFolderNext(out.path());
+        QTest::mouseClick(save, Qt::LeftButton);
+        // The folder is chosen; the pictures are written while the window stays live.
+        ModalAnswer answer("btnOk");
+        QTRY_COMPARE(saved.count(), 1);
+        QCOMPARE(saved.first().at(0).toBool(), true);
+        QTRY_VERIFY(answer.seen);
+        QCOMPARE(answer.text,
+                 QStringLiteral("图片已保存到 %1").arg(QDir::toNativeSeparators(out.path())));
+        for (const char *file : {"champion-heatmap.png", "challenger-heatmap.png",
+                                 "difference-heatmap.png", "finger-load.png", "row-load.png"}) {
+            const QImage image(QDir(out.path()).filePath(QLatin1String(file)));
+            QVERIFY2(!image.isNull(), file);
+            // Saved for print: white, not the skin's page.
+            QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+        }
+        window->close();
+    }
+};
+
+QTEST_MAIN(TestKeyStatsWindow)
+#include "testkeystatswindow.moc"

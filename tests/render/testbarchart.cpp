@@ -1,0 +1,105 @@
+#include <QGuiApplication>
+#include <QtTest>
+
+#include "render/barchart.h"
+
+using namespace lingbo;
+
+namespace
+{
+
+BarChart fingers()
+{
+    BarChart chart;
+    chart.title = QStringLiteral("手指负荷");
+    chart.categories =
+        QStringList{QStringLiteral("左小指"), QStringLiteral("左食指"), QStringLiteral("拇指")};
+    chart.series = {{QStringLiteral("擂主"), {8.5, 20.0, 17.25}},
+                    {QStringLiteral("擂客"), {4.0, 23.5, 0.0}}};
+    chart.unit = QStringLiteral("%");
+    return chart;
+}
+
+// The colour in the middle of a bar.
+QColor middle(const QImage &image, const QRectF &bar, qreal scale)
+{
+    return image.pixelColor((bar.center() * scale).toPoint());
+}
+
+} // namespace
+
+class TestBarChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void barsFollowTheValues_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("upright") << false << 1.0;
+        QTest::newRow("lying") << true << 1.0;
+        QTest::newRow("print") << false << 2.0;
+    }
+    void barsFollowTheValues()
+    {
+        QFETCH(bool, horizontal);
+        QFETCH(qreal, scale);
+        BarChart chart = fingers();
+        chart.horizontal = horizontal;
+        PictureStyle style;
+        style.scale = scale;
+        const BarChartLayout layout = barChartLayout(chart, style);
+        const QImage image = drawBarChart(chart, style);
+        QCOMPARE(image.size(), layout.size * scale);
+        // The axis starts at zero and ends at the round number above the highest value.
+        QCOMPARE(layout.axisLow, 0.0);
+        QCOMPARE(layout.axisHigh, 25.0);
+        QCOMPARE(layout.bars.size(), 2);
+        auto length = [&](int s, int c) {
+            const QRectF &r = layout.bars[s][c];
+            return horizontal ? r.width() : r.height();
+        };
+        const qreal full = horizontal ? layout.plot.width() : layout.plot.height();
+        QCOMPARE(length(0, 1), full * 20.0 / 25.0);
+        QCOMPARE(length(1, 1), full * 23.5 / 25.0);
+        QCOMPARE(length(1, 2), 0.0);
+        QVERIFY(layout.plot.contains(layout.bars[1][1]));
+        // The champion's bars take the first accent, the challenger's the second.
+        QCOMPARE(middle(image, layout.bars[0][1], scale), style.accent);
+        QCOMPARE(middle(image, layout.bars[1][1], scale), style.accent2);
+        // Groups do not overlap.
+        QVERIFY(!layout.bars[1][0].intersects(layout.bars[0][1]));
+    }
+
+    void negativeValuesGrowBelowZero()
+    {
+        BarChart chart;
+        chart.categories = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        chart.series = {{QStringLiteral("差"), {-3, 7}}};
+        const BarChartLayout layout = barChartLayout(chart, PictureStyle());
+        QCOMPARE(layout.axisLow, -4.0);
+        QCOMPARE(layout.axisHigh, 8.0);
+        QVERIFY(layout.bars[0][0].top() > layout.bars[0][1].bottom() - 0.5);
+    }
+
+    void moreSeriesTakeFurtherColours()
+    {
+        const PictureStyle style;
+        QCOMPARE(seriesColor(style, 0), style.accent);
+        QCOMPARE(seriesColor(style, 1), style.accent2);
+        QSet<QRgb> seen;
+        for (int i = 0; i < 8; ++i)
+            seen.insert(seriesColor(style, i).rgb());
+        QCOMPARE(seen.size(), 8);
+    }
+
+    void emptyChartIsDrawn()
+    {
+        const QImage image = drawBarChart(BarChart(), PictureStyle());
+        QVERIFY(!image.isNull());
+    }
+};
+
+QTEST_MAIN(TestBarChart)
+#include "testbarchart.moc"
