@@ -29,6 +29,8 @@ if [ -x "$bin/lingbo-bench-limit" ]; then
   "$bin/lingbo-bench-limit"
   "$bin/lingbo-bench-limit" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt"
 fi
+echo "== lingbo-bench-keystats"
+"$bin/lingbo-bench-keystats" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt"
 # The league on the sample contestants and built-in articles, serial and --jobs 2.
 bash scripts/make-sample-data.sh "${BUILD_DIR:-build}/bin" > /dev/null
 echo "== lingbo-bench-league"

@@ -37,6 +37,14 @@ const char *const kLimitHelp =
     "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
     "unreadable article or equivalents file.\n";
 
+// A route too long for one string (codes of millions of keys) is left out.
+QJsonValue routeJson(const Route &r)
+{
+    if (r.textLength() > kMaxKeySequence)
+        return QJsonValue(QJsonValue::Null);
+    return r.text();
+}
+
 double tenthsNumber(qint64 tenths)
 {
     return double(tenths) / 10;
@@ -53,11 +61,11 @@ QJsonObject sideJson(const SideLimit &s, int top)
     o.insert(QStringLiteral("minKeys"), s.minKeys.keys);
     o.insert(QStringLiteral("minKeysMissing"), s.minKeys.missing);
     o.insert(QStringLiteral("minKeysEquivalent"), tenthsNumber(s.minKeys.tenths));
-    o.insert(QStringLiteral("minKeysRoute"), s.minKeys.text());
+    o.insert(QStringLiteral("minKeysRoute"), routeJson(s.minKeys));
     o.insert(QStringLiteral("minEquivalent"), tenthsNumber(s.minEquivalent.tenths));
     o.insert(QStringLiteral("minEquivalentKeys"), s.minEquivalent.keys);
     o.insert(QStringLiteral("minEquivalentMissing"), s.minEquivalent.missing);
-    o.insert(QStringLiteral("minEquivalentRoute"), s.minEquivalent.text());
+    o.insert(QStringLiteral("minEquivalentRoute"), routeJson(s.minEquivalent));
     o.insert(QStringLiteral("efficiency"),
              s.raceKeys > 0 ? double(s.minKeys.keys) / double(s.raceKeys) : 0.0);
     QJsonObject pairs;

@@ -281,9 +281,11 @@ private slots:
             std::set<std::tuple<QString, int, qint64, qint64>> routes;
             for (const Enumerated &e : all)
                 routes.insert({e.text, e.missing, e.keys, e.tenths});
-            for (const Route *route : {&r.minKeys, &r.minEquivalent, &r.race})
+            for (const Route *route : {&r.minKeys, &r.minEquivalent, &r.race}) {
                 QVERIFY2(routes.count({route->text(), route->missing, route->keys, route->tenths}),
                          qPrintable(context + QStringLiteral(": ") + route->text()));
+                QCOMPARE(route->textLength(), qint64(route->text().size()));
+            }
 
             // The race's split presses exactly the race's keys.
             SideInput side;

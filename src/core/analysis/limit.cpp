@@ -42,6 +42,16 @@ QString Route::text(int fromPiece, int toPiece) const
     return s;
 }
 
+qint64 Route::textLength() const
+{
+    qint64 n = 0;
+    for (const RoutePiece &p : pieces) {
+        if (p.code >= 0 && !codes.at(p.code).isEmpty())
+            n += codes.at(p.code).size() + 1;
+    }
+    return std::max<qint64>(0, n - 1);
+}
+
 QString Route::pressedKeys() const
 {
     QString s;

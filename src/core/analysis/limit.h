@@ -62,6 +62,8 @@ struct Route {
     // and empty codes leave no trace.
     QString text() const { return text(0, pieces.size()); }
     QString text(int fromPiece, int toPiece) const;
+    // The length text() would have, without building it.
+    qint64 textLength() const;
     // The keys pressed, as keyStream() writes them.
     QString pressedKeys() const;
 };
