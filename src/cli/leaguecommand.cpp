@@ -87,8 +87,12 @@ QStringList expand(const QString &path)
     return files;
 }
 
-QStringList expandAll(const QStringList &paths)
+// The named paths, or every *.txt of the default folder when none is named (none
+// at all when that folder is missing).
+QStringList expandAll(const QStringList &paths, const QString &folder)
 {
+    if (paths.isEmpty())
+        return QFileInfo(folder).isDir() ? expand(folder) : QStringList();
     QStringList files;
     for (const QString &p : paths)
         files << expand(p);
@@ -158,10 +162,8 @@ int runLeague(const QStringList &args)
     const InterruptFlag interrupt;
     const QStringList tableArgs = a.values(QStringLiteral("tables"));
     const QStringList articleArgs = a.values(QStringLiteral("articles"));
-    setup.tables = openLeagueTables(
-        expandAll(tableArgs.isEmpty() ? QStringList{kContestantFolder} : tableArgs), control.jobs);
-    for (const QString &path :
-         expandAll(articleArgs.isEmpty() ? QStringList{kArticleFolder} : articleArgs)) {
+    setup.tables = openLeagueTables(expandAll(tableArgs, kContestantFolder), control.jobs);
+    for (const QString &path : expandAll(articleArgs, kArticleFolder)) {
         QString text;
         if (!readTextFile(path, text)) {
             err(QStringLiteral("cannot read the article %1: left out\n").arg(path));

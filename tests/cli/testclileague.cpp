@@ -113,6 +113,17 @@ private slots:
         QVERIFY(!r.value(QStringLiteral("perKeyEquivalentText")).toString().isEmpty());
     }
 
+    // Outside a program's folder there is nothing to race, not a row named after the
+    // missing folder.
+    void noDefaultFolders()
+    {
+        QString out, err;
+        QCOMPARE(lingbo::test::runCli(dir.filePath(QStringLiteral("其他")), {"league"}, &out, &err),
+                 1);
+        QCOMPARE(out, QString());
+        QCOMPARE(err, QStringLiteral("no table to race\n"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");
