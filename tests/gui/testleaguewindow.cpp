@@ -1,5 +1,6 @@
 // The league window on the offscreen platform: races off the GUI thread, ranks in a
 // sortable table, copies and saves its rows.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -183,6 +184,21 @@ private slots:
         QCOMPARE(column(1), (QStringList{"坏", "词", "单字"}));
         table()->sortByColumn(0, Qt::AscendingOrder);
         QCOMPARE(column(1), (QStringList{"单字", "词", "坏"}));
+    }
+
+    void limitAddsItsColumns()
+    {
+        open(QStringLiteral("中国人好"));
+        m_window->findChild<QCheckBox *>("limit")->setChecked(true);
+        race();
+        QVERIFY(m_window->outcome().withLimit);
+        QCOMPARE(table()->columnCount(), lingbo::leagueColumns(true).size());
+        QCOMPARE(table()->horizontalHeaderItem(4)->text(), QStringLiteral("理论码长"));
+        // 词 types 中国 zg_ 人 r_ 好 h_ (7 keys); 中国人好 at best zg_r_h_ too.
+        QCOMPARE(column(1).at(1), QStringLiteral("词"));
+        QCOMPARE(column(4).at(1), QStringLiteral("1.75"));
+        QVERIFY(m_window->shownRowsText().startsWith(
+            lingbo::leagueColumns(true).join(QLatin1Char('\t'))));
     }
 
     void copiesShownRows()

@@ -1,6 +1,7 @@
 #include "leaguewindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "analysis/equivalents.h"
 #include "analysis/leaguechart.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
@@ -46,21 +48,23 @@ public:
     }
 };
 
-QVariant sortKey(int column, const QString &cell)
+QVariant sortKey(const QString &column, const QString &cell)
 {
-    if (column == 1 || column == 10)
+    if (column == QStringLiteral("输入法") || column == QStringLiteral("标记"))
         return cell;
     if (cell.isEmpty() || cell == QLatin1String("-"))
-        return column == 0 ? 1e12 : -1.0; // unranked rows last by place, lowest by figure
+        return column == QStringLiteral("名次") ? 1e12 : -1.0; // unranked: last by place
     QString number = cell;
     number.remove(QLatin1Char('*')).remove(QLatin1Char('%'));
     return number.toDouble();
 }
 
 // Tables and articles are read on the worker too: large tables take a moment.
-LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle, bool all)
+LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle, bool all,
+                      bool limit)
 {
     LeagueSetup setup;
+    setup.equivalents = limit ? &Equivalents::builtIn() : nullptr;
     setup.base = raceSetup(settings);
     setup.base.rate = clampRate(settings.Jj);
     openSymbols(setup.base, symbolFilePath());
@@ -150,12 +154,16 @@ void LeagueWindow::buildWidgets()
     m_scope->addItems({QStringLiteral("当前赛文"), QStringLiteral("全部自带文本")});
     m_start = new QPushButton(QStringLiteral("开赛"), main);
     m_start->setObjectName(QStringLiteral("start"));
+    m_limit = new QCheckBox(QStringLiteral("理论极限"), main);
+    m_limit->setObjectName(QStringLiteral("limit"));
+    m_limit->setToolTip(QStringLiteral("另算理论码长与码均当量（较慢）"));
     m_cancelButton = new QPushButton(QStringLiteral("取消"), main);
     m_cancelButton->setObjectName(QStringLiteral("cancel"));
     m_progress = new QProgressBar(main);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setFormat(QStringLiteral("%v/%m"));
     controls->addWidget(m_scope);
+    controls->addWidget(m_limit);
     controls->addWidget(m_start);
     controls->addWidget(m_cancelButton);
     controls->addWidget(m_progress, 1);
@@ -210,6 +218,7 @@ void LeagueWindow::setRunning(bool running)
 {
     m_start->setEnabled(!running);
     m_scope->setEnabled(!running);
+    m_limit->setEnabled(!running);
     m_cancelButton->setEnabled(running);
     const bool rows = !running && !m_outcome.overall.isEmpty();
     m_ranking->setEnabled(rows);
@@ -222,6 +231,7 @@ void LeagueWindow::start()
     if (m_thread)
         return;
     const bool all = m_scope->currentIndex() == 1;
+    const bool limit = m_limit->isChecked();
     if (!all && m_currentArticle.isEmpty()) {
         frmMessageBox box;
         box.setContent(QStringLiteral("赛文不能为空！"), frmMessageBox::Information);
@@ -235,8 +245,8 @@ void LeagueWindow::start()
     setRunning(true);
     const AppSettings settings = appSettings();
     const QString article = m_currentArticle;
-    m_thread = QThread::create([this, settings, article, all] {
-        const LeagueSetup setup = readSetup(settings, article, all);
+    m_thread = QThread::create([this, settings, article, all, limit] {
+        const LeagueSetup setup = readSetup(settings, article, all, limit);
         LeagueControl control;
         control.jobs = QThread::idealThreadCount();
         control.cancel = &m_cancel;
@@ -295,22 +305,25 @@ void LeagueWindow::showRanking(int index)
     QVector<QStringList> rows;
     if (index <= 0) {
         for (const LeagueOverall &o : qAsConst(m_outcome.overall))
-            rows << leagueCells(o);
+            rows << leagueCells(o, m_outcome.withLimit);
     } else {
         const int article = m_ranking->itemData(index).toInt();
         for (const LeagueResult &r : qAsConst(m_outcome.results)) {
             if (r.article == article)
-                rows << leagueCells(r);
+                rows << leagueCells(r, m_outcome.withLimit);
         }
     }
+    const QStringList columns = leagueColumns(m_outcome.withLimit);
     m_table->setSortingEnabled(false);
     m_table->clearContents();
+    m_table->setColumnCount(columns.size());
+    m_table->setHorizontalHeaderLabels(columns);
     m_table->setRowCount(rows.size());
     bool missing = false;
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < rows.at(row).size(); ++column) {
             const QString &cell = rows.at(row).at(column);
-            m_table->setItem(row, column, new SortItem(cell, sortKey(column, cell)));
+            m_table->setItem(row, column, new SortItem(cell, sortKey(columns.at(column), cell)));
         }
         missing = missing || rows.at(row).at(0).endsWith(QLatin1Char('*'));
     }
@@ -344,7 +357,7 @@ void LeagueWindow::showChart()
 
 QString LeagueWindow::shownRowsText() const
 {
-    QString text = leagueColumns().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QString text = leagueColumns(m_outcome.withLimit).join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int row = 0; row < m_table->rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < m_table->columnCount(); ++column) {

@@ -7,6 +7,7 @@
 #include "chrome/framelesswindow.h"
 #include "league/league.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -55,6 +56,7 @@ private:
     QThread *m_thread = nullptr;
 
     QComboBox *m_scope = nullptr;
+    QCheckBox *m_limit = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QProgressBar *m_progress = nullptr;
