@@ -62,7 +62,7 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     setObjectName(QStringLiteral("LimitWindow"));
     setWindowTitle(QStringLiteral("理论极限"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1100, 720);
+    resize(1100, 860);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
