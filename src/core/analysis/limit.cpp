@@ -9,6 +9,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "analysis/equivalents.h"
@@ -519,7 +520,8 @@ Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents)
 QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Route &limit)
 {
     const QVector<RoutePiece> &a = race.pieces, &b = limit.pieces;
-    QHash<QString, int> groupOf;
+    QHash<QString, int> groupOf;   // by text and codes as written
+    QHash<QString, int> groupById; // by text and code numbers
     QVector<LostKeys> groups;
     int ia = 0, ib = 0;
     while (ia < a.size() && ib < b.size()) {
@@ -541,17 +543,33 @@ QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Rout
         ++ib;
         if (raceKeys <= limitKeys)
             continue;
-        LostKeys k;
-        k.text = article.mid(start, endA - start);
-        k.raceCodes = race.text(a0, ia);
-        k.limitCodes = limit.text(b0, ib);
-        const QString key =
-            k.text + QLatin1Char('\t') + k.raceCodes + QLatin1Char('\t') + k.limitCodes;
-        auto it = groupOf.find(key);
-        if (it == groupOf.end()) {
+        // Stretches are told apart by their codes' numbers first: writing out codes
+        // of millions of keys for every place would cost more than the whole search.
+        QString idKey = article.mid(start, endA - start);
+        for (const auto &[route, from, to] :
+             {std::make_tuple(&race, a0, ia), std::make_tuple(&limit, b0, ib)}) {
+            idKey += QLatin1Char('\t');
+            for (int i = from; i < to; ++i) {
+                const quint32 code = quint32(route->pieces[i].code);
+                idKey += QChar(ushort(code >> 16));
+                idKey += QChar(ushort(code & 0xFFFF));
+            }
+        }
+        auto it = groupById.find(idKey);
+        if (it == groupById.end()) {
+            LostKeys k;
+            k.text = article.mid(start, endA - start);
+            k.raceCodes = race.text(a0, ia);
+            k.limitCodes = limit.text(b0, ib);
             k.firstPosition = start;
-            it = groupOf.insert(key, groups.size());
-            groups.append(k);
+            const QString textKey =
+                k.text + QLatin1Char('\t') + k.raceCodes + QLatin1Char('\t') + k.limitCodes;
+            auto byText = groupOf.find(textKey);
+            if (byText == groupOf.end()) {
+                byText = groupOf.insert(textKey, groups.size());
+                groups.append(k);
+            }
+            it = groupById.insert(idKey, byText.value());
         }
         LostKeys &g = groups[it.value()];
         ++g.count;
@@ -585,7 +603,9 @@ SideLimit sideLimit(const RaceSetup &setup, const RaceOutcome &race, Side side,
     s.raceTenths = streamTenths(keyStream(t.keySequence), equivalents, &s.uncoveredPairs);
     s.minKeys = routes.minKeys;
     s.minEquivalent = routes.minEquivalent;
-    s.lostKeys = lostKeys(setup.article, routes.race, routes.minKeys);
+    s.raceFinished = race.side(side).end == PassEnd::Figures;
+    if (s.raceFinished)
+        s.lostKeys = lostKeys(setup.article, routes.race, routes.minKeys);
     return s;
 }
 

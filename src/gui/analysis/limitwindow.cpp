@@ -274,7 +274,8 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
                        {s.raceTenths, s.minKeys.tenths, s.minEquivalent.tenths});
 
     const int shown = std::min(s.lostKeys.size(), kShownLostLines);
-    p.lostTitle->setText(shown < s.lostKeys.size()
+    p.lostTitle->setText(!s.raceFinished ? QStringLiteral("赛码没有算完，不比较失分点")
+                         : shown < s.lostKeys.size()
                              ? QStringLiteral("失分点 %1 种（显示失键最多的 %2 种）")
                                    .arg(s.lostKeys.size())
                                    .arg(shown)
