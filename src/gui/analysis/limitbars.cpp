@@ -8,7 +8,7 @@
 LimitBars::LimitBars(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMaximumHeight(220); // the lost-keys table below needs the room more
+    setMaximumHeight(250); // the lost-keys table below needs the room more
 }
 
 void LimitBars::setFigures(const std::array<qint64, 3> &keys, const std::array<qint64, 3> &tenths)

@@ -199,7 +199,7 @@ QWidget *LimitWindow::buildPane(Side side)
     p.figures->setVerticalHeaderLabels(
         {QStringLiteral("赛码"), QStringLiteral("最少键数"), QStringLiteral("最少当量")});
     p.figures->verticalHeader()->setVisible(true);
-    p.figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    p.figures->setTextElideMode(Qt::ElideNone);
     p.figures->setFocusPolicy(Qt::NoFocus);
     p.figures->setSelectionMode(QAbstractItemView::NoSelection);
     p.figures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
