@@ -29,3 +29,5 @@ if [ -x "$bin/lingbo-bench-limit" ]; then
   "$bin/lingbo-bench-limit"
   "$bin/lingbo-bench-limit" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt"
 fi
+echo "== lingbo-bench-keystats"
+"$bin/lingbo-bench-keystats" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt"

@@ -31,7 +31,8 @@ const char *const kKeyStatsHelp =
     "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
     "  --keys FILE         describe a recorded key stream instead of racing: each\n"
     "                      character is one key, a blank or _ the space bar, line\n"
-    "                      breaks are ignored; - reads standard input\n"
+    "                      breaks are ignored; - reads standard input; takes no\n"
+    "                      ARTICLE and no race option\n"
     "  --json              one JSON object: \"champion\" and \"challenger\" (with --keys:\n"
     "                      \"recorded\"), each with name, keys, rows, fingers, hands,\n"
     "                      bias, pairs, pinkyInterference, rowJumps, alternations, runs\n"
@@ -53,8 +54,12 @@ void print(const QVector<QPair<QString, QJsonObject>> &json, const QStringList &
 
 int recorded(const Args &a)
 {
-    if (!a.positional().isEmpty()) {
-        err(QStringLiteral("--keys takes the place of ARTICLE\n\n") +
+    // A recorded stream has no race: race options with it are a mistake worth hearing of.
+    bool raceOption = false;
+    for (const QString &option : raceOptions())
+        raceOption = raceOption || a.has(option);
+    if (!a.positional().isEmpty() || raceOption) {
+        err(QStringLiteral("--keys takes the place of ARTICLE and the race options\n\n") +
             QString::fromUtf8(kKeyStatsHelp));
         return Usage;
     }

@@ -21,6 +21,8 @@ constexpr qreal kBar = 24;         // thickness of one bar
 constexpr qreal kGroupGap = 14;    // between two categories' groups
 constexpr qreal kPlotLength = 300; // the value axis' length at least
 constexpr int kLabelPx = 11;
+// Values beyond this are drawn at it, so that the axis and its steps stay finite.
+constexpr double kLargest = 1e15;
 constexpr int kValuePx = 9;
 
 double niceStep(double span)
@@ -32,6 +34,15 @@ double niceStep(double span)
     const double norm = raw / mag;
     const double f = norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10;
     return f * mag;
+}
+
+QVector<double> ticks(double low, double high, double step)
+{
+    QVector<double> v;
+    const int count = int(std::lround((high - low) / step));
+    for (int i = 0; i <= std::min(count, 20); ++i)
+        v.append(low + i * step);
+    return v;
 }
 
 QString number(double v, double step)
@@ -65,8 +76,8 @@ Geometry geometry(const BarChart &chart, const PictureStyle &style)
     for (const BarSeries &s : chart.series)
         for (int c = 0; c < std::min(categories, int(s.values.size())); ++c)
             if (std::isfinite(s.values[c])) {
-                low = std::min(low, s.values[c]);
-                high = std::max(high, s.values[c]);
+                low = std::min(low, std::max(s.values[c], -kLargest));
+                high = std::max(high, std::min(s.values[c], kLargest));
             }
     g.step = niceStep(high - low);
     l.axisLow = std::floor(low / g.step) * g.step;
@@ -76,7 +87,7 @@ Geometry geometry(const BarChart &chart, const PictureStyle &style)
 
     const QFontMetricsF label(pictureFont(style, kLabelPx, false));
     qreal tickWidth = 0;
-    for (double v = l.axisLow; v <= l.axisHigh + g.step / 2; v += g.step)
+    for (double v : ticks(l.axisLow, l.axisHigh, g.step))
         tickWidth = std::max(tickWidth, label.horizontalAdvance(number(v, g.step) + chart.unit));
     qreal categoryWidth = 0;
     for (const QString &c : chart.categories)
@@ -114,8 +125,7 @@ Geometry geometry(const BarChart &chart, const PictureStyle &style)
         l.bars[s].resize(categories);
         for (int c = 0; c < categories; ++c) {
             double v = c < chart.series[s].values.size() ? chart.series[s].values[c] : 0;
-            if (!std::isfinite(v))
-                v = 0;
+            v = std::isfinite(v) ? std::clamp(v, -kLargest, kLargest) : 0;
             const qreal a = along(0);
             const qreal b = along(v);
             const qreal offset = c * group + kGroupGap / 2 + s * kBar;
@@ -180,7 +190,7 @@ QImage drawBarChart(const BarChart &chart, const PictureStyle &style)
 
     // Grid lines and their values.
     const double span = l.axisHigh - l.axisLow;
-    for (double v = l.axisLow; v <= l.axisHigh + g.step / 2; v += g.step) {
+    for (double v : ticks(l.axisLow, l.axisHigh, g.step)) {
         const qreal f = qreal((v - l.axisLow) / span);
         const QString text = number(v, g.step) + chart.unit;
         p.setPen(QPen(style.grid, 1));

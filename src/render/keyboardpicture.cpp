@@ -138,8 +138,8 @@ QString valueText(const KeyboardHeat &heat, double v)
     // Small shares keep two decimals so that they do not read as nothing.
     const double percent = v * 100;
     QString text = QString::number(percent, 'f', std::abs(percent) < 1 ? 2 : 1);
-    if (text.toDouble() == 0)
-        return QString::number(0.0, 'f', 2) + QLatin1Char('%'); // no "-0.00%"
+    if (text.toDouble() == 0) // a key pressed a few times is not "0.00%"; no "-0.00%" either
+        return v > 0 && !heat.diverging ? QStringLiteral("<0.01%") : QStringLiteral("0.00%");
     if (heat.diverging && v > 0)
         text.prepend(QLatin1Char('+'));
     return text + QLatin1Char('%');

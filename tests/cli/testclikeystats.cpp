@@ -103,6 +103,8 @@ private slots:
         QTest::newRow("no article") << QStringList{"keystats"} << 2;
         QTest::newRow("article and keys")
             << QStringList{"keystats", "article.txt", "--keys", "hello.txt"} << 2;
+        QTest::newRow("keys and a table")
+            << QStringList{"keystats", "--keys", "hello.txt", "--champion", "z.txt"} << 2;
         QTest::newRow("unreadable keys") << QStringList{"keystats", "--keys", "none.txt"} << 2;
         QTest::newRow("unreadable article") << QStringList{"keystats", "none.txt"} << 2;
         QTest::newRow("empty article") << QStringList{"keystats", "-"} << 1;

@@ -101,6 +101,15 @@ private slots:
             QVERIFY2(label && !label->pixmap()->isNull(), name);
             QCOMPARE(label->pixmap()->toImage().pixelColor(1, 1), QColor("#EAF7FF"));
         }
+        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("progress"))->isVisible());
+        // Another skin, the pictures follow.
+        lingbo::applySkin(QStringLiteral("dev"));
+        QTRY_COMPARE(window->findChild<QLabel *>(QStringLiteral("rowLoad"))
+                         ->pixmap()
+                         ->toImage()
+                         .pixelColor(1, 1),
+                     QColor("#CFDDEE"));
+        lingbo::applySkin(QStringLiteral("blue"));
         // 甲 types zg_ r_, 乙 z g r: the figures of both, side by side with the pictures.
         const QString figures =
             window->findChild<QTextEdit *>(QStringLiteral("figures"))->toPlainText();

@@ -94,10 +94,26 @@ private slots:
         QCOMPARE(seen.size(), 8);
     }
 
-    void emptyChartIsDrawn()
+    void oddValuesAreDrawn_data()
     {
-        const QImage image = drawBarChart(BarChart(), PictureStyle());
-        QVERIFY(!image.isNull());
+        QTest::addColumn<QVector<double>>("values");
+        QTest::newRow("no bars") << QVector<double>{};
+        QTest::newRow("all zero") << QVector<double>{0, 0};
+        QTest::newRow("not numbers") << QVector<double>{qQNaN(), qInf(), -qInf()};
+        QTest::newRow("huge") << QVector<double>{1e308, -1e308};
+        QTest::newRow("tiny") << QVector<double>{1e-300, 2e-300};
+    }
+    void oddValuesAreDrawn()
+    {
+        QFETCH(QVector<double>, values);
+        BarChart chart;
+        for (int i = 0; i < values.size(); ++i)
+            chart.categories << QString::number(i);
+        chart.series = {{QStringLiteral("x"), values}};
+        const BarChartLayout layout = barChartLayout(chart, PictureStyle());
+        QVERIFY(std::isfinite(layout.axisLow) && std::isfinite(layout.axisHigh));
+        QVERIFY(layout.axisHigh > layout.axisLow);
+        QVERIFY(!drawBarChart(chart, PictureStyle()).isNull());
     }
 };
 

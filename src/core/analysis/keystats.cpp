@@ -33,11 +33,28 @@ struct Layout {
     }
 };
 
+// Built before main, so the lookups in the loop need no guard.
+const Layout kLayout;
+const KeyPlace kOther;
+
 const KeyPlace &placeOf(QChar key)
 {
-    static const Layout layout;
-    static const KeyPlace other;
-    return key.unicode() < 128 ? layout.ascii[key.unicode()] : other;
+    return key.unicode() < 128 ? kLayout.ascii[key.unicode()] : kOther;
+}
+
+PairClass classify(QChar a, const KeyPlace &pa, QChar b, const KeyPlace &pb)
+{
+    if (pa.row == KeyRow::Other || pb.row == KeyRow::Other)
+        return PairClass::Other;
+    if (a == b)
+        return PairClass::SameKey;
+    if (pa.row == KeyRow::Space || pb.row == KeyRow::Space)
+        return PairClass::Thumb;
+    if (pa.finger == pb.finger)
+        return PairClass(int(PairClass::SameFinger0) + std::abs(int(pa.row) - int(pb.row)));
+    if (handOf(pa.finger) == handOf(pb.finger))
+        return PairClass::SameHand;
+    return PairClass::OtherHand;
 }
 
 bool isPinky(Finger f)
@@ -79,19 +96,7 @@ Hand handOf(Finger finger)
 
 PairClass pairClassOf(QChar a, QChar b)
 {
-    const KeyPlace &pa = placeOf(a);
-    const KeyPlace &pb = placeOf(b);
-    if (pa.row == KeyRow::Other || pb.row == KeyRow::Other)
-        return PairClass::Other;
-    if (a == b)
-        return PairClass::SameKey;
-    if (pa.row == KeyRow::Space || pb.row == KeyRow::Space)
-        return PairClass::Thumb;
-    if (pa.finger == pb.finger)
-        return PairClass(int(PairClass::SameFinger0) + std::abs(int(pa.row) - int(pb.row)));
-    if (handOf(pa.finger) == handOf(pb.finger))
-        return PairClass::SameHand;
-    return PairClass::OtherHand;
+    return classify(a, placeOf(a), b, placeOf(b));
 }
 
 const QStringList &keyRowNames()
@@ -141,9 +146,11 @@ KeyStats keyStats(const QString &stream)
     // them all in the pair and window tests.
     const QChar otherKey(0xFFFF);
     QChar previous;
+    const KeyPlace *previousPlace = &kOther;
     Hand hand1 = Hand::None; // the hands of the two keys before this one
     Hand hand2 = Hand::None;
     qint64 run = 0; // length of the current run of one key
+    std::array<qint64, 128> perKey{};
     auto closeRun = [&s, &run] {
         if (run >= 2)
             ++s.runs[size_t(std::min<qint64>(run, 5) - 2)];
@@ -158,7 +165,7 @@ KeyStats keyStats(const QString &stream)
         if (place.row == KeyRow::Other)
             key = otherKey;
         else
-            ++s.perKey[key];
+            ++perKey[key.unicode()]; // every key of the keyboard is ASCII
         ++s.keys;
         bump(s.rows, place.row);
         bump(s.fingers, place.finger);
@@ -167,14 +174,14 @@ KeyStats keyStats(const QString &stream)
             ++s.hands[size_t(hand)];
 
         if (s.keys > 1) {
-            const PairClass c = pairClassOf(previous, key);
+            const PairClass c = classify(previous, *previousPlace, key, place);
             bump(s.pairs, c);
             if (c == PairClass::SameHand) {
-                const Finger f = fingerOf(previous);
+                const Finger f = previousPlace->finger;
                 if ((isPinky(f) && isRingOrMiddle(place.finger)) ||
                     (isPinky(place.finger) && isRingOrMiddle(f)))
                     ++s.pinkyInterference;
-                if (std::abs(int(rowOf(previous)) - int(place.row)) >= 2)
+                if (std::abs(int(previousPlace->row) - int(place.row)) >= 2)
                     ++s.rowJumps;
             }
         }
@@ -188,8 +195,12 @@ KeyStats keyStats(const QString &stream)
         hand2 = hand1;
         hand1 = hand;
         previous = key;
+        previousPlace = &place;
     }
     closeRun();
+    for (int c = 0; c < 128; ++c)
+        if (perKey[size_t(c)] > 0)
+            s.perKey.insert(QChar(c), perKey[size_t(c)]);
     return s;
 }
 

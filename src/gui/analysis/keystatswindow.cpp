@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -34,6 +35,13 @@ QString heading(const lingbo::NamedKeyStats &side)
     return side.role + QLatin1Char(' ') + side.name;
 }
 
+bool sameStyle(const lingbo::PictureStyle &a, const lingbo::PictureStyle &b)
+{
+    return a.background == b.background && a.foreground == b.foreground && a.grid == b.grid &&
+           a.accent == b.accent && a.accent2 == b.accent2 && a.fontFamily == b.fontFamily &&
+           a.scale == b.scale;
+}
+
 bool writePictures(const QVector<lingbo::NamedPicture> &pictures, const QString &dir)
 {
     if (!QDir().mkpath(dir))
@@ -57,11 +65,14 @@ KeyStatsWindow::KeyStatsWindow(const Side &champion, const Side &challenger, QWi
     lingbo::applyDialogChrome(this, lingbo::DialogFrame::SystemMenu);
 
     connect(&m_watcher, &QFutureWatcher<Results>::finished, this, &KeyStatsWindow::showResults);
+    connect(&m_drawWatcher, &QFutureWatcher<QVector<lingbo::NamedPicture>>::finished, this,
+            [this] { showPictures(m_drawWatcher.result()); });
     connect(&m_saveWatcher, &QFutureWatcher<bool>::finished, this,
             [this] { showSaved(m_saveWatcher.result(), m_saveDir); });
 
     // The skin is read here, on the GUI thread; the worker only draws.
-    const lingbo::PictureStyle style = lingbo::skinPictureStyle(this);
+    m_style = lingbo::skinPictureStyle(this);
+    const lingbo::PictureStyle style = m_style;
     lingbo::NamedKeyStats z = m_champion;
     lingbo::NamedKeyStats k = m_challenger;
     const QString zKeys = champion.keySequence;
@@ -83,6 +94,7 @@ KeyStatsWindow::~KeyStatsWindow()
 {
     // The workers hold copies of everything they need; only their results are dropped.
     m_watcher.waitForFinished();
+    m_drawWatcher.waitForFinished();
     m_saveWatcher.waitForFinished();
 }
 
@@ -119,6 +131,11 @@ void KeyStatsWindow::buildWidgets()
     m_status = new QLabel(QStringLiteral("统计中……"), main);
     m_status->setObjectName(QStringLiteral("status"));
     mainLayout->addWidget(m_status);
+    m_progress = new QProgressBar(main);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 0); // busy: one pass has no steps worth counting
+    m_progress->setTextVisible(false);
+    mainLayout->addWidget(m_progress);
 
     auto *scroll = new QScrollArea(main);
     scroll->setWidgetResizable(true);
@@ -168,15 +185,45 @@ void KeyStatsWindow::showResults()
     const Results r = m_watcher.result();
     m_champion = r.champion;
     m_challenger = r.challenger;
-    for (int i = 0; i < m_pictures.size() && i < r.pictures.size(); ++i) {
-        m_pictures[i]->setPixmap(QPixmap::fromImage(r.pictures[i].image));
-        m_pictures[i]->setToolTip(r.pictures[i].caption);
-    }
+    showPictures(r.pictures);
     m_figures->setPlainText(r.figures);
     m_status->hide();
+    m_progress->hide();
     m_save->setEnabled(true);
     m_ready = true;
+    redraw();
     emit ready();
+}
+
+void KeyStatsWindow::showPictures(const QVector<lingbo::NamedPicture> &pictures)
+{
+    for (int i = 0; i < m_pictures.size() && i < pictures.size(); ++i) {
+        m_pictures[i]->setPixmap(QPixmap::fromImage(pictures[i].image));
+        m_pictures[i]->setToolTip(pictures[i].caption);
+    }
+    // The skin may have changed again while these were drawn.
+    redraw();
+}
+
+void KeyStatsWindow::redraw()
+{
+    if (!m_ready || m_drawWatcher.isRunning())
+        return;
+    const lingbo::PictureStyle style = lingbo::skinPictureStyle(this);
+    if (sameStyle(style, m_style))
+        return;
+    m_style = style;
+    const lingbo::NamedKeyStats z = m_champion;
+    const lingbo::NamedKeyStats k = m_challenger;
+    m_drawWatcher.setFuture(
+        QtConcurrent::run([z, k, style] { return lingbo::keyStatsPictures(z, k, style); }));
+}
+
+void KeyStatsWindow::changeEvent(QEvent *event)
+{
+    FramelessWindow<QWidget>::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        redraw();
 }
 
 void KeyStatsWindow::on_save_clicked()

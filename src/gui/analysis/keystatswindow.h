@@ -9,6 +9,7 @@
 #include "render/keystatspictures.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTextEdit;
 
@@ -37,6 +38,10 @@ signals:
     void ready();
     void saved(bool ok, const QString &dir);
 
+protected:
+    // A new skin redraws the pictures in its colours.
+    void changeEvent(QEvent *event) override;
+
 private slots:
     void on_save_clicked();
 
@@ -50,16 +55,21 @@ private:
 
     void buildWidgets();
     void showResults();
+    void showPictures(const QVector<lingbo::NamedPicture> &pictures);
+    void redraw();
     void showSaved(bool ok, const QString &dir);
 
     lingbo::NamedKeyStats m_champion;
     lingbo::NamedKeyStats m_challenger;
     QFutureWatcher<Results> m_watcher;
+    QFutureWatcher<QVector<lingbo::NamedPicture>> m_drawWatcher;
     QFutureWatcher<bool> m_saveWatcher;
+    lingbo::PictureStyle m_style; // the style the pictures shown were drawn in
     QString m_saveDir;
     bool m_ready = false;
 
     QLabel *m_status = nullptr;
+    QProgressBar *m_progress = nullptr;
     QVector<QLabel *> m_pictures; // in the order of keyStatsPictures
     QTextEdit *m_figures = nullptr;
     QPushButton *m_save = nullptr;
