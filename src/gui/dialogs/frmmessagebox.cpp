@@ -18,7 +18,7 @@ frmMessageBox::~frmMessageBox()
     delete ui;
 }
 
-void frmMessageBox::setContent(const QString &text, int kind)
+void frmMessageBox::setContent(const QString &text, Kind kind)
 {
     const auto picture = [this](const char *name) {
         ui->labIcoMain->setStyleSheet(

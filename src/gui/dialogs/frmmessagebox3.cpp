@@ -20,9 +20,9 @@ frmMessageBox3::~frmMessageBox3()
     delete ui;
 }
 
-void frmMessageBox3::setContent(const QString &text, int kind)
+void frmMessageBox3::setContent(const QString &text, Kind kind)
 {
-    if (kind == 0)
+    if (kind == Sponsor)
         ui->lab_Title->setText(QStringLiteral("扫描二维码完成赞助(感谢支持！)"));
     ui->labInfo->setText(text);
     setWindowTitle(ui->lab_Title->text());

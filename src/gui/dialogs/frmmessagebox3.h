@@ -17,7 +17,10 @@ public:
     explicit frmMessageBox3(QWidget *parent = nullptr);
     ~frmMessageBox3() override;
 
-    void setContent(const QString &text, int kind);
+    // Only Sponsor titles the box; any other kind keeps the form's title.
+    enum Kind : int { Sponsor = 0 };
+
+    void setContent(const QString &text, Kind kind);
 
     // Where the picture is drawn, in the box's coordinates, whatever its own size.
     static QRect pictureRect() { return QRect(40, 40, 248, 245); }

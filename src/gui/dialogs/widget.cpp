@@ -114,7 +114,7 @@ bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
         const lingbo::ImportResult imported = lingbo::importRimeDict(sourcePath);
         if (!imported.ok()) {
             frmMessageBox box;
-            box.setContent(imported.error, 2);
+            box.setContent(imported.error, frmMessageBox::Error);
             box.exec();
             return false;
         }

@@ -203,18 +203,20 @@ void velmo::infoRecv(const QString &name)
 
 // ---- shared by the commands ----------------------------------------------------
 
-void velmo::showBusyCaption(const QString &caption)
+velmo::BusyCaption::BusyCaption(velmo *window, const QString &caption) : m_window(window)
 {
-    ui->run->setText(caption);
+    m_window->ui->run->setText(caption);
     QElapsedTimer clock;
     clock.start();
     while (clock.nsecsElapsed() < 1000000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
 }
 
-void velmo::restoreCaption()
+void velmo::BusyCaption::end()
 {
-    ui->run->setText(kRunCaption);
+    if (m_window)
+        m_window->ui->run->setText(kRunCaption);
+    m_window = nullptr;
 }
 
 QString velmo::triggeringText() const

@@ -146,9 +146,20 @@ private:
     void fillPanel(lingbo::Side side);
     void initChrome();
 
-    // Shows the caption on 开赛 and lets it paint before the work starts.
-    void showBusyCaption(const QString &caption);
-    void restoreCaption();
+    // Shows a caption on 开赛 while a command works, lets it paint before the work
+    // starts, and puts 开赛 back at end() or when it goes out of scope.
+    class BusyCaption
+    {
+    public:
+        BusyCaption(velmo *window, const QString &caption);
+        ~BusyCaption() { end(); }
+        BusyCaption(const BusyCaption &) = delete;
+        BusyCaption &operator=(const BusyCaption &) = delete;
+        void end();
+
+    private:
+        velmo *m_window;
+    };
     // The information box of the commands that refuse to run.
     static void informUser(const QString &message);
     // The text of the menu entry that triggered the running slot.
