@@ -10,6 +10,7 @@
 #include "dialogs/widget.h"
 #include "gui/modalhelper.h"
 #include "settings/appsettings.h"
+#include "testutil.h"
 
 using lingbo::AppSettings;
 using lingbo::appSettings;
@@ -78,10 +79,7 @@ void TestConverterWindow::open()
 QString TestConverterWindow::writeSource(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_dir->filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return QString();
-    return path;
+    return lingbo::test::writeFile(path, bytes) ? path : QString();
 }
 
 void TestConverterWindow::showsStoredOptions()

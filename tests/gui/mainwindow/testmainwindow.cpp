@@ -38,7 +38,7 @@ private:
         child<QTextEdit>(w, "txt1")->setPlainText(article);
         ModalAnswer answer(button);
         QTest::mouseClick(child<QPushButton>(w, "run"), Qt::LeftButton);
-        return answer.seen ? answer.text : QStringLiteral("<no box>");
+        return answer.answered ? answer.text : QStringLiteral("<no box>");
     }
 
 private slots:
@@ -196,7 +196,7 @@ private slots:
         child<QTextEdit>(w, "txt1")->setPlainText(QStringLiteral(" \n\u3000"));
         ModalAnswer answer("btnOk");
         QTest::mouseClick(child<QPushButton>(w, "run"), Qt::LeftButton);
-        QVERIFY(answer.seen);
+        QVERIFY(answer.answered);
         QCOMPARE(answer.text, QStringLiteral("赛文不能为空！"));
         QVERIFY(field(w, "lzsd").isEmpty());
         QVERIFY(w.raceArticle().isEmpty());
