@@ -65,7 +65,7 @@ void velmo::keyPressEvent(QKeyEvent *event)
 void velmo::placeWindow()
 {
     const AppSettings &s = appSettings();
-    if (s.X != 0 || s.Y != 0)
+    if ((s.X != 0 || s.Y != 0) && titleBarReachable(QPoint(s.X, s.Y)))
         move(s.X, s.Y);
     else
         move(desktopSize().width() / 2 - width() / 2, 0);

@@ -139,6 +139,9 @@ private:
     Panel panel(lingbo::Side side) const;
 
     void placeWindow();
+    // Whether the title bar, with the window at `topLeft`, shows enough on some
+    // screen to be grabbed: a position saved on a screen since removed does not.
+    bool titleBarReachable(const QPoint &topLeft) const;
     void fillSelectors();
     void fillContestants(const QString &champion, const QString &challenger);
     void openTable(lingbo::Side side);
