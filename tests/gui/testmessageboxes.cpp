@@ -1,6 +1,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -31,6 +32,8 @@ private slots:
     void boxResults_data();
     void boxResults();
     void boxUnknownKindKeepsForm();
+    void boxShowsLongVerdictWhole_data();
+    void boxShowsLongVerdictWhole();
     void box2Kinds_data();
     void box2Kinds();
     void box2ResizeKeepsCentredCorner();
@@ -131,6 +134,47 @@ void TestMessageBoxes::boxUnknownKindKeepsForm()
     QCOMPARE(button(box, "btnOk")->text(), QStringLiteral("确定(&O)"));
     QVERIFY(!button(box, "btnCancel")->isHidden());
     QCOMPARE(box.findChild<QLabel *>(QStringLiteral("labInfo"))->text(), QStringLiteral("x"));
+}
+
+void TestMessageBoxes::boxShowsLongVerdictWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("short name keeps the form") << QStringLiteral("甲") << false;
+    QTest::newRow("long Chinese name wraps")
+        << QStringLiteral("云拓词库六点零版本加强").repeated(6) << true;
+    QTest::newRow("long name without a break")
+        << QStringLiteral("Wubi86ExtendedWithEveryRareCharacterOfTheLand") << true;
+}
+
+// Whatever the table's name, the box shows the whole verdict down to who won.
+void TestMessageBoxes::boxShowsLongVerdictWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, grows);
+    const QString verdict = QStringLiteral("赛码结束！擂客:%1获胜！").arg(name);
+    frmMessageBox box;
+    box.setContent(verdict, frmMessageBox::RaceResult);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *info = box.findChild<QLabel *>(QStringLiteral("labInfo"));
+    QCOMPARE(info->text(), verdict);
+    QCOMPARE(box.size() != QSize(303, 143), grows);
+    // A run of Latin letters cannot wrap: it fits the label's width; and every line
+    // fits its height...
+    const QFontMetrics metrics(info->font());
+    auto runs = QRegularExpression(QStringLiteral("[A-Za-z0-9.]+")).globalMatch(verdict);
+    while (runs.hasNext()) {
+        const QString run = runs.next().captured();
+        QVERIFY2(metrics.horizontalAdvance(run) <= info->width(), qPrintable(run));
+    }
+    QVERIFY(info->heightForWidth(info->width()) <= info->height());
+    // ...and the label lies inside the box, above the buttons.
+    const QRect shown(info->mapTo(&box, QPoint(0, 0)), info->size());
+    QVERIFY(box.rect().contains(shown));
+    auto *ok = button(box, "btnOk");
+    QVERIFY(shown.bottom() < ok->mapTo(&box, QPoint(0, 0)).y());
+    QVERIFY(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
 }
 
 void TestMessageBoxes::box2Kinds_data()

@@ -27,5 +27,7 @@ private slots:
     void on_btnOk_clicked();
 
 private:
+    void fitText();
+
     Ui::frmMessageBox *ui;
 };
