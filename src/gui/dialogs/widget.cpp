@@ -80,7 +80,8 @@ void Widget::on_button_clicked()
 {
     ui->lineEdit->setText(QFileDialog::getOpenFileName(
         this, QStringLiteral("打开"), QStringLiteral("/"),
-        QStringLiteral("textfile(*.txt);;C file(*.cpp);;All file(*.*)")));
+        QStringLiteral(
+            "textfile(*.txt);;Rime dictionary(*.dict.yaml);;C file(*.cpp);;All file(*.*)")));
 }
 
 void Widget::on_button2_clicked()
