@@ -11,6 +11,7 @@ PACKAGES=(
   rime-data-wubi rime-data-cangjie5 ibus-table-wubi ibus-table-cangjie5 fortunes-zh
   clang libclang-rt-14-dev clang-format
   locales time
+  libqrencode-dev zbar-tools
 )
 
 missing=()

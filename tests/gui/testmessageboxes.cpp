@@ -10,6 +10,8 @@
 #include "dialogs/frmmessagebox2.h"
 #include "dialogs/frmmessagebox3.h"
 #include "gui/modalhelper.h"
+#include "mainwindow/helptexts.h"
+#include "render/qrdecode.h"
 
 using lingbo::test::answerNextModal;
 
@@ -262,11 +264,11 @@ void TestMessageBoxes::box3TitleAndPicture()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QImage shot = box.grab().toImage();
     const QRect picture = frmMessageBox3::pictureRect();
-    // The heart in the middle of the picture is red; the picture's corner is a dark module.
+    // The heart in the middle of the picture is red, and the code around it reads as
+    // the download page.
     const QColor middle = shot.pixelColor(picture.center() + QPoint(0, 4));
     QVERIFY2(middle.red() > 180 && middle.green() < 120, qPrintable(middle.name()));
-    const QColor corner = shot.pixelColor(picture.topLeft() + QPoint(36, 36));
-    QVERIFY2(corner.lightness() < 80, qPrintable(corner.name()));
+    QCOMPARE(lingbo::test::decodedQr(shot), QStringList{lingbo::downloadUrl()});
 
     box.hide();
     auto seen = answerNextModal(true);

@@ -3,15 +3,16 @@
 #include "ui_frmmessagebox3.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 #include "chrome/dialogchrome.h"
+#include "mainwindow/helptexts.h"
 
 frmMessageBox3::frmMessageBox3(QWidget *parent)
     : FramelessWindow<QDialog>(parent), ui(new Ui::frmMessageBox3)
 {
     ui->setupUi(this);
     lingbo::applyDialogChrome(this, lingbo::DialogFrame::Plain);
+    m_code = lingbo::encodeQr(lingbo::downloadUrl());
     connect(ui->btnMenu_Close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -32,6 +33,5 @@ void frmMessageBox3::paintEvent(QPaintEvent *event)
 {
     FramelessWindow<QDialog>::paintEvent(event);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(pictureRect(), QPixmap(QStringLiteral(":/image/zanzhu.png")));
+    lingbo::drawSponsorPicture(painter, pictureRect(), m_code);
 }

@@ -3,13 +3,15 @@
 #include <QDialog>
 
 #include "chrome/framelesswindow.h"
+#include "render/qrpicture.h"
 
 namespace Ui
 {
 class frmMessageBox3;
 }
 
-// The sponsor picture: a box without buttons that paints ":/image/zanzhu.png".
+// The sponsor picture: a box without buttons that paints a QR code of the
+// download page.
 class frmMessageBox3 : public FramelessWindow<QDialog>
 {
     Q_OBJECT
@@ -30,4 +32,5 @@ protected:
 
 private:
     Ui::frmMessageBox3 *ui;
+    lingbo::QrCode m_code;
 };
