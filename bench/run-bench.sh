@@ -24,3 +24,9 @@ for extra in lingbo-bench-analysis lingbo-bench-tools lingbo-bench-gui; do
     "$bin/$extra"
   fi
 done
+# The desktop race on the built-in articles, with the sample contestants.
+if [ -x "$bin/lingbo-bench-gui" ]; then
+  bash scripts/make-sample-data.sh "${BUILD_DIR:-build}/bin" >/dev/null
+  echo "== lingbo-bench-gui on the built-in articles"
+  "$bin/lingbo-bench-gui" "${BUILD_DIR:-build}/bin"
+fi

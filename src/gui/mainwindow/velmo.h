@@ -16,6 +16,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QTextEdit;
+class LongLineBox;
 
 namespace Ui
 {
@@ -127,7 +128,7 @@ private:
     // The widgets of one side, found by object name.
     struct Panel {
         QComboBox *selector;
-        QTextEdit *box;
+        LongLineBox *box;
         QLineEdit *speed, *keys, *codeLength, *selections, *selectionRate, *words, *wordRate,
             *spaces, *nonHanzi, *missing;
         std::array<QLineEdit *, 6> codeUses; // 1..5 keys, other

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "dialogs/frmmessagebox.h"
+#include "mainwindow/longlinebox.h"
 #include "race/codetable.h"
 #include "race/datafolders.h"
 #include "race/racedriver.h"
@@ -81,7 +82,7 @@ void velmo::fillPanel(Side side)
 {
     const RaceTally &t = tally(side);
     const Panel p = panel(side);
-    p.box->setText(t.keySequence);
+    p.box->showText(t.keySequence);
     p.speed->setText(t.speedText);
     p.keys->setText(QString::number(t.keyCount));
     p.codeLength->setText(t.codeLengthText);
