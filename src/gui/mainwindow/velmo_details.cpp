@@ -24,7 +24,7 @@ void velmo::showDetail(Side side, Detail detail)
     const std::optional<QString> text =
         detailView(detail, tally(side), m_raceArticle.size(), m_slots, side);
     if (text)
-        panel(side).box->setText(*text);
+        panel(side).box->showText(*text); // 非汉字 and 缺字 are one line each
 }
 
 #define LINGBO_DETAIL_BUTTONS(championButton, challengerButton, detail)                            \
