@@ -13,6 +13,7 @@ PACKAGES=(
   locales time
   unicode-data
   ibus-table-erbi ibus-table-yong rime-data-stroke rime-data-pinyin-simp
+  libqrencode-dev zbar-tools
 )
 
 missing=()

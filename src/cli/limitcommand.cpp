@@ -54,6 +54,7 @@ QJsonObject sideJson(const SideLimit &s, int top)
 {
     QJsonObject o;
     o.insert(QStringLiteral("name"), s.name);
+    o.insert(QStringLiteral("raceFinished"), s.raceFinished);
     o.insert(QStringLiteral("typedChars"), s.typedChars);
     o.insert(QStringLiteral("raceKeys"), s.raceKeys);
     o.insert(QStringLiteral("raceMissing"), s.raceMissing);
@@ -115,6 +116,10 @@ QString sideText(const QString &role, const SideLimit &s, int articleLength, int
         t += QStringLiteral("  当量表未收的键对 %1 种，共 %2 次，各按 1.5 计\n")
                  .arg(s.uncoveredPairs.size())
                  .arg(count);
+    }
+    if (!s.raceFinished) {
+        t += QStringLiteral("  赛码没有算完，不比较失分点\n");
+        return t;
     }
     if (s.lostKeys.isEmpty()) {
         t += QStringLiteral("  失分点：无\n");

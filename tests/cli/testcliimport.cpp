@@ -172,10 +172,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QString, message);
-        QFile old(dir.filePath("kept.txt"));
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.close();
+        QVERIFY(lingbo::test::writeFile(dir.filePath("kept.txt"), "old"));
         QString out, err;
         QCOMPARE(run(args + QStringList{"--out", "kept.txt", "--convert"}, &out, &err), status);
         QCOMPARE(out, QString());

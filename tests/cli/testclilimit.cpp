@@ -46,6 +46,7 @@ private slots:
         QCOMPARE(o.value("articleLength").toInt(), 5);
         const QJsonObject z = o.value("champion").toObject();
         QCOMPARE(z.value("name").toString(), QStringLiteral("云拓词库4.3"));
+        QCOMPARE(z.value("raceFinished").toBool(), true);
         QCOMPARE(z.value("typedChars").toInt(), 5);
         QCOMPARE(z.value("raceKeys").toInt(), 8);
         QCOMPARE(z.value("raceEquivalent").toDouble(), 7.5);
@@ -82,6 +83,20 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("效率 1.00")));
         QCOMPARE(run({"limit", "a.txt", "--top", "0"}, &out), 0);
         QVERIFY(!out.contains(QStringLiteral("中国\t")));
+    }
+
+    // Without its symbol file the race stops before its figures: nothing to compare.
+    void unfinishedRace()
+    {
+        QString out;
+        QCOMPARE(run({"limit", "a.txt", "--symbols", "none.txt", "--json"}, &out), 0);
+        const QJsonObject z =
+            QJsonDocument::fromJson(out.toUtf8()).object().value("champion").toObject();
+        QCOMPARE(z.value("raceFinished").toBool(), false);
+        QCOMPARE(z.value("lostKeys").toArray().size(), 0);
+        QCOMPARE(z.value("minKeysRoute").toString(), QStringLiteral("zg_ rm_ ，"));
+        QCOMPARE(run({"limit", "a.txt", "--symbols", "none.txt"}, &out), 0);
+        QVERIFY(out.contains(QStringLiteral("  赛码没有算完，不比较失分点\n")));
     }
 
     void errors()

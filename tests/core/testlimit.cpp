@@ -311,6 +311,51 @@ private slots:
             QVERIFY(r.minKeys.keys <= r.race.keys || r.minKeys.missing < r.race.missing);
         }
     }
+
+    // Articles too long to enumerate: the race's split against the indexed race, and
+    // with every pair costing the same the least 当量 is the fewest keys.
+    void longerArticlesAgreeWithTheRace()
+    {
+        QRandomGenerator g(7);
+        const QString chars = QStringLiteral("一二三四五六，a");
+        const CodeTable symbols = table({QStringLiteral("，\t,")});
+        const Equivalents flat;
+        for (int round = 0; round < 100; ++round) {
+            QStringList rows;
+            for (int i = 0; i < 30; ++i)
+                rows << pick(g, QStringLiteral("一二三四五六"), 1, 3) + QLatin1Char('\t') +
+                            pick(g, QStringLiteral("abcde_;2"), 0, 4);
+            const CodeTable t = table(rows);
+            LimitInput in = LimitInput::withResources();
+            in.article = pick(g, chars, 200, 300);
+            in.table = &t;
+            in.symbols = &symbols;
+            in.options = {g.bounded(4) == 0, g.bounded(2) == 0};
+            const Routes r = cheapestRoutes(in, flat);
+
+            SideInput side = SideInput::withResources();
+            side.article = in.article;
+            side.table = &t;
+            side.symbols = &symbols;
+            side.options = in.options;
+            const RaceTally race = runSide(side, Engine::Fast).tally;
+            QCOMPARE(r.race.keys, qint64(race.keyCount));
+            QCOMPARE(r.race.missing, race.missingChars.size());
+            QVERIFY(r.minKeys.missing <= r.race.missing);
+            if (r.minKeys.missing == r.race.missing)
+                QVERIFY(r.minKeys.keys <= r.race.keys);
+            QCOMPARE(r.minEquivalent.missing, r.minKeys.missing);
+            QCOMPARE(r.minEquivalent.keys, r.minKeys.keys);
+            for (const Route *route : {&r.race, &r.minKeys, &r.minEquivalent}) {
+                int next = 0;
+                for (const RoutePiece &piece : route->pieces) {
+                    QCOMPARE(piece.start, next);
+                    next += piece.length;
+                }
+                QCOMPARE(next, in.article.size());
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLimit)

@@ -142,6 +142,27 @@ private slots:
         QCOMPARE(limit->findChild<QLabel *>("labPlace")->text(),
                  QStringLiteral("第 1 字：【中国】人民中国"));
 
+        // Another equivalents table: zg slow, gr fast, a blank before z not listed.
+        writeUtf8(m_folder->path() + "/eq.tsv",
+                  QStringLiteral("zg\t5\nz \t1\n g\t1\ngr\t0.5\nr \t1\n m\t1\nm \t1\n"
+                                 "g \t1\n r\t1\nrm\t1\n"));
+        limit->useEquivalents(m_folder->path() + "/eq.tsv");
+        QVERIFY(!limit->isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(limit->isReady(), 20000);
+        QCOMPARE(limit->findChild<QLabel *>("labEquivalents")->text(),
+                 QStringLiteral("当量表：eq.tsv"));
+        QCOMPARE(cell(z, 0, 2), QStringLiteral("10.5"));
+        QCOMPARE(cell(z, 2, 0), QStringLiteral("11"));
+        QCOMPARE(cell(z, 2, 2), QStringLiteral("10.0"));
+        {
+            writeUtf8(m_folder->path() + "/bad.tsv", QStringLiteral("abc\t1\n"));
+            ModalAnswer answer("btnOk");
+            limit->useEquivalents(m_folder->path() + "/bad.tsv");
+            QVERIFY(answer.seen);
+            QVERIFY(answer.text.startsWith(QStringLiteral("当量表读不了：")));
+            QVERIFY(limit->isReady()); // the figures stay
+        }
+
         QTest::mouseClick(limit->findChild<QPushButton *>("btnMenu_Close"), Qt::LeftButton);
         QTRY_VERIFY(!limit);
     }

@@ -9,6 +9,8 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <unordered_map>
 
 #include "analysis/equivalents.h"
 #include "analysis/keystream.h"
@@ -55,7 +57,7 @@ qint64 Route::textLength() const
 QString Route::pressedKeys() const
 {
     QString s;
-    s.reserve(int(keys));
+    s.reserve(int(std::min<qint64>(keys, kMaxKeySequence)));
     for (const RoutePiece &p : pieces) {
         if (p.code >= 0)
             s += keyStream(codes.at(p.code));
@@ -112,8 +114,9 @@ struct Candidate {
     const WordIndex *index;
     int word;
     int length;
-    std::vector<int> codes; // distinct codes, in row order
-    int fewestKeys = 0;     // the code with fewest keys (first of equals)
+    std::vector<int> codes; // the best code for each first and last key, in row order
+    int fewestKeys;         // the code with fewest keys (first of equals)
+    int raceCode;           // the code of the word's first row
 };
 
 class Solver
@@ -146,8 +149,9 @@ private:
     std::unique_ptr<WordIndex> m_tableIndex;
     std::unique_ptr<WordIndex> m_symbolIndex;
     std::vector<Candidate> m_cands;
-    // The race's rows in order: (candidate, code) of rows whose word occurs.
-    std::vector<std::pair<int, int>> m_raceRows;
+    // Candidates in the order of their first rows: the order the race converts them.
+    std::vector<int> m_raceOrder;
+    std::unordered_map<quint64, int> m_byEnds; // (candidate, first, last key) -> in codes
     // Candidates starting at each position: m_posCand[m_posStart[p] .. m_posStart[p+1]).
     std::vector<int> m_posStart;
     std::vector<int> m_posCand;
@@ -209,23 +213,34 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
         if (tableRows && detail::isSelectionCode(code))
             code = detail::rewriteSelection(code, m_in.options.selectionKeys);
         int &cand = candOf[size_t(w)];
-        if (cand < 0) {
+        const bool first = cand < 0;
+        if (first) {
             cand = int(m_cands.size());
-            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, 0});
+            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1});
         }
         Candidate &c = m_cands[size_t(cand)];
-        int id = -1;
-        for (int existing : c.codes) {
-            if (m_codes[size_t(existing)].text == code)
-                id = existing;
+        const int id = addCode(code, c.length);
+        const Code &added = m_codes[size_t(id)];
+        // The race converts every occurrence with the word's first row: later rows of
+        // the same word find nothing left.
+        if (first) {
+            c.raceCode = id;
+            m_raceOrder.push_back(cand);
         }
-        if (id < 0) {
-            id = addCode(code, c.length);
+        if (c.fewestKeys < 0 || added.keys < m_codes[size_t(c.fewestKeys)].keys)
+            c.fewestKeys = id;
+        // Of codes that begin and end with the same keys the one with least 当量
+        // inside (then fewest keys) is never worse, whatever comes before and after.
+        const quint64 ends =
+            quint64(cand) << 34 | quint64(added.first + 1) << 17 | quint64(added.last + 1);
+        const auto [it, isNew] = m_byEnds.try_emplace(ends, int(c.codes.size()));
+        if (isNew) {
             c.codes.push_back(id);
-            if (m_codes[size_t(id)].keys < m_codes[size_t(c.codes[size_t(c.fewestKeys)])].keys)
-                c.fewestKeys = int(c.codes.size()) - 1;
+            continue;
         }
-        m_raceRows.emplace_back(cand, id);
+        const Code &kept = m_codes[size_t(c.codes[size_t(it->second)])];
+        if (std::make_pair(added.inner, added.keys) < std::make_pair(kept.inner, kept.keys))
+            c.codes[size_t(it->second)] = id;
     }
 }
 
@@ -278,13 +293,10 @@ Route Solver::raceRoute()
 {
     std::vector<char> taken = m_forcedMask;
     std::vector<int> codeAt = m_forcedAt;
-    std::vector<char> spent(m_cands.size(), 0);
     if (!m_in.article.isEmpty()) {
-        for (const auto &[cand, code] : m_raceRows) {
-            if (spent[size_t(cand)])
-                continue;
-            spent[size_t(cand)] = 1;
+        for (const int cand : m_raceOrder) {
             const Candidate &c = m_cands[size_t(cand)];
+            const int code = c.raceCode;
             int end = 0;
             for (const int *o = c.index->occurrencesBegin(c.word);
                  o != c.index->occurrencesEnd(c.word); ++o) {
@@ -375,8 +387,7 @@ Route Solver::minKeysRoute() const
         }
         for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
             const Candidate &c = m_cands[size_t(m_posCand[size_t(i)])];
-            const int code = c.codes[size_t(c.fewestKeys)];
-            relax(p, p + c.length, code, 0, m_codes[size_t(code)].keys);
+            relax(p, p + c.length, c.fewestKeys, 0, m_codes[size_t(c.fewestKeys)].keys);
         }
     }
     std::vector<int> backwards;
@@ -509,7 +520,8 @@ Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents)
 QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Route &limit)
 {
     const QVector<RoutePiece> &a = race.pieces, &b = limit.pieces;
-    QHash<QString, int> groupOf;
+    QHash<QString, int> groupOf;   // by text and codes as written
+    QHash<QString, int> groupById; // by text and code numbers
     QVector<LostKeys> groups;
     int ia = 0, ib = 0;
     while (ia < a.size() && ib < b.size()) {
@@ -531,17 +543,33 @@ QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Rout
         ++ib;
         if (raceKeys <= limitKeys)
             continue;
-        LostKeys k;
-        k.text = article.mid(start, endA - start);
-        k.raceCodes = race.text(a0, ia);
-        k.limitCodes = limit.text(b0, ib);
-        const QString key =
-            k.text + QLatin1Char('\t') + k.raceCodes + QLatin1Char('\t') + k.limitCodes;
-        auto it = groupOf.find(key);
-        if (it == groupOf.end()) {
+        // Stretches are told apart by their codes' numbers first: writing out codes
+        // of millions of keys for every place would cost more than the whole search.
+        QString idKey = article.mid(start, endA - start);
+        for (const auto &[route, from, to] :
+             {std::make_tuple(&race, a0, ia), std::make_tuple(&limit, b0, ib)}) {
+            idKey += QLatin1Char('\t');
+            for (int i = from; i < to; ++i) {
+                const quint32 code = quint32(route->pieces[i].code);
+                idKey += QChar(ushort(code >> 16));
+                idKey += QChar(ushort(code & 0xFFFF));
+            }
+        }
+        auto it = groupById.find(idKey);
+        if (it == groupById.end()) {
+            LostKeys k;
+            k.text = article.mid(start, endA - start);
+            k.raceCodes = race.text(a0, ia);
+            k.limitCodes = limit.text(b0, ib);
             k.firstPosition = start;
-            it = groupOf.insert(key, groups.size());
-            groups.append(k);
+            const QString textKey =
+                k.text + QLatin1Char('\t') + k.raceCodes + QLatin1Char('\t') + k.limitCodes;
+            auto byText = groupOf.find(textKey);
+            if (byText == groupOf.end()) {
+                byText = groupOf.insert(textKey, groups.size());
+                groups.append(k);
+            }
+            it = groupById.insert(idKey, byText.value());
         }
         LostKeys &g = groups[it.value()];
         ++g.count;
@@ -575,7 +603,9 @@ SideLimit sideLimit(const RaceSetup &setup, const RaceOutcome &race, Side side,
     s.raceTenths = streamTenths(keyStream(t.keySequence), equivalents, &s.uncoveredPairs);
     s.minKeys = routes.minKeys;
     s.minEquivalent = routes.minEquivalent;
-    s.lostKeys = lostKeys(setup.article, routes.race, routes.minKeys);
+    s.raceFinished = race.side(side).end == PassEnd::Figures;
+    if (s.raceFinished)
+        s.lostKeys = lostKeys(setup.article, routes.race, routes.minKeys);
     return s;
 }
 

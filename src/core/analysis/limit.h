@@ -101,6 +101,9 @@ QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Rout
 // One side's race beside its limit.
 struct SideLimit {
     QString name;
+    // The race reached its figures; otherwise (no symbol file, a key sequence too
+    // long to write) its figures are empty and nothing is compared with it.
+    bool raceFinished = true;
     int typedChars = 0; // the race's characters typed (R)
     qint64 raceKeys = 0;
     qint64 raceTenths = 0;

@@ -1,5 +1,7 @@
 #include "limitwindow.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include "analysis/equivalents.h"
 #include "analysis/limitbars.h"
 #include "chrome/dialogchrome.h"
+#include "dialogs/frmmessagebox.h"
 
 using namespace lingbo;
 
@@ -62,7 +65,7 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     setObjectName(QStringLiteral("LimitWindow"));
     setWindowTitle(QStringLiteral("理论极限"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1100, 720);
+    resize(1100, 860);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -77,9 +80,15 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     m_status->setObjectName(QStringLiteral("labStatus"));
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("progressBar"));
-    m_progress->setRange(0, 0); // busy until the first side is done
+    m_equivalentsName = new QLabel;
+    m_equivalentsName->setObjectName(QStringLiteral("labEquivalents"));
+    auto *choose = new QPushButton(QStringLiteral("换当量表…"));
+    choose->setObjectName(QStringLiteral("btnEquivalents"));
+    connect(choose, &QPushButton::clicked, this, &LimitWindow::chooseEquivalents);
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_progress, 1);
+    statusRow->addWidget(m_equivalentsName);
+    statusRow->addWidget(choose);
     body->addLayout(statusRow);
     auto *panes = new QHBoxLayout;
     panes->addWidget(buildPane(Side::Champion));
@@ -93,6 +102,46 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     root->addWidget(main, 1);
 
     applyDialogChrome(this, DialogFrame::SystemMenu);
+    useEquivalents(QString());
+}
+
+void LimitWindow::chooseEquivalents()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("选择当量表"), QString(),
+                                     QStringLiteral("当量表 (*.tsv *.txt);;所有文件 (*)"));
+    if (!path.isEmpty())
+        useEquivalents(path);
+}
+
+void LimitWindow::useEquivalents(const QString &path)
+{
+    if (path.isEmpty()) {
+        // Shared without owning: the built-in table lives as long as the program.
+        m_equivalents =
+            std::shared_ptr<const Equivalents>(&Equivalents::builtIn(), [](const Equivalents *) {});
+        m_equivalentsName->setText(QStringLiteral("当量表：内置（陈一凡 张鹿 周志农 1990）"));
+    } else {
+        auto table = std::make_shared<Equivalents>();
+        QString error;
+        if (!table->load(path, &error)) {
+            frmMessageBox box;
+            box.setContent(QStringLiteral("当量表读不了：") + error, frmMessageBox::Information);
+            box.exec();
+            return;
+        }
+        m_equivalents = table;
+        m_equivalentsName->setText(QStringLiteral("当量表：") + QFileInfo(path).fileName());
+    }
+    computeBoth();
+}
+
+void LimitWindow::computeBoth()
+{
+    ++m_generation;
+    m_done = 0;
+    m_progress->setRange(0, 0); // busy until the first side is done
+    m_status->setText(QStringLiteral("计算中……"));
     compute(Side::Champion);
     compute(Side::Challenger);
 }
@@ -150,7 +199,7 @@ QWidget *LimitWindow::buildPane(Side side)
     p.figures->setVerticalHeaderLabels(
         {QStringLiteral("赛码"), QStringLiteral("最少键数"), QStringLiteral("最少当量")});
     p.figures->verticalHeader()->setVisible(true);
-    p.figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    p.figures->setTextElideMode(Qt::ElideNone);
     p.figures->setFocusPolicy(Qt::NoFocus);
     p.figures->setSelectionMode(QAbstractItemView::NoSelection);
     p.figures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -182,10 +231,15 @@ void LimitWindow::compute(Side side)
     // drops the connection.
     auto result = std::make_shared<SideLimit>();
     const std::shared_ptr<const RaceSetup> setup = m_setup;
+    const std::shared_ptr<const Equivalents> equivalents = m_equivalents;
     QThread *thread = QThread::create(
-        [setup, side, result] { *result = sideLimit(*setup, side, Equivalents::builtIn()); });
+        [setup, side, result, equivalents] { *result = sideLimit(*setup, side, *equivalents); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, [this, side, result] { showSide(side, *result); });
+    const int generation = m_generation;
+    connect(thread, &QThread::finished, this, [this, side, result, generation] {
+        if (generation == m_generation)
+            showSide(side, *result);
+    });
     thread->start(QThread::LowPriority);
 }
 
@@ -220,7 +274,8 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
                        {s.raceTenths, s.minKeys.tenths, s.minEquivalent.tenths});
 
     const int shown = std::min(s.lostKeys.size(), kShownLostLines);
-    p.lostTitle->setText(shown < s.lostKeys.size()
+    p.lostTitle->setText(!s.raceFinished ? QStringLiteral("赛码没有算完，不比较失分点")
+                         : shown < s.lostKeys.size()
                              ? QStringLiteral("失分点 %1 种（显示失键最多的 %2 种）")
                                    .arg(s.lostKeys.size())
                                    .arg(shown)

@@ -10,6 +10,7 @@
 #include "race/racedriver.h"
 
 class QLabel;
+class QPushButton;
 class QProgressBar;
 class QTableWidget;
 
@@ -27,6 +28,11 @@ public:
     // Both sides shown.
     bool isReady() const { return m_done == 2; }
 
+public slots:
+    // Computes both sides again with the equivalents of `path`; says why when the
+    // file is no such table. The built-in table for an empty path.
+    void useEquivalents(const QString &path);
+
 signals:
     void ready();
 
@@ -42,14 +48,19 @@ private:
 
     QWidget *buildTitleBar();
     QWidget *buildPane(lingbo::Side side);
+    void computeBoth();
     void compute(lingbo::Side side);
+    void chooseEquivalents();
     void showSide(lingbo::Side side, const lingbo::SideLimit &s);
     void showPlace(lingbo::Side side);
     Pane &pane(lingbo::Side side) { return m_panes[side == lingbo::Side::Champion ? 0 : 1]; }
 
     std::shared_ptr<const lingbo::RaceSetup> m_setup;
     std::array<Pane, 2> m_panes;
+    std::shared_ptr<const lingbo::Equivalents> m_equivalents;
+    int m_generation = 0; // results of an earlier computation are dropped
     QLabel *m_status;
+    QLabel *m_equivalentsName;
     QProgressBar *m_progress;
     QLabel *m_place;
     int m_done = 0;
