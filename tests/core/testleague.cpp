@@ -289,15 +289,28 @@ private slots:
         QCOMPARE(leagueCells(o.overall.at(1)).last(), mark);
     }
 
-    // A UTF-16 table is text, zero bytes and all.
-    void utf16TableIsText()
+    // UTF-16 and UTF-32 tables are text, zero bytes and all.
+    void wideTablesAreText_data()
     {
-        QByteArray bytes("\xFF\xFE", 2);
+        QTest::addColumn<QByteArray>("bytes");
         const QString text = QStringLiteral("中\tz\n");
-        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QByteArray utf16("\xFF\xFE", 2);
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QByteArray utf32be("\0\0\xFE\xFF", 4);
+        for (uint c : text.toUcs4()) {
+            const char be[] = {char(c >> 24), char(c >> 16), char(c >> 8), char(c)};
+            utf32be.append(be, 4);
+        }
+        QTest::newRow("UTF-16LE") << utf16;
+        QTest::newRow("UTF-32BE") << utf32be;
+    }
+    void wideTablesAreText()
+    {
+        QFETCH(QByteArray, bytes);
         const LeagueTable t = openLeagueTable(write(QStringLiteral("宽.txt"), bytes));
         QCOMPARE(t.state, TableState::Ok);
         QCOMPARE(t.entrant.table.size(), 1);
+        QCOMPARE(t.entrant.table.word(0).toString(), QStringLiteral("中"));
     }
 
     void tablesOpenInParallelInOrder()

@@ -35,8 +35,9 @@ namespace
 
 bool looksBinary(const QByteArray &bytes)
 {
-    // UTF-16 text is full of zero bytes and announces itself with its mark.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+    // UTF-16 and UTF-32 text is full of zero bytes and announces itself with its mark.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
         return false;
     return bytes.contains('\0');
 }
