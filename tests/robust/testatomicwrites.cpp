@@ -215,12 +215,12 @@ private slots:
         QFETCH(QString, blocker);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("参赛输入法/表.txt"));
-        if (blocker == QLatin1String("参赛输入法"))
+        if (blocker == QStringLiteral("参赛输入法"))
             QVERIFY(test::writeFile(dir.filePath(blocker), "a file"));
         else
             QVERIFY(QDir().mkpath(file));
         QVERIFY(!writeConvertedTable(file, QStringLiteral("中\tz_\n")));
-        if (blocker == QLatin1String("参赛输入法")) {
+        if (blocker == QStringLiteral("参赛输入法")) {
             QCOMPARE(test::readFile(dir.filePath(blocker)), QByteArray("a file"));
             QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("参赛输入法")});
         } else {
