@@ -8,6 +8,7 @@
 #include "analysis/limitwindow.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
+#include "skin/skin.h"
 
 using namespace lingbo;
 using namespace lingbo::testing;
@@ -138,6 +139,15 @@ private slots:
         QCOMPARE(cell(lost, 0, 3), QStringLiteral("2"));
         QCOMPARE(cell(lost, 0, 4), QStringLiteral("2"));
         QVERIFY(lost->isSortingEnabled());
+        // The chart wears the skin, also when the skin changes.
+        auto *bars = limit->findChild<QWidget *>("zbars");
+        const QColor before = bars->grab().toImage().pixelColor(2, 2);
+        applySkin(QStringLiteral("blue"));
+        const QColor page = limit->palette().color(QPalette::Window);
+        QVERIFY(page != before);
+        QTRY_COMPARE(bars->grab().toImage().pixelColor(2, 2), page);
+        applySkin(QString());
+
         lost->selectRow(0);
         QCOMPARE(limit->findChild<QLabel *>("labPlace")->text(),
                  QStringLiteral("第 1 字：【中国】人民中国"));

@@ -1,5 +1,6 @@
 #include "limitwindow.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -103,6 +104,17 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
 
     applyDialogChrome(this, DialogFrame::SystemMenu);
     useEquivalents(QString());
+}
+
+void LimitWindow::changeEvent(QEvent *event)
+{
+    FramelessWindow<QWidget>::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) {
+        for (Pane &p : m_panes) {
+            if (p.bars)
+                p.bars->restyle();
+        }
+    }
 }
 
 void LimitWindow::chooseEquivalents()
@@ -211,6 +223,7 @@ QWidget *LimitWindow::buildPane(Side side)
     p.efficiency->setObjectName(prefix + QStringLiteral("efficiency"));
     p.efficiency->setWordWrap(true);
     p.bars = new LimitBars;
+    p.bars->setObjectName(prefix + QStringLiteral("bars"));
     p.lostTitle = new QLabel(QStringLiteral("失分点"));
     p.lost = table({QStringLiteral("文字"), QStringLiteral("赛码编码"), QStringLiteral("极限编码"),
                     QStringLiteral("次数"), QStringLiteral("失键")},

@@ -36,14 +36,18 @@ public slots:
 signals:
     void ready();
 
+protected:
+    // A new skin: the charts are drawn again in its colours.
+    void changeEvent(QEvent *event) override;
+
 private:
     struct Pane {
-        QLabel *title;
-        QTableWidget *figures;
-        QLabel *efficiency;
-        LimitBars *bars;
-        QLabel *lostTitle;
-        QTableWidget *lost;
+        QLabel *title = nullptr;
+        QTableWidget *figures = nullptr;
+        QLabel *efficiency = nullptr;
+        LimitBars *bars = nullptr;
+        QLabel *lostTitle = nullptr;
+        QTableWidget *lost = nullptr;
     };
 
     QWidget *buildTitleBar();
