@@ -1,9 +1,11 @@
-// Times the race of the 开赛 button from the click to the filled panels, on the
-// offscreen platform, with two big tables and a long article.
-//   lingbo-bench-gui [PROGRAM_DIR]
-// PROGRAM_DIR holding 参赛输入法 (e.g. build/bin after make-sample-data.sh) races its
-// tables as CONFIG/settings.ini there chooses them; without it two tables of more
-// than 100,000 lines are generated into a temporary folder.
+// Times the race of the 开赛 button from the click to the result box, on the
+// offscreen platform.
+//   lingbo-bench-gui [PROGRAM_DIR [ARTICLE...]]
+// PROGRAM_DIR holding 参赛输入法 and 自带文本 (e.g. build/bin after make-sample-data.sh)
+// races its tables as CONFIG/settings.ini there chooses them, on each named built-in
+// article whole (default: 中文杂录二十万字 and 唐诗三百首); without it two tables of
+// more than 100,000 lines are generated into a temporary folder and raced on a
+// generated article of 30,000 characters.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,6 +81,28 @@ QString generatedArticle(int length)
     return a;
 }
 
+// Notes when the result box is shown and closes it. An event filter, not a
+// polling timer: a timer always due would keep the busy caption's event loop
+// spinning and add its own time to the figure.
+class BoxWatch : public QObject
+{
+public:
+    explicit BoxWatch(const QElapsedTimer &clock) : m_clock(clock) {}
+    qint64 shownAt = -1;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && shownAt < 0 && watched->inherits("frmMessageBox")) {
+            shownAt = m_clock.nsecsElapsed();
+            QTimer::singleShot(0, static_cast<QWidget *>(watched), &QWidget::close);
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,13 +114,23 @@ int main(int argc, char **argv)
     lingbo::initPictureResources();
 
     QTemporaryDir temp;
-    QString article;
+    QStringList names;
+    QStringList articles;
     if (argc > 1) {
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
         lingbo::loadSettings();
-        QString text;
-        if (lingbo::readTextFile(QStringLiteral("自带文本/中文杂录二十万字.txt"), text))
-            article = text.left(30000);
+        for (int i = 2; i < argc; ++i)
+            names << QString::fromLocal8Bit(argv[i]);
+        if (names.isEmpty())
+            names = QStringList{QStringLiteral("中文杂录二十万字"), QStringLiteral("唐诗三百首")};
+        for (const QString &name : qAsConst(names)) {
+            QString text;
+            if (!lingbo::readTextFile(QStringLiteral("自带文本/%1.txt").arg(name), text)) {
+                std::fprintf(stderr, "cannot read 自带文本/%s.txt\n", qPrintable(name));
+                return 1;
+            }
+            articles << text;
+        }
     } else {
         QDir::setCurrent(temp.path());
         QDir().mkpath(QStringLiteral("参赛输入法/符号文件"));
@@ -108,39 +142,37 @@ int main(int argc, char **argv)
         symbols.close();
         lingbo::appSettings().Lz = QStringLiteral("甲");
         lingbo::appSettings().Lk = QStringLiteral("乙");
+        names << QStringLiteral("generated");
+        articles << generatedArticle(30000);
     }
-    if (article.isEmpty())
-        article = generatedArticle(30000);
     qputenv("LINGBO_PROGRAM_DIR", QDir::currentPath().toUtf8());
     lingbo::applySkin(lingbo::appSettings().Style);
 
     velmo window;
     window.show();
-    window.findChild<QTextEdit *>(QStringLiteral("txt1"))->setPlainText(article);
     auto *run = window.findChild<QPushButton *>(QStringLiteral("run"));
-
-    std::printf("article: %d characters\n", int(window.article().size()));
-    for (int round = 1; round <= 3; ++round) {
-        QElapsedTimer clock;
-        qint64 raced = -1;
-        // The closing box appears once both panels are filled: that is the figure.
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            raced = clock.nsecsElapsed();
-            poll.stop();
-            box->close();
-        });
-        poll.start();
-        clock.start();
-        run->click();
-        std::printf("round %d: click to filled panels %.1f ms (speed %s / %s)\n", round,
-                    raced / 1e6,
-                    qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lzsd"))->text()),
-                    qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lksd"))->text()));
+    std::printf("%s against %s\n", qPrintable(lingbo::appSettings().Lz),
+                qPrintable(lingbo::appSettings().Lk));
+    for (int a = 0; a < articles.size(); ++a) {
+        window.findChild<QTextEdit *>(QStringLiteral("txt1"))->setPlainText(articles.at(a));
+        // A user clicks once the article box has settled, not in the same instant.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 1000)
+            QApplication::processEvents();
+        std::printf("%s: %d characters\n", qPrintable(names.at(a)), int(window.article().size()));
+        for (int round = 1; round <= 3; ++round) {
+            QElapsedTimer clock;
+            BoxWatch watch(clock);
+            qApp->installEventFilter(&watch);
+            clock.start();
+            run->click();
+            qApp->removeEventFilter(&watch);
+            std::printf("  round %d: click to result box %.1f ms (speed %s / %s)\n", round,
+                        watch.shownAt / 1e6,
+                        qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lzsd"))->text()),
+                        qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lksd"))->text()));
+        }
     }
     return 0;
 }

@@ -31,3 +31,14 @@ if [ -x "$bin/lingbo-bench-limit" ]; then
 fi
 echo "== lingbo-bench-keystats"
 "$bin/lingbo-bench-keystats" "$work/wubi86.txt" "$work/cangjie5.txt" "$work/article.txt"
+echo "== lingbo-bench-evaluate"
+"$bin/lingbo-bench-evaluate"
+# The sample contestants and built-in articles: the league, serial and --jobs 2, and
+# the desktop race.
+bash scripts/make-sample-data.sh "${BUILD_DIR:-build}/bin" >/dev/null
+echo "== lingbo-bench-league"
+"$bin/lingbo-bench-league" "${BUILD_DIR:-build}/bin" 2
+if [ -x "$bin/lingbo-bench-gui" ]; then
+  echo "== lingbo-bench-gui on the built-in articles"
+  "$bin/lingbo-bench-gui" "${BUILD_DIR:-build}/bin"
+fi

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fuzzutil.h"
+#include "race/characters.h"
 #include "race/textdecode.h"
 #include "tools/tablestats.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     const QString report = tableStatsReport(normaliseLineEnds(decodeText(bytes)), &elements);
 
     // Searched by hand: a regular expression refuses texts with surrogate halves,
-    // which code elements counted per UTF-16 unit can be.
+    // which a code element can be when the table holds one alone.
     const QString label = QStringLiteral("\n总键数：");
     const int from = report.indexOf(label) + label.size();
     const int to = report.indexOf(QStringLiteral("键\n"), from);
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     }
     qint64 sum = 0;
     for (const TallyEntry &e : elements) {
-        if (e.text.size() != 1 || e.count <= 0)
+        if (characterCount(e.text) != 1 || e.count <= 0)
             fuzz::fail("a code element is not one character with a positive count");
         sum += e.count;
     }

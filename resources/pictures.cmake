@@ -10,7 +10,7 @@ target_link_libraries(lingbo-drawpictures PRIVATE Qt5::Gui)
 set_target_properties(lingbo-drawpictures PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 set(_pic_dir ${CMAKE_CURRENT_BINARY_DIR}/pictures)
-set(_pic_names info question error update close btncheckon btncheckoff zanzhu
+set(_pic_names info question error update close btncheckon btncheckoff
     array_down array_up checkbox_unchecked checkbox_checked radio_normal radio_selected
     add-line_vertical add-line_horizontal sub-line_vertical sub-line_horizontal)
 set(_pic_files)

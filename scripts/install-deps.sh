@@ -12,6 +12,8 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   locales time
   unicode-data
+  ibus-table-erbi ibus-table-yong rime-data-stroke rime-data-pinyin-simp
+  libqrencode-dev zbar-tools
 )
 
 missing=()

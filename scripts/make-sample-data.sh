@@ -33,6 +33,10 @@ needed=(
   rime-data-cangjie5:/usr/share/rime-data/cangjie5.dict.yaml
   ibus-table-wubi:/usr/share/ibus-table/tables/wubi-jidian86.db
   ibus-table-wubi:/usr/share/ibus-table/tables/wubi-haifeng86.db
+  ibus-table-erbi:/usr/share/ibus-table/tables/erbi.db
+  ibus-table-yong:/usr/share/ibus-table/tables/yong.db
+  rime-data-stroke:/usr/share/rime-data/stroke.dict.yaml
+  rime-data-pinyin-simp:/usr/share/rime-data/pinyin_simp.dict.yaml
   fortunes-zh:/usr/share/games/fortunes/tang300.u8
   fortunes-zh:/usr/share/games/fortunes/song100.u8
   fortunes-zh:/usr/share/games/fortunes/chinese.u8
@@ -57,20 +61,6 @@ trap 'rm -rf "$tmp"' EXIT
 write_bom() { # FILE, text on standard input
   { printf '\xEF\xBB\xBF'; cat; } > "$1.part" && mv "$1.part" "$1"
 }
-
-# Contestants, converted with the converter's compiled defaults whatever
-# CONFIG/settings.ini says.
-defaults=(--set Bpx=true --set Hpx=true --set Hx=true --set Kq=false --set Sp=4
-          --set Kq2=true --set Dp=4)
-contestant() { # NAME SOURCE
-  [ -s "参赛输入法/$1.txt" ] && return 0
-  echo "参赛输入法/$1.txt from $2"
-  "$cli" import "$2" --out "$tmp/$1.txt" --convert "${defaults[@]}"
-}
-contestant 五笔86 /usr/share/rime-data/wubi86.dict.yaml
-contestant 仓颉五代 /usr/share/rime-data/cangjie5.dict.yaml
-contestant 极点五笔86 /usr/share/ibus-table/tables/wubi-jidian86.db
-contestant 海峰五笔86 /usr/share/ibus-table/tables/wubi-haifeng86.db
 
 # Full-width punctuation as a Chinese input method types it on a US keyboard.
 # A code names the physical keys pressed; a shifted mark is written as its
@@ -104,6 +94,26 @@ if [ ! -s "$symbols" ]; then
 ・	`
 EOF
 fi
+
+# Contestants, converted with the converter's compiled defaults whatever
+# CONFIG/settings.ini says. Punctuation the tables list under helper codes is left
+# out: a typist types it with the symbol file's keys.
+defaults=(--set Bpx=true --set Hpx=true --set Hx=true --set Kq=false --set Sp=4
+          --set Kq2=true --set Dp=4)
+contestant() { # NAME SOURCE
+  [ -s "参赛输入法/$1.txt" ] && return 0
+  echo "参赛输入法/$1.txt from $2"
+  "$cli" import "$2" --out "$tmp/$1.txt" --convert "${defaults[@]}" \
+    --drop-symbol-words "$symbols"
+}
+contestant 五笔86 /usr/share/rime-data/wubi86.dict.yaml
+contestant 仓颉五代 /usr/share/rime-data/cangjie5.dict.yaml
+contestant 极点五笔86 /usr/share/ibus-table/tables/wubi-jidian86.db
+contestant 海峰五笔86 /usr/share/ibus-table/tables/wubi-haifeng86.db
+contestant 二笔 /usr/share/ibus-table/tables/erbi.db
+contestant 永码 /usr/share/ibus-table/tables/yong.db
+contestant 笔画 /usr/share/rime-data/stroke.dict.yaml
+contestant 全拼 /usr/share/rime-data/pinyin_simp.dict.yaml
 
 # The three lists of the 1500 most common characters, 50 to a line.
 parts=(常用单字前五百 常用单字中五百 常用单字后五百)

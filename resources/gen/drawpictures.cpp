@@ -142,74 +142,6 @@ void switchFace(QPainter &p, const QSizeF &s, bool on)
     p.drawText(text, Qt::AlignCenter, on ? QStringLiteral("已开启") : QStringLiteral("已关闭"));
 }
 
-// Deterministic pseudo-random modules, so the picture is the same on every build.
-struct Lcg {
-    quint32 state = 20160423u;
-    bool next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 16) & 1u;
-    }
-};
-
-void finder(QPainter &p, qreal x, qreal y, qreal m, const QColor &c)
-{
-    p.setBrush(c);
-    p.drawRoundedRect(QRectF(x, y, 7 * m, 7 * m), m * 0.8, m * 0.8);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(x + m, y + m, 5 * m, 5 * m), m * 0.5, m * 0.5);
-    p.setBrush(c);
-    p.drawRoundedRect(QRectF(x + 2 * m, y + 2 * m, 3 * m, 3 * m), m * 0.4, m * 0.4);
-}
-
-void heart(QPainter &p, const QPointF &c, qreal size)
-{
-    QPainterPath path(QPointF(c.x(), c.y() + size * 0.45));
-    path.cubicTo(c.x() - size * 0.9, c.y() - size * 0.1, c.x() - size * 0.45, c.y() - size * 0.75,
-                 c.x(), c.y() - size * 0.3);
-    path.cubicTo(c.x() + size * 0.45, c.y() - size * 0.75, c.x() + size * 0.9, c.y() - size * 0.1,
-                 c.x(), c.y() + size * 0.45);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Red);
-    p.drawPath(path);
-}
-
-void zanzhu(QPainter &p, const QSizeF &s)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(0, 0, s.width(), s.height()), 10, 10);
-
-    const int n = 29;
-    const qreal m = 8;
-    const qreal x0 = (s.width() - n * m) / 2, y0 = (s.height() - n * m) / 2;
-    const QColor dark(0x22, 0x2A, 0x35);
-    auto reserved = [n](int r, int c) {
-        const bool corner = (r < 8 && c < 8) || (r < 8 && c >= n - 8) || (r >= n - 8 && c < 8);
-        const bool centre = r >= 11 && r <= 17 && c >= 11 && c <= 17;
-        return corner || centre;
-    };
-    Lcg random;
-    p.setBrush(dark);
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            const bool set = random.next();
-            if (set && !reserved(r, c))
-                p.drawRoundedRect(QRectF(x0 + c * m + 0.5, y0 + r * m + 0.5, m - 1, m - 1), 1.5,
-                                  1.5);
-        }
-    }
-    finder(p, x0, y0, m, dark);
-    finder(p, x0 + (n - 7) * m, y0, m, dark);
-    finder(p, x0, y0 + (n - 7) * m, m, dark);
-
-    const QRectF badge(x0 + 11 * m + 2, y0 + 11 * m + 2, 7 * m - 4, 7 * m - 4);
-    p.setBrush(Qt::white);
-    p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
-    p.drawRoundedRect(badge, 8, 8);
-    heart(p, badge.center() + QPointF(0, 2), badge.width() * 0.42);
-}
-
 // A small filled triangle pointing in the given direction (degrees, 0 = right).
 void arrow(QPainter &p, const QSizeF &s, int degrees)
 {
@@ -271,7 +203,6 @@ int main(int argc, char **argv)
         {"close", {20, 20}, closeIcon},
         {"btncheckon", {87, 28}, [](QPainter &p, const QSizeF &s) { switchFace(p, s, true); }},
         {"btncheckoff", {87, 28}, [](QPainter &p, const QSizeF &s) { switchFace(p, s, false); }},
-        {"zanzhu", {248, 245}, zanzhu},
         {"array_down", {10, 10}, [](QPainter &p, const QSizeF &s) { arrow(p, s, 90); }},
         {"array_up", {10, 10}, [](QPainter &p, const QSizeF &s) { arrow(p, s, -90); }},
         {"checkbox_unchecked",

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 
 #include "cli.h"
+#include "race/codetable.h"
 #include "race/datafolders.h"
 #include "sqlitetable.h"
 #include "tools/converter.h"
+#include "tools/importedtable.h"
 #include "tools/rimedict.h"
 
 namespace lingbo::cli
@@ -16,6 +18,7 @@ namespace
 
 const char *const kImportHelp =
     "usage: lingbo-cli import SOURCE [--out FILE] [--convert] [--set KEY=VALUE]...\n"
+    "                         [--drop-symbol-words SYMBOLFILE]\n"
     "\n"
     "Reads another input method's table and writes it as a plain source table, one\n"
     "\"word<TAB>code\" line per entry, the candidates of each code in their order, as\n"
@@ -37,6 +40,12 @@ const char *const kImportHelp =
     "                      is FILE's name, or SOURCE's without .dict.yaml or .db. With\n"
     "                      --convert the plain table is written only when --out is given\n"
     "  --set KEY=VALUE     override a setting for this run, e.g. --set Kq2=false\n"
+    "  --drop-symbol-words SYMBOLFILE\n"
+    "                      leave out the entries whose word consists only of\n"
+    "                      characters SYMBOLFILE types (the full-width punctuation\n"
+    "                      many tables list under helper codes), so the race types\n"
+    "                      them through the symbol file as on a real keyboard; says\n"
+    "                      how many it left out\n"
     "\n"
     "Exit status: 0 on success, 1 when SOURCE cannot be read or is malformed (the\n"
     "message names the file and line) or an output cannot be written, 2 for bad usage.\n";
@@ -45,8 +54,9 @@ const char *const kImportHelp =
 
 int runImport(const QStringList &args)
 {
-    const Args a(args, {QStringLiteral("out"), QStringLiteral("set")},
-                 {QStringLiteral("convert"), QStringLiteral("help")});
+    const Args a(
+        args, {QStringLiteral("out"), QStringLiteral("set"), QStringLiteral("drop-symbol-words")},
+        {QStringLiteral("convert"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
     if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status, &s))
@@ -55,12 +65,26 @@ int runImport(const QStringList &args)
     const QString outPath = a.value(QStringLiteral("out"));
     const bool convert = a.has(QStringLiteral("convert"));
 
-    const ImportResult r = isSqliteFile(source) ? importIbusTable(source) : importRimeDict(source);
+    CodeTable symbols;
+    const QString symbolPath = a.value(QStringLiteral("drop-symbol-words"));
+    if (a.has(QStringLiteral("drop-symbol-words")) && !CodeTable::load(symbolPath, symbols)) {
+        err(QStringLiteral("%1: cannot be read (--drop-symbol-words)\n").arg(symbolPath));
+        return Refused;
+    }
+
+    ImportResult r = isSqliteFile(source) ? importIbusTable(source) : importRimeDict(source);
     if (!r.ok()) {
         err(r.error + QLatin1Char('\n'));
         return Refused;
     }
+    const int dropped =
+        a.has(QStringLiteral("drop-symbol-words")) ? dropSymbolWords(r, symbols) : 0;
     err(QStringLiteral("%1: %2 entries, %3 skipped\n").arg(source).arg(r.entries).arg(r.skipped));
+    if (a.has(QStringLiteral("drop-symbol-words")))
+        err(QStringLiteral("%1: %2 entries left out: their words are typed through %3\n")
+                .arg(source)
+                .arg(dropped)
+                .arg(symbolPath));
 
     if (!outPath.isEmpty()) {
         if (!writeConvertedTable(outPath, r.text)) {

@@ -1,13 +1,202 @@
-// lingbo-cli league.
+// lingbo-cli league: every table over every article, ranked.
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
+#include "analysis/equivalents.h"
 #include "cli.h"
+#include "league/league.h"
+#include "league/leaguereport.h"
+#include "race/article.h"
+#include "race/datafolders.h"
+#include "race/textdecode.h"
 
 namespace lingbo::cli
 {
 
-int runLeague(const QStringList &)
+namespace
 {
-    err(QStringLiteral("league: not available yet\n"));
-    return Usage;
+
+const char *const kLeagueHelp =
+    "usage: lingbo-cli league [--tables PATH]... [--articles PATH]... [--symbols FILE]\n"
+    "                         [--rate X] [--set KEY=VALUE]... [--jobs N]\n"
+    "                         [--format text|csv|json|markdown] [--limit]\n"
+    "\n"
+    "Races every table on every article and ranks them: per article by 速度 (the\n"
+    "verdict's figure) with 码长, 选重率, 打词率, 空格数 and 缺字; overall by the speed\n"
+    "that follows from total keys over total characters typed. A side with missing\n"
+    "characters (缺字) has \"*\" after its place and is marked 有缺字: its speed counts\n"
+    "only what it typed. A table file that cannot be read, is empty or is not text\n"
+    "is listed with that mark and not ranked. Every table races with the champion's\n"
+    "options (Zdz, Zxc) and the symbol file.\n"
+    "\n"
+    "  --tables PATH       a table file, or a folder whose *.txt files are tables;\n"
+    "                      repeatable (default: every table of 参赛输入法/)\n"
+    "  --articles PATH     an article file, or a folder of *.txt articles; repeatable\n"
+    "                      (default: every article of 自带文本/)\n"
+    "  --symbols FILE      the symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
+    "  --rate X            keystrokes per second (default: the setting Jj)\n"
+    "  --set KEY=VALUE     override a setting for this run\n"
+    "  --jobs N            races at once (default: the number of cores)\n"
+    "  --format F          text (default), csv, json or markdown\n"
+    "  --limit             also each race's theoretical limit: 理论码长 (the fewest\n"
+    "                      keys that type the same characters, per character typed)\n"
+    "                      and 码均当量 (the race's key-pair 当量 per key), with the\n"
+    "                      built-in equivalents (see lingbo-cli limit); slower\n"
+    "\n"
+    "Progress goes to standard error when it is a terminal; Ctrl-C stops cleanly\n"
+    "(exit status 130, nothing printed). Exit status: 0, 1 when there is no table or\n"
+    "no article to race, 2 for bad usage.\n";
+
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void onInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+// Ctrl-C sets the flag while the command reads and races; the previous handler
+// comes back however the command ends.
+class InterruptFlag
+{
+public:
+    InterruptFlag() : m_previous(std::signal(SIGINT, onInterrupt)) { g_interrupted = false; }
+    ~InterruptFlag() { std::signal(SIGINT, m_previous); }
+    InterruptFlag(const InterruptFlag &) = delete;
+    InterruptFlag &operator=(const InterruptFlag &) = delete;
+
+private:
+    void (*m_previous)(int);
+};
+
+// The *.txt entries of a folder (ordered as the selectors list them), or the path
+// itself. Folders named *.txt are kept: they show as unreadable tables.
+QStringList expand(const QString &path)
+{
+    if (!QFileInfo(path).isDir())
+        return {path};
+    QStringList files;
+    const QDir dir(path);
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*.txt")}, QDir::NoFilter, QDir::Name | QDir::IgnoreCase))
+        files << dir.filePath(name);
+    return files;
+}
+
+QStringList expandAll(const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &p : paths)
+        files << expand(p);
+    return files;
+}
+
+} // namespace
+
+int runLeague(const QStringList &args)
+{
+    const Args a(args,
+                 {QStringLiteral("tables"), QStringLiteral("articles"), QStringLiteral("symbols"),
+                  QStringLiteral("rate"), QStringLiteral("set"), QStringLiteral("jobs"),
+                  QStringLiteral("format")},
+                 {QStringLiteral("help"), QStringLiteral("limit")});
+    if (a.has(QStringLiteral("help"))) {
+        out(QString::fromUtf8(kLeagueHelp));
+        return Ok;
+    }
+    if (!a.ok() || !a.positional().isEmpty()) {
+        err((a.ok() ? QStringLiteral("league takes no positional argument") : a.error()) +
+            QStringLiteral("\n\n") + QString::fromUtf8(kLeagueHelp));
+        return Usage;
+    }
+    AppSettings settings;
+    QString error;
+    if (!loadCliSettings(a.values(QStringLiteral("set")), settings, error)) {
+        err(error);
+        return Usage;
+    }
+    LeagueFormat format = LeagueFormat::Text;
+    if (a.has(QStringLiteral("format")) &&
+        !leagueFormatFromName(a.value(QStringLiteral("format")), format)) {
+        err(QStringLiteral("--format wants text, csv, json or markdown\n"));
+        return Usage;
+    }
+    LeagueControl control;
+    control.jobs = QThread::idealThreadCount();
+    if (a.has(QStringLiteral("jobs"))) {
+        bool ok = false;
+        control.jobs = a.value(QStringLiteral("jobs")).toInt(&ok);
+        if (!ok || control.jobs < 1 || control.jobs > 256) {
+            err(QStringLiteral("--jobs wants a number from 1 to 256\n"));
+            return Usage;
+        }
+    }
+
+    LeagueSetup setup;
+    setup.base = raceSetup(settings);
+    if (a.has(QStringLiteral("rate"))) {
+        bool ok = false;
+        setup.base.rate = a.value(QStringLiteral("rate")).toDouble(&ok);
+        if (!ok) {
+            err(QStringLiteral("--rate wants a number\n"));
+            return Usage;
+        }
+    }
+    setup.base.rate = clampRate(setup.base.rate);
+    if (a.has(QStringLiteral("limit")))
+        setup.equivalents = &Equivalents::builtIn();
+    const QString symbols =
+        a.has(QStringLiteral("symbols")) ? a.value(QStringLiteral("symbols")) : symbolFilePath();
+    openSymbols(setup.base, symbols);
+    if (a.has(QStringLiteral("symbols")) && !setup.base.symbolsOpen)
+        err(QStringLiteral("cannot read %1 (--symbols): racing without it\n").arg(symbols));
+
+    const InterruptFlag interrupt;
+    const QStringList tableArgs = a.values(QStringLiteral("tables"));
+    const QStringList articleArgs = a.values(QStringLiteral("articles"));
+    setup.tables = openLeagueTables(
+        expandAll(tableArgs.isEmpty() ? QStringList{kContestantFolder} : tableArgs), control.jobs);
+    for (const QString &path :
+         expandAll(articleArgs.isEmpty() ? QStringList{kArticleFolder} : articleArgs)) {
+        QString text;
+        if (!readTextFile(path, text)) {
+            err(QStringLiteral("cannot read the article %1: left out\n").arg(path));
+            continue;
+        }
+        text = normaliseArticle(text);
+        if (text.isEmpty()) {
+            err(QStringLiteral("%1: 赛文不能为空！ left out\n").arg(path));
+            continue;
+        }
+        setup.articles.append({contestantName(path), text});
+    }
+    if (setup.tables.isEmpty() || setup.articles.isEmpty()) {
+        err(setup.tables.isEmpty() ? QStringLiteral("no table to race\n")
+                                   : QStringLiteral("no article to race\n"));
+        return Refused;
+    }
+
+    control.cancel = &g_interrupted;
+    const bool terminal = isatty(STDERR_FILENO);
+    if (terminal) {
+        control.progress = [](int done, int total) {
+            err(QStringLiteral("\r联赛 %1/%2").arg(done).arg(total));
+        };
+    }
+    const LeagueOutcome outcome =
+        g_interrupted ? LeagueOutcome{{}, {}, true, false} : runLeague(setup, control);
+    if (terminal)
+        err(QStringLiteral("\n"));
+    if (outcome.cancelled) {
+        err(QStringLiteral("已取消\n"));
+        return 130;
+    }
+    out(leagueText(outcome, format));
+    return Ok;
 }
 
 } // namespace lingbo::cli

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "testutil.h"
+
 namespace lingbo::test
 {
 
@@ -30,13 +32,10 @@ inline int runCli(const QString &dir, const QStringList &args, QString *out = nu
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
 
-// Writes a file below `dir`, making its folders.
+// Writes a file below `dir`.
 inline bool writeBelow(const QString &dir, const QString &rel, const QByteArray &bytes)
 {
-    const QString path = QDir(dir).filePath(rel);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return writeFile(QDir(dir).filePath(rel), bytes);
 }
 
 } // namespace lingbo::test

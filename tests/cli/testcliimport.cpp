@@ -118,6 +118,33 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("极点.txt")));
     }
 
+    // Punctuation a table lists under helper codes is left out; its code's next
+    // candidate moves up. An unreadable symbol file stops before anything is written.
+    void dropSymbolWords()
+    {
+        makeDb(dir.filePath("punct.db"),
+               {"CREATE TABLE phrases (id INTEGER PRIMARY KEY, tabkeys TEXT, phrase TEXT, "
+                "freq INTEGER, user_freq INTEGER)",
+                "INSERT INTO phrases VALUES (1, 'zzbd', '，', 9, 0)",
+                "INSERT INTO phrases VALUES (2, 'zzbd', '＃', 5, 0)",
+                "INSERT INTO phrases VALUES (3, 'q', '我', 5, 0)",
+                "INSERT INTO phrases VALUES (4, 'zzbe', '……', 5, 0)"});
+        QVERIFY(lingbo::test::writeBelow(dir.path(), "符号.txt",
+                                         QStringLiteral("，\t,\n…\t6\n").toUtf8()));
+        QString out, err;
+        QCOMPARE(run({"punct.db", "--drop-symbol-words", "符号.txt"}, &out, &err), 0);
+        QCOMPARE(out, QStringLiteral("＃\tzzbd\n我\tq\n"));
+        QVERIFY2(err.contains(QStringLiteral(
+                     "punct.db: 2 entries left out: their words are typed through 符号.txt\n")),
+                 qPrintable(err));
+        // Without the option the import is as before.
+        QCOMPARE(run({"punct.db"}, &out), 0);
+        QCOMPARE(out, QStringLiteral("，\tzzbd\n＃\tzzbd\n我\tq\n……\tzzbe\n"));
+        QCOMPARE(run({"punct.db", "--drop-symbol-words", "无.txt", "--out", "p.txt"}, &out, &err),
+                 1);
+        QVERIFY(!QFile::exists(dir.filePath("p.txt")));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -145,10 +172,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QString, message);
-        QFile old(dir.filePath("kept.txt"));
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.close();
+        QVERIFY(lingbo::test::writeFile(dir.filePath("kept.txt"), "old"));
         QString out, err;
         QCOMPARE(run(args + QStringList{"--out", "kept.txt", "--convert"}, &out, &err), status);
         QCOMPARE(out, QString());

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include "clirunner.h"
@@ -49,6 +50,30 @@ private slots:
         QVERIFY(
             lines[1].startsWith(QStringLiteral("擂客：云拓词库6.0——文章字数：3 速度：600.00 ")));
         QCOMPARE(lines[2], QStringLiteral("赛码结束！擂客:云拓词库6.0获胜！"));
+    }
+
+    // Keys beyond the BMP stay whole in the JSON views, and the output is valid UTF-8.
+    void jsonKeepsWholeCharacters()
+    {
+        write(QStringLiteral("wide/甲.txt"), QStringLiteral("中\t𠀁_\n国\t𠀁𠀂\n"));
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(LINGBO_CLI), {"race", "-", "--json", "--champion", "wide/甲.txt",
+                                             "--challenger", "wide/甲.txt"});
+        p.write(QStringLiteral("中国中").toUtf8());
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray bytes = p.readAllStandardOutput();
+        QTextCodec::ConverterState state;
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+        QCOMPARE(state.invalidChars, 0);
+        const QJsonObject champion =
+            QJsonDocument::fromJson(bytes).object().value("champion").toObject();
+        // Shares over the race's key count, which counts UTF-16 units (10 here).
+        QCOMPARE(champion.value("views").toObject().value("keyUsageAll").toString(),
+                 QStringLiteral("编码\t次数\t比率\n𠀁\t3\t30.00%\n_\t2\t20.00%\n"
+                                "𠀂\t1\t10.00%\n"));
     }
 
     void optionsAndJson()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include "clirunner.h"
@@ -115,6 +116,43 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("平均码长：0.00\n")));
         QVERIFY(out.contains(QStringLiteral("一键：0个 占编码总行数比率：0.00%\n")));
         QVERIFY(!err.isEmpty());
+    }
+
+    // Every list the command line prints keeps characters beyond the BMP whole, and
+    // what it prints is valid UTF-8.
+    void wholeCharacters_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sort-freq")
+            << QStringList{"sort-freq", "wide.txt"} << QStringLiteral("𠀀\t2\n的\t1\n𠀁\t1\n");
+        QTest::newRow("table-stats words")
+            << QStringList{"table-stats", "widetable.txt"} << QStringLiteral("总字数：3个\n");
+        QTest::newRow("table-stats elements")
+            << QStringList{"table-stats", "widetable.txt"} << QStringLiteral("码元：a𠀃 共2个\n");
+        QTest::newRow("table-stats single characters")
+            << QStringList{"table-stats", "widetable.txt"}
+            << QStringLiteral("单字数：1个 占编码总行数比率：50.00%\n");
+    }
+
+    void wholeCharacters()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        write(QStringLiteral("wide.txt"), QStringLiteral("𠀀的𠀁𠀀").toUtf8());
+        write(QStringLiteral("widetable.txt"), QStringLiteral("𠀀\ta\n𠀁𠀂\t𠀃\n").toUtf8());
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(LINGBO_CLI), args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray bytes = p.readAllStandardOutput();
+        QTextCodec::ConverterState state;
+        const QString out =
+            QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+        QCOMPARE(state.invalidChars, 0);
+        QVERIFY2(out.contains(expected), qPrintable(out));
+        QVERIFY(!out.contains(QLatin1Char('?')));
     }
 
     void freq_data()

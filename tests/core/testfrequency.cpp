@@ -73,6 +73,9 @@ private slots:
             << "龘的" << true << report(2, 1, "50.00%", 0, z, 0, z, 1, "50.00%", 1, "50.00%", true);
         QTest::newRow("no Chinese at all")
             << "abc" << true << report(0, 0, z, 0, z, 0, z, 0, z, 0, z, true);
+        QTest::newRow("beyond the BMP is one character")
+            << "𠀀的" << false
+            << report(2, 1, "50.00%", 0, z, 0, z, 1, "50.00%", 1, "50.00%", false);
     }
 
     void coverage()
@@ -92,6 +95,10 @@ private slots:
         QTest::newRow("ties keep first occurrence") << "abab" << false << "a\t2\nb\t2\n";
         QTest::newRow("Chinese only") << "a的b的一，" << true << "的\t2\n一\t1\n";
         QTest::newRow("nothing Chinese") << "ab" << true << "";
+        QTest::newRow("beyond the BMP, whole") << "𠀀的𠀁𠀀" << false << "𠀀\t2\n的\t1\n𠀁\t1\n";
+        QTest::newRow("lone halves stay apart")
+            << QString(QChar(0xD840)) + "的" + QChar(0xDC00) + QChar(0xD840) << false
+            << QString(QChar(0xD840)) + "\t2\n的\t1\n" + QChar(0xDC00) + "\t1\n";
     }
 
     void sortByFrequency()

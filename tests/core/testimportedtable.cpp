@@ -1,6 +1,7 @@
 // Candidate order of imported rows: the plain table the converter numbers.
 #include <QtTest>
 
+#include "race/codetable.h"
 #include "tools/importedtable.h"
 
 using namespace lingbo;
@@ -55,6 +56,41 @@ private slots:
         QCOMPARE(r.text, text);
         QCOMPARE(r.skipped, skipped);
         QCOMPARE(r.entries, text.count(QLatin1Char('\n')));
+    }
+
+    void dropSymbolWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("helper code of a comma") << "，\tzzbd\n我\tq\n"
+                                                << "我\tq\n"
+                                                << 1;
+        // Every character of the symbol file's words counts, so …… goes with …….
+        QTest::newRow("marks made of symbol characters") << "……\tzzbd\n…\tzzbe\n，。\tzzbf\n"
+                                                         << "" << 3;
+        QTest::newRow("words with other characters stay") << "，我\tq\n「\tzzbc\n"
+                                                          << "，我\tq\n「\tzzbc\n"
+                                                          << 0;
+        // The candidates behind a dropped one move up.
+        QTest::newRow("candidates close up") << "，\tz\n在\tz\n"
+                                             << "在\tz\n"
+                                             << 1;
+        QTest::newRow("nothing") << ""
+                                 << "" << 0;
+    }
+    void dropSymbolWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(int, dropped);
+        const CodeTable symbols(QStringLiteral("，\t,\n。\t.\n……\t6\n"));
+        ImportResult r;
+        r.text = text;
+        r.entries = text.count(QLatin1Char('\n'));
+        QCOMPARE(lingbo::dropSymbolWords(r, symbols), dropped);
+        QCOMPARE(r.text, kept);
+        QCOMPARE(r.entries, kept.count(QLatin1Char('\n')));
     }
 };
 

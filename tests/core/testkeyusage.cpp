@@ -32,6 +32,11 @@ private slots:
         QTest::newRow("selection keys") << "d; s' x2" << 6 << false
                                         << h + "d\t1\t16.67%\n;\t1\t16.67%\ns\t1\t16.67%\n"
                                                "'\t1\t16.67%\nx\t1\t16.67%\n2\t1\t16.67%\n";
+        // 𠀀 and 𠀁 share their first half: each is one key, counted whole, over the
+        // race's key count.
+        QTest::newRow("beyond the BMP")
+            << "a𠀀𠀁 𠀀" << 7 << false << h + "𠀀\t2\t28.57%\na\t1\t14.29%\n𠀁\t1\t14.29%\n";
+        QTest::newRow("beyond the BMP, letters") << "a𠀀𠀁 𠀀" << 7 << true << h + "a\t1\t14.29%\n";
         QTest::newRow("no letters") << "; '" << 2 << true << h;
         QTest::newRow("no keys") << " " << 0 << false << h;
     }

@@ -1,6 +1,7 @@
 // Rime dictionaries read into plain source tables.
 #include <QtTest>
 
+#include "testutil.h"
 #include "tools/rimedict.h"
 
 using namespace lingbo;
@@ -146,9 +147,7 @@ private slots:
     {
         QTemporaryDir dir;
         auto write = [&](const char *name, const char *text) {
-            QFile f(dir.filePath(QString::fromUtf8(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text);
+            QVERIFY(test::writeFile(dir.filePath(QString::fromUtf8(name)), text));
         };
         write("main.dict.yaml", "---\nname: main\nimport_tables:\n  - extra\n...\n的\td\t5\n");
         write("extra.dict.yaml",

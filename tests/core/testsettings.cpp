@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "settings/appsettings.h"
+#include "testutil.h"
 
 using namespace lingbo;
 
@@ -14,12 +15,7 @@ class TestSettings : public QObject
 private:
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.filePath(name); }
-    void write(const QString &file, const QByteArray &ini)
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ini);
-    }
+    void write(const QString &file, const QByteArray &ini) { QVERIFY(test::writeFile(file, ini)); }
 
 private slots:
     void missingFileKeepsDefaults()

@@ -1,21 +1,20 @@
 #pragma once
 
 // Answers the program's modal boxes in GUI tests without changing their behaviour:
-// a timer waits for the next modal window, records what it shows and clicks one
+// a timer waits for each next modal window, records what it shows and clicks one
 // of its buttons.
 //
-//     auto seen = lingbo::test::answerNextModal(true);   // before the box opens
+//     ModalAnswer answer("btnOk");                        // before the box opens
 //     window->findChild<QPushButton *>("run")->click();  // opens and runs the box
-//     QCOMPARE(seen->text, QStringLiteral("赛文不能为空！"));
+//     QCOMPARE(answer.text, QStringLiteral("赛文不能为空！"));
 //
-// yes clicks btnOk; no clicks btnCancel. When the wanted button is missing or
+// One button name per expected box, in order. When the wanted button is missing or
 // hidden (single-button boxes, the sponsor picture) the title bar's btnMenu_Close
-// is clicked, which closes the box with result 0. Call once per expected box, in
-// order; a box already answered is never answered twice.
+// is clicked, or the box closed, which gives result 0. A box already answered is
+// never answered twice.
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -27,48 +26,64 @@
 namespace lingbo::test
 {
 
-struct ModalSeen {
-    bool answered = false;
-    QString title;      // window title of the box
-    QString text;       // text of its labInfo
-    QString buttonText; // caption of the button that was clicked
-    QPointer<QWidget> box;
-};
-
-inline std::shared_ptr<ModalSeen> answerNextModal(bool yes, int timeoutMs = 10000)
+class ModalAnswer : public QObject
 {
-    auto seen = std::make_shared<ModalSeen>();
-    auto *timer = new QTimer(qApp);
-    auto waited = std::make_shared<QElapsedTimer>();
-    waited->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+public:
+    explicit ModalAnswer(const char *button) : ModalAnswer(QStringList{QLatin1String(button)}) {}
+    explicit ModalAnswer(QStringList buttons) : m_buttons(std::move(buttons))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+
+    bool answered = false; // the first box was answered
+    QString title;         // the first box's window title
+    QString text;          // the first box's labInfo
+    QString buttonText;    // caption of the button clicked on the first box
+    QPointer<QWidget> box; // the first box
+    QStringList titles;    // every box answered, in order
+    QStringList texts;
+
+private:
+    void poll()
+    {
         QWidget *modal = QApplication::activeModalWidget();
         const char *const mark = "lingboTestAnswered";
-        if (!modal || !modal->isVisible() || modal->property(mark).toBool()) {
-            if (waited->elapsed() > timeoutMs)
-                timer->deleteLater();
+        if (!modal || !modal->isVisible() || modal->property(mark).toBool())
             return;
-        }
-        timer->stop();
-        timer->deleteLater();
         modal->setProperty(mark, true);
-        seen->box = modal;
-        seen->title = modal->windowTitle();
-        if (auto *info = modal->findChild<QLabel *>(QStringLiteral("labInfo")))
-            seen->text = info->text();
-        auto *button = modal->findChild<QAbstractButton *>(yes ? QStringLiteral("btnOk")
-                                                               : QStringLiteral("btnCancel"));
+        auto *info = modal->findChild<QLabel *>(QStringLiteral("labInfo"));
+        texts << (info ? info->text() : QString());
+        titles << modal->windowTitle();
+        const QString name = m_buttons.takeFirst();
+        if (m_buttons.isEmpty())
+            m_timer.stop();
+        auto *button = modal->findChild<QAbstractButton *>(name);
         if (!button || !button->isVisible())
             button = modal->findChild<QAbstractButton *>(QStringLiteral("btnMenu_Close"));
-        if (!button)
-            return;
-        seen->buttonText = button->text();
-        seen->answered = true;
-        QTest::mouseClick(button, Qt::LeftButton);
-    });
-    timer->start();
-    return seen;
+        if (!answered) {
+            answered = true;
+            title = titles.first();
+            text = texts.first();
+            box = modal;
+            buttonText = button ? button->text() : QString();
+        }
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            modal->close();
+    }
+
+    QStringList m_buttons;
+    QTimer m_timer;
+};
+
+// The next box answered yes (btnOk) or no (btnCancel); keep the result alive until
+// the box has closed.
+inline std::shared_ptr<ModalAnswer> answerNextModal(bool yes)
+{
+    return std::make_shared<ModalAnswer>(yes ? "btnOk" : "btnCancel");
 }
 
 } // namespace lingbo::test

@@ -1,15 +1,18 @@
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "dialogs/widget.h"
 #include "gui/modalhelper.h"
 #include "settings/appsettings.h"
+#include "testutil.h"
 
 using lingbo::AppSettings;
 using lingbo::appSettings;
@@ -31,6 +34,7 @@ private slots:
     void importsRimeDictionaries();
     void malformedRimeDictionaryWritesNothing();
     void titleBarCloses();
+    void browseOffersRimeDictionaries();
 
 private:
     void open();
@@ -78,10 +82,7 @@ void TestConverterWindow::open()
 QString TestConverterWindow::writeSource(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_dir->filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return QString();
-    return path;
+    return lingbo::test::writeFile(path, bytes) ? path : QString();
 }
 
 void TestConverterWindow::showsStoredOptions()
@@ -267,6 +268,36 @@ void TestConverterWindow::titleBarCloses()
     open();
     QTest::mouseClick(button("btnMenu_Close"), Qt::LeftButton);
     QTRY_VERIFY(m_window.isNull());
+}
+
+// 浏览 lists Rime dictionaries beside text files, and the one picked is the source.
+void TestConverterWindow::browseOffersRimeDictionaries()
+{
+    open();
+    const QString path =
+        writeSource(QStringLiteral("mini.dict.yaml"), QByteArray("---\nname: mini\n...\n"));
+    QStringList filters;
+    QString chosen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        filters = dialog->nameFilters();
+        dialog->setDirectory(m_dir->path());
+        dialog->selectNameFilter(QStringLiteral("Rime dictionary(*.dict.yaml)"));
+        chosen = dialog->selectedNameFilter();
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+    });
+    poll.start();
+    QTest::mouseClick(button("button"), Qt::LeftButton);
+    QCOMPARE(filters, (QStringList{"textfile(*.txt)", "Rime dictionary(*.dict.yaml)",
+                                   "C file(*.cpp)", "All file(*.*)"}));
+    QCOMPARE(chosen, QStringLiteral("Rime dictionary(*.dict.yaml)"));
+    QCOMPARE(edit("lineEdit")->text(), path);
 }
 
 QTEST_MAIN(TestConverterWindow)

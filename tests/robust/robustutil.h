@@ -22,12 +22,6 @@ inline QByteArray randomBytes(int size, quint32 seed)
     return b;
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 inline QByteArray readFile(const QString &path)
 {
     QFile f(path);

@@ -48,7 +48,11 @@ void readEverywhere(const QString &text)
     ReportSlots reports;
     const OtherStatsViews v =
         otherStatsViews(QStringLiteral("x"), text, a, a, article.size(), reports);
-    Q_UNUSED(v);
+    const OtherStatsSwitches on = OtherStatsSwitches::of(text);
+    QCOMPARE(v.champion.has_value(), on.champion);
+    QCOMPARE(v.challenger.has_value(), on.challenger);
+    for (const std::optional<QString> &view : {v.champion, v.challenger})
+        QVERIFY(!view || view->startsWith(QStringLiteral("x：")));
 
     // As a table for the statistics and a source for the converter and the importer.
     QVERIFY(tableStatsReport(text).endsWith(kEndRuler));

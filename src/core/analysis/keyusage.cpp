@@ -1,34 +1,30 @@
 #include "keyusage.h"
 
-#include <vector>
+#include "race/characters.h"
 
 namespace lingbo
 {
 
 namespace
 {
-bool isAsciiLetter(QChar c)
+bool isAsciiLetter(const QString &key)
 {
-    const ushort u = c.unicode();
+    if (key.size() != 1)
+        return false;
+    const ushort u = key.at(0).unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 } // namespace
 
 TallyList keyUsageList(const QString &keySequence, bool lettersOnly)
 {
-    // One pass over the sequence: a count per code unit and the order of first sight.
-    std::vector<qint32> counts(65536, 0);
-    QVector<ushort> order;
-    for (QChar c : keySequence) {
-        if (counts[c.unicode()]++ == 0)
-            order.append(c.unicode());
-    }
+    CharacterTally tally;
+    tally.add(keySequence);
     TallyList list;
-    for (ushort u : qAsConst(order)) {
-        const QChar c(u);
-        if (c == QLatin1Char(' ') || (lettersOnly && !isAsciiLetter(c)))
+    for (const TallyEntry &e : tally.list()) {
+        if (e.text == QLatin1String(" ") || (lettersOnly && !isAsciiLetter(e.text)))
             continue;
-        list.append({QString(c), counts[u]});
+        list.append(e);
     }
     return list;
 }

@@ -17,7 +17,8 @@ inline bool isLettersEntry(const QString &entryText)
 }
 
 // The key-usage list of a key sequence: each character once, in order of first
-// appearance, with its number of occurrences (case-sensitive, UTF-16 code units).
+// appearance, with its number of occurrences (case-sensitive; a surrogate pair is
+// one character).
 // Blanks are never listed; with `lettersOnly` only ASCII letters are.
 TallyList keyUsageList(const QString &keySequence, bool lettersOnly);
 

@@ -64,7 +64,8 @@ QString rewriteSelection(const QString &code, bool selectionKeys);
 void countPlainRow(RaceTally &t, const QString &word, const QString &code, qint32 n);
 void countTableRow(RaceTally &t, const QString &word, const QString &code, qint32 n,
                    bool selection);
-// Steps 6.6 to 6.14 once keySequence, missingChars and the key text length are final.
+// The figures that follow from the finished key sequence: spaces, keys, code length,
+// speed and the selection and word rates, over the characters actually typed.
 void computeFigures(RaceTally &t, int articleLength, int keyTextLength, double rate);
 qint32 add32(qint32 a, qint64 b);
 // Non-overlapping occurrences of `word` in `text`, as QString::replace finds them.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace lingbo
 {
@@ -19,66 +20,79 @@ namespace
 
 const QString kGroup = QStringLiteral("AppConfig");
 
-// Converts a stored value to the member's type the way QVariant does, which is
-// what reading without a default amounts to: an absent key is an invalid
+// One row per key of the file, in the order they are read, written and listed.
+// Reading converts a stored value to the member's type the way QVariant does,
+// which is what reading without a default amounts to: an absent key is an invalid
 // variant, giving false, empty text, 0 or 0.0.
-bool assign(AppSettings &s, const QString &key, const QVariant &v)
+class Field
 {
-    struct Bool {
-        const char *name;
-        bool AppSettings::*m;
-    };
-    struct Text {
-        const char *name;
-        QString AppSettings::*m;
-    };
-    static const Bool bools[] = {
-        {"Sf", &AppSettings::Sf},   {"Zf", &AppSettings::Zf},   {"Zdz", &AppSettings::Zdz},
-        {"Zxc", &AppSettings::Zxc}, {"Kdz", &AppSettings::Kdz}, {"Kxc", &AppSettings::Kxc},
-        {"Bpx", &AppSettings::Bpx}, {"Hpx", &AppSettings::Hpx}, {"Hx", &AppSettings::Hx},
-        {"Kq", &AppSettings::Kq},   {"Kq2", &AppSettings::Kq2}};
-    static const Text texts[] = {{"Zjf", &AppSettings::Zjf},     {"Kjf", &AppSettings::Kjf},
-                                 {"Sp", &AppSettings::Sp},       {"Dp", &AppSettings::Dp},
-                                 {"Style", &AppSettings::Style}, {"Zd", &AppSettings::Zd},
-                                 {"Lz", &AppSettings::Lz},       {"Lk", &AppSettings::Lk}};
-    for (const Bool &b : bools) {
-        if (key == QLatin1String(b.name)) {
-            s.*(b.m) = v.toBool();
-            return true;
-        }
+public:
+    Field(const char *key, bool AppSettings::*m) : m_key(QLatin1String(key)), m_flag(m) {}
+    Field(const char *key, QString AppSettings::*m) : m_key(QLatin1String(key)), m_text(m) {}
+    Field(const char *key, int AppSettings::*m) : m_key(QLatin1String(key)), m_whole(m) {}
+    Field(const char *key, double AppSettings::*m) : m_key(QLatin1String(key)), m_real(m) {}
+
+    QString key() const { return m_key; }
+
+    QVariant get(const AppSettings &s) const
+    {
+        if (m_flag)
+            return s.*m_flag;
+        if (m_text)
+            return s.*m_text;
+        if (m_whole)
+            return s.*m_whole;
+        return s.*m_real;
     }
-    for (const Text &t : texts) {
-        if (key == QLatin1String(t.name)) {
-            s.*(t.m) = v.toString();
-            return true;
-        }
+
+    void set(AppSettings &s, const QVariant &v) const
+    {
+        if (m_flag)
+            s.*m_flag = v.toBool();
+        else if (m_text)
+            s.*m_text = v.toString();
+        else if (m_whole)
+            s.*m_whole = v.toInt();
+        else
+            s.*m_real = v.toDouble();
     }
-    if (key == QLatin1String("X")) {
-        s.X = v.toInt();
-    } else if (key == QLatin1String("Y")) {
-        s.Y = v.toInt();
-    } else if (key == QLatin1String("Jj")) {
-        s.Jj = v.toDouble();
-    } else {
-        return false;
-    }
-    return true;
+
+private:
+    QString m_key;
+    bool AppSettings::*m_flag = nullptr;
+    QString AppSettings::*m_text = nullptr;
+    int AppSettings::*m_whole = nullptr;
+    double AppSettings::*m_real = nullptr;
+};
+
+const std::vector<Field> &fields()
+{
+    static const std::vector<Field> table = {
+        {"Sf", &AppSettings::Sf},       {"Zf", &AppSettings::Zf},   {"Zdz", &AppSettings::Zdz},
+        {"Zxc", &AppSettings::Zxc},     {"Zjf", &AppSettings::Zjf}, {"Kdz", &AppSettings::Kdz},
+        {"Kxc", &AppSettings::Kxc},     {"Kjf", &AppSettings::Kjf}, {"Bpx", &AppSettings::Bpx},
+        {"Hpx", &AppSettings::Hpx},     {"Hx", &AppSettings::Hx},   {"Sp", &AppSettings::Sp},
+        {"Kq", &AppSettings::Kq},       {"Kq2", &AppSettings::Kq2}, {"Dp", &AppSettings::Dp},
+        {"Style", &AppSettings::Style}, {"X", &AppSettings::X},     {"Y", &AppSettings::Y},
+        {"Jj", &AppSettings::Jj},       {"Zd", &AppSettings::Zd},   {"Lz", &AppSettings::Lz},
+        {"Lk", &AppSettings::Lk}};
+    return table;
 }
 
-QVariant valueOf(const AppSettings &s, const QString &key)
+const Field *fieldOf(const QString &key)
 {
-    // Same order as settingKeys().
-    const QVariant values[] = {s.Sf,  s.Zf,  s.Zdz, s.Zxc, s.Zjf, s.Kdz, s.Kxc, s.Kjf,
-                               s.Bpx, s.Hpx, s.Hx,  s.Sp,  s.Kq,  s.Kq2, s.Dp,  s.Style,
-                               s.X,   s.Y,   s.Jj,  s.Zd,  s.Lz,  s.Lk};
-    return values[settingKeys().indexOf(key)];
+    for (const Field &f : fields()) {
+        if (f.key() == key)
+            return &f;
+    }
+    return nullptr;
 }
 
 bool sameSettings(const AppSettings &a, const AppSettings &b)
 {
-    for (const QString &key : settingKeys()) {
-        const QVariant x = valueOf(a, key);
-        const QVariant y = valueOf(b, key);
+    for (const Field &f : fields()) {
+        const QVariant x = f.get(a);
+        const QVariant y = f.get(b);
         const bool bothNaN =
             x.type() == QVariant::Double && std::isnan(x.toDouble()) && std::isnan(y.toDouble());
         if (x != y && !bothNaN)
@@ -91,15 +105,12 @@ bool sameSettings(const AppSettings &a, const AppSettings &b)
 
 const QStringList &settingKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("Sf"),    QStringLiteral("Zf"),  QStringLiteral("Zdz"),
-        QStringLiteral("Zxc"),   QStringLiteral("Zjf"), QStringLiteral("Kdz"),
-        QStringLiteral("Kxc"),   QStringLiteral("Kjf"), QStringLiteral("Bpx"),
-        QStringLiteral("Hpx"),   QStringLiteral("Hx"),  QStringLiteral("Sp"),
-        QStringLiteral("Kq"),    QStringLiteral("Kq2"), QStringLiteral("Dp"),
-        QStringLiteral("Style"), QStringLiteral("X"),   QStringLiteral("Y"),
-        QStringLiteral("Jj"),    QStringLiteral("Zd"),  QStringLiteral("Lz"),
-        QStringLiteral("Lk")};
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const Field &f : fields())
+            out << f.key();
+        return out;
+    }();
     return keys;
 }
 
@@ -200,8 +211,8 @@ bool readSettingsFile(const QString &path, AppSettings &out)
     }
     QSettings ini(readFrom, QSettings::IniFormat);
     ini.beginGroup(kGroup);
-    for (const QString &key : settingKeys())
-        assign(out, key, ini.value(key));
+    for (const Field &f : fields())
+        f.set(out, ini.value(f.key()));
     ini.endGroup();
     return true;
 }
@@ -225,8 +236,8 @@ bool writeSettingsFile(const QString &path, const AppSettings &in)
     {
         QSettings ini(draft, QSettings::IniFormat);
         ini.beginGroup(kGroup);
-        for (const QString &key : settingKeys())
-            ini.setValue(key, valueOf(in, key));
+        for (const Field &f : fields())
+            ini.setValue(f.key(), f.get(in));
         ini.endGroup();
         ini.sync();
         // A FormatError only says the old file was not valid INI; it is replaced.
@@ -257,7 +268,10 @@ bool writeSettingsFile(const QString &path, const AppSettings &in)
 
 bool setSettingFromText(AppSettings &s, const QString &key, const QString &value)
 {
-    return assign(s, key, QVariant(value));
+    const Field *f = fieldOf(key);
+    if (f)
+        f->set(s, QVariant(value));
+    return f != nullptr;
 }
 
 } // namespace lingbo

@@ -4,6 +4,7 @@
 
 #include "analysis/tallyreport.h"
 #include "race/article.h"
+#include "race/characters.h"
 
 namespace lingbo
 {
@@ -77,11 +78,13 @@ QString coverageReport(const QString &raceArticle, bool hanziOnly)
     qint32 inList[4] = {0, 0, 0, 0};
     qint32 total = 0;
     const HanziSet &hanzi = hanziSet();
-    for (const QChar c : raceArticle) {
-        ++inList[listOf.at(c.unicode())];
-        if (!hanziOnly || hanzi.contains(c))
+    // A character beyond the BMP is in no list and no Chinese set, and counts once.
+    forEachCharacter(raceArticle, [&](QStringView c) {
+        const bool single = c.size() == 1;
+        ++inList[single ? listOf.at(c[0].unicode()) : 0];
+        if (!hanziOnly || (single && hanzi.contains(c[0])))
             ++total;
-    }
+    });
     const qint32 f = inList[1], m = inList[2], l = inList[3];
     const qint32 common = f + m + l;
     const QString n = QString::number(total);
@@ -115,18 +118,9 @@ QString frequencySource(const QString &raceArticle, bool hanziOnly)
 
 TallyList characterTally(const QString &source)
 {
-    // Index into the result per character, -1 while unseen.
-    QVector<int> slot(65536, -1);
-    TallyList list;
-    for (const QChar c : source) {
-        int &s = slot[c.unicode()];
-        if (s < 0) {
-            s = list.size();
-            list.append({QString(c), 0});
-        }
-        ++list[s].count;
-    }
-    return list;
+    CharacterTally tally;
+    tally.add(source);
+    return tally.list();
 }
 
 QString frequencySortText(const QString &raceArticle, bool hanziOnly)

@@ -19,8 +19,8 @@ QString coverageReport(const QString &raceArticle, bool hanziOnly);
 // The article, or with `hanziOnly` only its characters of the Chinese set.
 QString frequencySource(const QString &raceArticle, bool hanziOnly);
 
-// One pair per distinct character (UTF-16 unit) of `source` in order of first
-// occurrence, with its number of occurrences.
+// One pair per distinct character of `source` (a surrogate pair is one) in order
+// of first occurrence, with its number of occurrences.
 TallyList characterTally(const QString &source);
 
 // The article's characters by descending count, one "character TAB count LF" line

@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+
+#include "race/codetable.h"
 
 namespace lingbo
 {
@@ -53,6 +56,37 @@ ImportResult plainTable(const QVector<ImportRow> &rows)
         }
     }
     return r;
+}
+
+int dropSymbolWords(ImportResult &result, const CodeTable &symbols)
+{
+    QSet<QChar> typed;
+    for (int i = 0; i < symbols.size(); ++i) {
+        for (QChar c : symbols.word(i))
+            typed.insert(c);
+    }
+    auto onlySymbols = [&typed](QStringView word) {
+        return std::all_of(word.cbegin(), word.cend(),
+                           [&typed](QChar c) { return typed.contains(c); });
+    };
+    QString kept;
+    kept.reserve(result.text.size());
+    int dropped = 0;
+    int start = 0;
+    while (start < result.text.size()) {
+        int end = result.text.indexOf(QLatin1Char('\n'), start);
+        end = end < 0 ? result.text.size() : end + 1;
+        const QStringView line = QStringView(result.text).mid(start, end - start);
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        if (tab > 0 && onlySymbols(line.left(tab)))
+            ++dropped;
+        else
+            kept.append(line.data(), int(line.size()));
+        start = end;
+    }
+    result.text = kept;
+    result.entries -= dropped;
+    return dropped;
 }
 
 bool isRimeDictPath(const QString &path)

@@ -6,6 +6,8 @@
 namespace lingbo
 {
 
+class CodeTable;
+
 // One candidate as an input method's own files hold it, with what ranks it among
 // the candidates of its code: Rime's weight, or ibus-table's freq and user_freq.
 struct ImportRow {
@@ -30,6 +32,12 @@ struct ImportResult {
 // white space in either (the converter splits lines at white space), are skipped
 // and counted.
 ImportResult plainTable(const QVector<ImportRow> &rows);
+
+// Leaves out the entries whose word consists only of characters the symbol file
+// types (every character of its words), so punctuation is typed through the symbol
+// file as on a real keyboard rather than through a table's helper codes. Returns how
+// many entries it left out; the candidates behind them move up.
+int dropSymbolWords(ImportResult &result, const CodeTable &symbols);
 
 // Whether a path names a Rime dictionary, by its ".dict.yaml" ending.
 bool isRimeDictPath(const QString &path);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "race/characters.h"
 #include "race/textdecode.h"
 #include "tools/linepieces.h"
 
@@ -65,9 +66,9 @@ QString classLines(const QStringList &names, const qint32 *counts, qint32 lines)
 QString tableStatsReport(const QString &tableText, TallyList *elements)
 {
     Counts c;
-    // Code elements in order of first use; slot per UTF-16 unit, -1 while unseen.
-    TallyList used;
-    QVector<int> slot(65536, -1);
+    // Code elements in order of first use. Words and codes are measured in
+    // characters: a character beyond the BMP is one, never two halves.
+    CharacterTally used;
 
     const QStringView all(tableText);
     int start = 0;
@@ -82,38 +83,34 @@ QString tableStatsReport(const QString &tableText, TallyList *elements)
         const QStringView word = p.first;
         const QStringView code = p.second;
         ++c.lines;
+        const int wordLength = characterCount(word);
+        const int codeLength = characterCount(code);
         if (!code.isEmpty() && isDigit(code.back()) && !isDigit(code.front())) {
             ++c.selections;
-            ++c.selectionsByLength[lengthClass(int(code.size()), 2, 5)];
+            ++c.selectionsByLength[lengthClass(codeLength, 2, 5)];
         }
-        c.wordLength += int(word.size());
-        c.codeLength += int(code.size());
-        ++c.byCodeLength[lengthClass(int(code.size()), 1, 6)];
-        ++c.byWordLength[lengthClass(int(word.size()), 1, 5)];
-        for (const QChar k : code) {
-            int &s = slot[k.unicode()];
-            if (s < 0) {
-                s = used.size();
-                used.append({QString(k), 0});
-            }
-            ++used[s].count;
-        }
+        c.wordLength += wordLength;
+        c.codeLength += codeLength;
+        ++c.byCodeLength[lengthClass(codeLength, 1, 6)];
+        ++c.byWordLength[lengthClass(wordLength, 1, 5)];
+        used.add(code);
     }
 
     // Most used first; equal counts keep the order of first use.
-    TallyList ranked = used;
+    TallyList ranked = used.list();
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const TallyEntry &a, const TallyEntry &b) { return a.count > b.count; });
-    QString keys;
     QString table;
+    QString digits, others;
+    int digitCount = 0, otherCount = 0;
     for (const TallyEntry &e : ranked) {
-        keys += e.text;
         table += e.text + QLatin1Char('\t') + QString::number(e.count) + QLatin1Char('\t') +
                  ratio(e.count, c.codeLength) + QStringLiteral("%\n");
+        const QChar k = e.text.at(0);
+        const bool digit = e.text.size() == 1 && (isDigit(k) || k == QLatin1Char('_'));
+        (digit ? digits : others) += e.text;
+        ++(digit ? digitCount : otherCount);
     }
-    QString digits, others;
-    for (const QChar k : keys)
-        (isDigit(k) || k == QLatin1Char('_') ? digits : others) += k;
 
     QString r;
     r += ruler(QStringLiteral("开始统计"));
@@ -125,9 +122,9 @@ QString tableStatsReport(const QString &tableText, TallyList *elements)
                                     : fixed2(double(c.codeLength) / c.wordLength));
     r += ruler(QStringLiteral("编码统计"));
     r += QStringLiteral("数字空格：") + digits + QStringLiteral(" 共") +
-         QString::number(digits.size()) + QStringLiteral("个\n");
-    r += QStringLiteral("码元：") + others + QStringLiteral(" 共") +
-         QString::number(others.size()) + QStringLiteral("个\n");
+         QString::number(digitCount) + QStringLiteral("个\n");
+    r += QStringLiteral("码元：") + others + QStringLiteral(" 共") + QString::number(otherCount) +
+         QStringLiteral("个\n");
     r += QStringLiteral("编码\t次数\t比率\n") + table;
     r += ruler(QStringLiteral("键数统计"));
     const QStringList keyNames = {QStringLiteral("一键："), QStringLiteral("二键："),
@@ -146,7 +143,7 @@ QString tableStatsReport(const QString &tableText, TallyList *elements)
                     c.byWordLength.data(), c.lines);
     r += ruler(QStringLiteral("统计结束"));
     if (elements)
-        *elements = used;
+        *elements = used.list();
     return r;
 }
 

@@ -9,7 +9,8 @@ namespace lingbo
 
 // The statistics report of a code table (decoded text, LF line ends): entries,
 // code lengths, keys and their use, selections, word lengths. Lines without a
-// code (empty lines, a word alone) are not entries and are not counted.
+// code (empty lines, a word alone) are not entries and are not counted. Words and
+// codes are measured in characters: one beyond the BMP counts once.
 // `elements`, when given, receives the code elements in order of first use with
 // their counts.
 QString tableStatsReport(const QString &tableText, TallyList *elements = nullptr);

@@ -2,6 +2,11 @@
 
 #include "ui_frmmessagebox.h"
 
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
 #include "chrome/dialogchrome.h"
 
 frmMessageBox::frmMessageBox(QWidget *parent)
@@ -18,7 +23,7 @@ frmMessageBox::~frmMessageBox()
     delete ui;
 }
 
-void frmMessageBox::setContent(const QString &text, int kind)
+void frmMessageBox::setContent(const QString &text, Kind kind)
 {
     const auto picture = [this](const char *name) {
         ui->labIcoMain->setStyleSheet(
@@ -53,6 +58,41 @@ void frmMessageBox::setContent(const QString &text, int kind)
     }
     ui->labInfo->setText(text);
     setWindowTitle(ui->lab_Title->text());
+    fitText();
+}
+
+void frmMessageBox::fitText()
+{
+    // The form leaves room for two short lines. A longer text, such as a verdict
+    // naming a long table, first widens the box for what cannot wrap, then grows
+    // it downwards, so that every word, and so who won, stays visible.
+    QLabel *info = ui->labInfo;
+    const QRect room = info->geometry();
+    const int widest = lingbo::desktopSize().width() - (width() - room.width()) - 40;
+    QString lines = info->text();
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, info->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    int textWidth = room.width();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        textWidth = std::max(textWidth, int(std::ceil(line.naturalTextWidth())));
+    }
+    layout.endLayout();
+    textWidth = std::max(room.width(), std::min(textWidth, widest));
+    const int textHeight = std::max(room.height(), info->heightForWidth(textWidth));
+    const QSize grow(textWidth - room.width(), textHeight - room.height());
+    if (grow.isNull())
+        return;
+    info->setGeometry(QRect(room.topLeft(), QSize(textWidth, textHeight)));
+    QWidget *buttons = ui->layoutWidget;
+    buttons->setGeometry(
+        buttons->geometry().translated(0, grow.height()).adjusted(0, 0, grow.width(), 0));
+    resize(size() + grow);
+    lingbo::centreOnDesktop(this);
 }
 
 void frmMessageBox::on_btnOk_clicked()

@@ -15,17 +15,19 @@ class frmMessageBox : public FramelessWindow<QDialog>
 {
     Q_OBJECT
 public:
-    // Kinds of setContent.
-    enum Kind { Information = 0, Question = 1, Error = 2, RaceResult = 3 };
+    // Kinds of setContent; any other value keeps the form's title and buttons.
+    enum Kind : int { Information = 0, Question = 1, Error = 2, RaceResult = 3 };
 
     explicit frmMessageBox(QWidget *parent = nullptr);
     ~frmMessageBox() override;
 
-    void setContent(const QString &text, int kind);
+    void setContent(const QString &text, Kind kind);
 
 private slots:
     void on_btnOk_clicked();
 
 private:
+    void fitText();
+
     Ui::frmMessageBox *ui;
 };

@@ -18,7 +18,7 @@ frmMessageBox2::~frmMessageBox2()
     delete ui;
 }
 
-void frmMessageBox2::setContent(const QString &text, int kind)
+void frmMessageBox2::setContent(const QString &text, Kind kind)
 {
     // Kinds with a single button; the others ask yes or no.
     const auto okOnly = [this] { ui->btnCancel->setVisible(false); };

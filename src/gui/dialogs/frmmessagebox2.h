@@ -15,12 +15,20 @@ class frmMessageBox2 : public FramelessWindow<QDialog>
 {
     Q_OBJECT
 public:
-    enum Kind { Score = 0, FrequencyResult = 1, Download = 2, About = 3, Notice = 4, Sponsor = 5 };
+    // Kinds of setContent; any other value keeps the form's title and buttons.
+    enum Kind : int {
+        Score = 0,
+        FrequencyResult = 1,
+        Download = 2,
+        About = 3,
+        Notice = 4,
+        Sponsor = 5
+    };
 
     explicit frmMessageBox2(QWidget *parent = nullptr);
     ~frmMessageBox2() override;
 
-    void setContent(const QString &text, int kind);
+    void setContent(const QString &text, Kind kind);
 
 private slots:
     void on_btnOk_clicked();

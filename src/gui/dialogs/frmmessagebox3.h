@@ -3,13 +3,15 @@
 #include <QDialog>
 
 #include "chrome/framelesswindow.h"
+#include "render/qrpicture.h"
 
 namespace Ui
 {
 class frmMessageBox3;
 }
 
-// The sponsor picture: a box without buttons that paints ":/image/zanzhu.png".
+// The sponsor picture: a box without buttons that paints a QR code of the
+// download page.
 class frmMessageBox3 : public FramelessWindow<QDialog>
 {
     Q_OBJECT
@@ -17,7 +19,10 @@ public:
     explicit frmMessageBox3(QWidget *parent = nullptr);
     ~frmMessageBox3() override;
 
-    void setContent(const QString &text, int kind);
+    // Only Sponsor titles the box; any other kind keeps the form's title.
+    enum Kind : int { Sponsor = 0 };
+
+    void setContent(const QString &text, Kind kind);
 
     // Where the picture is drawn, in the box's coordinates, whatever its own size.
     static QRect pictureRect() { return QRect(40, 40, 248, 245); }
@@ -27,4 +32,5 @@ protected:
 
 private:
     Ui::frmMessageBox3 *ui;
+    lingbo::QrCode m_code;
 };

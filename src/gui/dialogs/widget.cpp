@@ -80,7 +80,8 @@ void Widget::on_button_clicked()
 {
     ui->lineEdit->setText(QFileDialog::getOpenFileName(
         this, QStringLiteral("打开"), QStringLiteral("/"),
-        QStringLiteral("textfile(*.txt);;C file(*.cpp);;All file(*.*)")));
+        QStringLiteral(
+            "textfile(*.txt);;Rime dictionary(*.dict.yaml);;C file(*.cpp);;All file(*.*)")));
 }
 
 void Widget::on_button2_clicked()
@@ -114,7 +115,7 @@ bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
         const lingbo::ImportResult imported = lingbo::importRimeDict(sourcePath);
         if (!imported.ok()) {
             frmMessageBox box;
-            box.setContent(imported.error, 2);
+            box.setContent(imported.error, frmMessageBox::Error);
             box.exec();
             return false;
         }

@@ -1,6 +1,10 @@
 #include "helptexts.h"
 
+#include <QDir>
+#include <QUrl>
 #include <QtGlobal>
+
+#include "race/datafolders.h"
 
 #ifndef LINGBO_DOWNLOAD_URL
 #define LINGBO_DOWNLOAD_URL ""
@@ -22,10 +26,19 @@ QString aboutText()
                     QString::fromLatin1(qVersion()));
 }
 
+QString downloadUrl()
+{
+    const QString setting = QStringLiteral(LINGBO_DOWNLOAD_URL);
+    const QUrl url(setting);
+    if (!url.scheme().isEmpty() || setting.isEmpty())
+        return setting;
+    return QUrl::fromLocalFile(QDir(programDir()).absoluteFilePath(setting)).toString();
+}
+
 QString downloadText(const QDate &today)
 {
     const qint64 days = QDate(2015, 9, 8).daysTo(today);
-    return QStringLiteral("<a href=\"%1\">凌波键台</a>").arg(QStringLiteral(LINGBO_DOWNLOAD_URL)) +
+    return QStringLiteral("<a href=\"%1\">凌波键台</a>").arg(downloadUrl().toHtmlEscaped()) +
            QStringLiteral("从2015/09/08至今已经更新<font color='red';><b>") +
            QString::number(days) + QStringLiteral("</b></font>天");
 }

@@ -65,7 +65,7 @@ void velmo::keyPressEvent(QKeyEvent *event)
 void velmo::placeWindow()
 {
     const AppSettings &s = appSettings();
-    if (s.X != 0 || s.Y != 0)
+    if ((s.X != 0 || s.Y != 0) && titleBarReachable(QPoint(s.X, s.Y)))
         move(s.X, s.Y);
     else
         move(desktopSize().width() / 2 - width() / 2, 0);
@@ -203,18 +203,20 @@ void velmo::infoRecv(const QString &name)
 
 // ---- shared by the commands ----------------------------------------------------
 
-void velmo::showBusyCaption(const QString &caption)
+velmo::BusyCaption::BusyCaption(velmo *window, const QString &caption) : m_window(window)
 {
-    ui->run->setText(caption);
+    m_window->ui->run->setText(caption);
     QElapsedTimer clock;
     clock.start();
     while (clock.nsecsElapsed() < 1000000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
 }
 
-void velmo::restoreCaption()
+void velmo::BusyCaption::end()
 {
-    ui->run->setText(kRunCaption);
+    if (m_window)
+        m_window->ui->run->setText(kRunCaption);
+    m_window = nullptr;
 }
 
 QString velmo::triggeringText() const

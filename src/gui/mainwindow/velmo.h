@@ -16,6 +16,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QTextEdit;
+class LongLineBox;
 
 namespace Ui
 {
@@ -127,7 +128,7 @@ private:
     // The widgets of one side, found by object name.
     struct Panel {
         QComboBox *selector;
-        QTextEdit *box;
+        LongLineBox *box;
         QLineEdit *speed, *keys, *codeLength, *selections, *selectionRate, *words, *wordRate,
             *spaces, *nonHanzi, *missing;
         std::array<QLineEdit *, 6> codeUses; // 1..5 keys, other
@@ -139,6 +140,9 @@ private:
     Panel panel(lingbo::Side side) const;
 
     void placeWindow();
+    // Whether the title bar, with the window at `topLeft`, shows enough on some
+    // screen to be grabbed: a position saved on a screen since removed does not.
+    bool titleBarReachable(const QPoint &topLeft) const;
     void fillSelectors();
     void fillContestants(const QString &champion, const QString &challenger);
     void openTable(lingbo::Side side);
@@ -146,9 +150,20 @@ private:
     void fillPanel(lingbo::Side side);
     void initChrome();
 
-    // Shows the caption on 开赛 and lets it paint before the work starts.
-    void showBusyCaption(const QString &caption);
-    void restoreCaption();
+    // Shows a caption on 开赛 while a command works, lets it paint before the work
+    // starts, and puts 开赛 back at end() or when it goes out of scope.
+    class BusyCaption
+    {
+    public:
+        BusyCaption(velmo *window, const QString &caption);
+        ~BusyCaption() { end(); }
+        BusyCaption(const BusyCaption &) = delete;
+        BusyCaption &operator=(const BusyCaption &) = delete;
+        void end();
+
+    private:
+        velmo *m_window;
+    };
     // The information box of the commands that refuse to run.
     static void informUser(const QString &message);
     // The text of the menu entry that triggered the running slot.

@@ -34,30 +34,28 @@ void velmo::bmSlot()
     const bool letters = isLettersEntry(triggeringText());
     if (!bothContestantsTyped())
         return;
-    showBusyCaption(QStringLiteral("统计中……"));
+    const BusyCaption busy(this, QStringLiteral("统计中……"));
     if (const auto views =
             keyUsageViews(tally(Side::Champion), tally(Side::Challenger), letters, m_slots))
         showViews(*views);
-    restoreCaption();
 }
 
 void velmo::zfSlot()
 {
     if (!bothContestantsTyped())
         return;
-    showBusyCaption(QStringLiteral("统计中……"));
+    const BusyCaption busy(this, QStringLiteral("统计中……"));
     const AppSettings &s = appSettings();
     if (const auto views = runFingering(contestant(Side::Champion).tally,
                                         contestant(Side::Challenger).tally, s.Zjf, s.Kjf, m_slots))
         showViews(*views);
-    restoreCaption();
 }
 
 void velmo::menu1ActionClick(QAction *action)
 {
     if (!bothContestantsTyped())
         return;
-    showBusyCaption(QStringLiteral("统计中……"));
+    const BusyCaption busy(this, QStringLiteral("统计中……"));
     m_otherStatsName = action->text();
     QString text;
     if (readTextFile(otherStatsPath(m_otherStatsName), text)) {
@@ -70,5 +68,4 @@ void velmo::menu1ActionClick(QAction *action)
         if (views.challenger)
             ui->txt3->setText(*views.challenger);
     }
-    restoreCaption();
 }

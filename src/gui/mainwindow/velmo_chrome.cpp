@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "chrome/dialogchrome.h"
 #include "chrome/iconhelper.h"
 #include "settings/appsettings.h"
@@ -31,6 +33,17 @@ void velmo::initChrome()
     icons->setGlyph(ui->btnMenu, GlyphBars, 10);
     icons->setGlyph(ui->lab_Ico, GlyphGrid, 12);
     ui->btnMenu->hide();
+}
+
+bool velmo::titleBarReachable(const QPoint &topLeft) const
+{
+    const QSize grip(40, 10);
+    const QRect titleBar(topLeft, QSize(width(), ui->widget_title->minimumHeight()));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
+        const QRect shown = titleBar & screen->availableGeometry();
+        return shown.width() >= grip.width() && shown.height() >= grip.height();
+    });
 }
 
 void velmo::windowDragged()

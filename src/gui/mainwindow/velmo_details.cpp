@@ -5,26 +5,26 @@
 
 #include <QTextEdit>
 
+#include <optional>
+
 #include "analysis/detailviews.h"
 
 using namespace lingbo;
 
 void velmo::showDetail(Side side, Detail detail)
 {
-    const bool counting = detail == Detail::AllCodes;
-    if (counting) {
+    std::optional<BusyCaption> busy;
+    if (detail == Detail::AllCodes) {
         if (tally(side).keySequence.isEmpty()) {
             informUser(emptyCodesMessage());
             return;
         }
-        showBusyCaption(QStringLiteral("统计中……"));
+        busy.emplace(this, QStringLiteral("统计中……"));
     }
     const std::optional<QString> text =
         detailView(detail, tally(side), m_raceArticle.size(), m_slots, side);
     if (text)
-        panel(side).box->setText(*text);
-    if (counting)
-        restoreCaption();
+        panel(side).box->showText(*text); // 非汉字 and 缺字 are one line each
 }
 
 #define LINGBO_DETAIL_BUTTONS(championButton, challengerButton, detail)                            \

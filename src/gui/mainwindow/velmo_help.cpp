@@ -12,24 +12,24 @@ using namespace lingbo;
 void velmo::aboutSlot()
 {
     frmMessageBox2 box;
-    box.setContent(aboutText(), 3);
+    box.setContent(aboutText(), frmMessageBox2::About);
     box.exec();
 }
 
 void velmo::xzSlot()
 {
     frmMessageBox2 box;
-    box.setContent(downloadText(QDate::currentDate()), 2);
+    box.setContent(downloadText(QDate::currentDate()), frmMessageBox2::Download);
     box.exec();
 }
 
 void velmo::zzSlot()
 {
     frmMessageBox2 plea;
-    plea.setContent(sponsorText(), 5);
+    plea.setContent(sponsorText(), frmMessageBox2::Sponsor);
     if (plea.exec() != 1)
         return;
     frmMessageBox3 picture;
-    picture.setContent(QString(), 0);
+    picture.setContent(QString(), frmMessageBox3::Sponsor);
     picture.exec();
 }

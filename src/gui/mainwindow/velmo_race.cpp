@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "dialogs/frmmessagebox.h"
+#include "mainwindow/longlinebox.h"
 #include "race/codetable.h"
 #include "race/datafolders.h"
 #include "race/racedriver.h"
@@ -33,7 +34,7 @@ void velmo::on_run_clicked()
     m_raceArticle = m_article;
     QElapsedTimer clock;
     clock.start();
-    showBusyCaption(QStringLiteral("比赛中……"));
+    BusyCaption busy(this, QStringLiteral("比赛中……"));
     resetTallies();
 
     const AppSettings &s = appSettings();
@@ -68,11 +69,11 @@ void velmo::on_run_clicked()
         else
             informUser(emptyCodesMessage());
     }
-    restoreCaption();
+    busy.end();
     qDebug() << "load codes takes(s):" << clock.elapsed() / 1000.0 << "second";
 
     frmMessageBox box;
-    box.setContent(race.message, 3);
+    box.setContent(race.message, frmMessageBox::RaceResult);
     if (box.exec() == 1)
         QApplication::clipboard()->setText(race.report);
 }
@@ -81,7 +82,7 @@ void velmo::fillPanel(Side side)
 {
     const RaceTally &t = tally(side);
     const Panel p = panel(side);
-    p.box->setText(t.keySequence);
+    p.box->showText(t.keySequence);
     p.speed->setText(t.speedText);
     p.keys->setText(QString::number(t.keyCount));
     p.codeLength->setText(t.codeLengthText);
@@ -99,6 +100,6 @@ void velmo::fillPanel(Side side)
 void velmo::informUser(const QString &message)
 {
     frmMessageBox box;
-    box.setContent(message, 0);
+    box.setContent(message, frmMessageBox::Information);
     box.exec();
 }

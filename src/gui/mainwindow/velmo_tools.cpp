@@ -28,11 +28,10 @@ void velmo::lxSlot()
     const QString text = ui->txt1->toPlainText();
     if (text.isEmpty()) {
         informUser(kEmptyArticle);
-    } else {
-        showBusyCaption(QStringLiteral("乱序中……"));
-        ui->txt1->setText(shuffleText(text));
+        return;
     }
-    restoreCaption();
+    const BusyCaption busy(this, QStringLiteral("乱序中……"));
+    ui->txt1->setText(shuffleText(text));
 }
 
 void velmo::zpSlot()
@@ -42,11 +41,11 @@ void velmo::zpSlot()
         informUser(kEmptyArticle);
         return;
     }
-    showBusyCaption(QStringLiteral("统计中……"));
+    BusyCaption busy(this, QStringLiteral("统计中……"));
     const QString report = coverageReport(m_raceArticle, hanziOnly);
-    restoreCaption();
+    busy.end();
     frmMessageBox2 box;
-    box.setContent(report, 1);
+    box.setContent(report, frmMessageBox2::FrequencyResult);
     if (box.exec() == 1)
         QApplication::clipboard()->setText(report);
 }
@@ -56,12 +55,10 @@ void velmo::azpSlot()
     const bool hanziOnly = triggeringText() == QStringLiteral("按字频排序(汉字)");
     if (m_raceArticle.isEmpty()) {
         informUser(kEmptyArticle);
-        restoreCaption();
         return;
     }
-    showBusyCaption(QStringLiteral("排序中……"));
+    const BusyCaption busy(this, QStringLiteral("排序中……"));
     ui->txt1->setText(frequencySortText(m_raceArticle, hanziOnly));
-    restoreCaption();
 }
 
 void velmo::mbSlot()

@@ -13,18 +13,17 @@
 #include <QTimer>
 
 #include "chrome/pictures.h"
+#include "gui/modalhelper.h"
 #include "settings/appsettings.h"
 #include "skin/skin.h"
+#include "testutil.h"
 
 namespace lingbo::testing
 {
 
 inline void writeUtf8(const QString &path, const QString &text)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
+    QVERIFY(test::writeFile(path, text.toUtf8()));
 }
 
 // The worked example: the champion types 中国 as a word, the challenger letter by
@@ -64,52 +63,6 @@ inline void initGuiResources()
     initPictureResources();
 }
 
-// Answers the next modal boxes, one button name per box in order, and remembers
-// what each said. A button that is missing or hidden closes the box instead.
-class ModalAnswer : public QObject
-{
-public:
-    explicit ModalAnswer(const char *button) : ModalAnswer(QStringList{QLatin1String(button)}) {}
-    explicit ModalAnswer(QStringList buttons) : m_buttons(std::move(buttons))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start();
-    }
-    bool seen = false; // the first box was answered
-    QString text;      // the first box's labInfo
-    QString title;     // the first box's title
-    QStringList texts; // every box answered, in order
-    QStringList titles;
-
-private:
-    void poll()
-    {
-        QWidget *box = QApplication::activeModalWidget();
-        const char *const mark = "answeredByTest";
-        if (!box || !box->isVisible() || box->property(mark).toBool())
-            return;
-        box->setProperty(mark, true);
-        auto *info = box->findChild<QLabel *>(QStringLiteral("labInfo"));
-        texts << (info ? info->text() : QString());
-        titles << box->windowTitle();
-        if (!seen) {
-            seen = true;
-            text = texts.first();
-            title = titles.first();
-        }
-        const QString name = m_buttons.takeFirst();
-        if (m_buttons.isEmpty())
-            m_timer.stop();
-        auto *button = box->findChild<QPushButton *>(name);
-        if (button && button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            box->close();
-    }
-
-    QStringList m_buttons;
-    QTimer m_timer;
-};
+using test::ModalAnswer;
 
 } // namespace lingbo::testing

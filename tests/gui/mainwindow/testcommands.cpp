@@ -134,7 +134,7 @@ private:
         child<QTextEdit>("txt1")->setPlainText(article);
         ModalAnswer answer("btnCancel");
         QTest::mouseClick(child<QPushButton>("run"), Qt::LeftButton);
-        QVERIFY(answer.seen);
+        QVERIFY(answer.answered);
     }
     // Runs a command from the menu, answering the boxes it opens.
     void runEntry(const QString &entry)
@@ -148,7 +148,7 @@ private:
     {
         ModalAnswer answer("btnOk");
         runEntry(entry);
-        return answer.seen ? answer.text : QStringLiteral("<no box>");
+        return answer.answered ? answer.text : QStringLiteral("<no box>");
     }
 
 private slots:

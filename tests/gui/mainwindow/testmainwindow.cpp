@@ -38,7 +38,7 @@ private:
         child<QTextEdit>(w, "txt1")->setPlainText(article);
         ModalAnswer answer(button);
         QTest::mouseClick(child<QPushButton>(w, "run"), Qt::LeftButton);
-        return answer.seen ? answer.text : QStringLiteral("<no box>");
+        return answer.answered ? answer.text : QStringLiteral("<no box>");
     }
 
 private slots:
@@ -84,7 +84,13 @@ private slots:
         QTest::newRow("unsaved: centred at the top") << 0 << 0 << QPoint(centred, 0);
         QTest::newRow("y only") << 0 << 5 << QPoint(0, 5);
         QTest::newRow("saved") << 120 << 80 << QPoint(120, 80);
-        QTest::newRow("off the desktop") << -3000 << 9000 << QPoint(-3000, 9000);
+        // A saved position whose title bar no screen shows is dropped.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("off the desktop") << -3000 << 9000 << QPoint(centred, 0);
+        QTest::newRow("only the bottom on the screen") << 120 << -700 << QPoint(centred, 0);
+        QTest::newRow("left of the screen") << -849 << 80 << QPoint(centred, 0);
+        QTest::newRow("title bar's end on the screen")
+            << screen.right() - 60 << 80 << QPoint(screen.right() - 60, 80);
     }
 
     void placement()
@@ -196,7 +202,7 @@ private slots:
         child<QTextEdit>(w, "txt1")->setPlainText(QStringLiteral(" \n\u3000"));
         ModalAnswer answer("btnOk");
         QTest::mouseClick(child<QPushButton>(w, "run"), Qt::LeftButton);
-        QVERIFY(answer.seen);
+        QVERIFY(answer.answered);
         QCOMPARE(answer.text, QStringLiteral("赛文不能为空！"));
         QVERIFY(field(w, "lzsd").isEmpty());
         QVERIFY(w.raceArticle().isEmpty());

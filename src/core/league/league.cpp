@@ -1,0 +1,332 @@
+#include "league.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "analysis/limit.h"
+
+namespace lingbo
+{
+
+QString tableStateText(TableState state)
+{
+    switch (state) {
+    case TableState::Ok:
+        break;
+    case TableState::Unreadable:
+        return QStringLiteral("无法读取");
+    case TableState::Empty:
+        return QStringLiteral("空码表");
+    case TableState::Binary:
+        return QStringLiteral("非文本文件");
+    }
+    return {};
+}
+
+namespace
+{
+
+bool looksBinary(const QByteArray &bytes)
+{
+    // UTF-16 text is full of zero bytes and announces itself with its mark.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    return bytes.contains('\0');
+}
+
+QString speedOf(double rate, qint64 keys, qint64 typed)
+{
+    const double m = typed != 0 ? double(keys) / double(typed) : 0.0;
+    return fixed2(m != 0 ? rate * 60 / m : 0.0);
+}
+
+QString shareOf(qint64 part, qint64 base)
+{
+    if (base == 0)
+        return QStringLiteral("0.00%");
+    return QString::number(double(part) * 100 / double(base), 'f', 2) + QLatin1Char('%');
+}
+
+LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
+{
+    const LeagueTable &table = setup.tables.at(tableIndex);
+    const LeagueArticle &article = setup.articles.at(articleIndex);
+    LeagueResult r;
+    r.table = tableIndex;
+    r.article = articleIndex;
+    r.tableName = table.entrant.name;
+    r.articleName = article.name;
+    r.state = table.state;
+    r.articleLength = article.text.size();
+    if (table.state != TableState::Ok)
+        return r;
+
+    RaceSetup race = setup.base;
+    race.article = article.text;
+    race.fingering = false;
+    const SideOptions options = race.champion.options;
+    race.champion = table.entrant;
+    race.champion.options = options;
+    // The other side has no table: its pass only sorts out what is not typed.
+    race.challenger = Entrant();
+    race.challenger.open = false;
+    const RaceOutcome outcome = runRace(race);
+    const RaceTally &t = outcome.champion.tally;
+    r.keyCount = t.keyCount;
+    r.spaceCount = t.spaceCount;
+    r.missing = t.missingChars.size();
+    r.selectionChars = t.selectionChars;
+    r.wordChars = t.wordChars;
+    r.speedText = t.speedText;
+    r.codeLengthText = t.codeLengthText;
+    r.selectionRateText = t.selectionRateText;
+    r.wordRateText = t.wordRateText;
+    if (setup.equivalents) {
+        const SideLimit limit = sideLimit(race, outcome, Side::Champion, *setup.equivalents);
+        r.withLimit = true;
+        r.limitKeys = limit.minKeys.keys;
+        r.streamKeys = limit.raceKeys;
+        r.raceTenths = limit.raceTenths;
+        r.limitCodeLengthText = ratioText(double(r.limitKeys), r.typedChars());
+        r.perKeyText = typingFigures(limit.raceKeys, limit.raceTenths, r.typedChars()).perKey;
+    }
+    return r;
+}
+
+// Competition ranking: equal speeds share a place, the next place skips.
+template <typename Row> void rankRange(Row *begin, Row *end)
+{
+    std::stable_sort(begin, end, [](const Row &a, const Row &b) {
+        const bool ra = a.state == TableState::Ok;
+        const bool rb = b.state == TableState::Ok;
+        if (ra != rb)
+            return ra;
+        return ra && a.speedText.toDouble() > b.speedText.toDouble();
+    });
+    int place = 0;
+    for (Row *row = begin; row != end; ++row) {
+        if (row->state != TableState::Ok) {
+            row->rank = 0;
+            continue;
+        }
+        const int position = int(row - begin) + 1;
+        if (row == begin || row->speedText.toDouble() != (row - 1)->speedText.toDouble())
+            place = position;
+        row->rank = place;
+    }
+}
+
+} // namespace
+
+LeagueTable openLeagueTable(const QString &path)
+{
+    LeagueTable t;
+    t.entrant.name = contestantName(path);
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        t.state = TableState::Unreadable;
+        return t;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        t.state = TableState::Unreadable;
+        return t;
+    }
+    if (looksBinary(bytes)) {
+        t.state = TableState::Binary;
+        return t;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    t.entrant.table = CodeTable::read(buffer);
+    if (t.entrant.table.isEmpty()) {
+        t.state = TableState::Empty;
+        t.entrant.table = CodeTable();
+        return t;
+    }
+    t.entrant.open = true;
+    return t;
+}
+
+bool LeagueResult::operator==(const LeagueResult &o) const
+{
+    return table == o.table && article == o.article && tableName == o.tableName &&
+           articleName == o.articleName && state == o.state && articleLength == o.articleLength &&
+           keyCount == o.keyCount && spaceCount == o.spaceCount && missing == o.missing &&
+           selectionChars == o.selectionChars && wordChars == o.wordChars &&
+           speedText == o.speedText && codeLengthText == o.codeLengthText &&
+           selectionRateText == o.selectionRateText && wordRateText == o.wordRateText &&
+           rank == o.rank && withLimit == o.withLimit && limitKeys == o.limitKeys &&
+           streamKeys == o.streamKeys && raceTenths == o.raceTenths &&
+           limitCodeLengthText == o.limitCodeLengthText && perKeyText == o.perKeyText;
+}
+
+bool LeagueOverall::operator==(const LeagueOverall &o) const
+{
+    return table == o.table && tableName == o.tableName && state == o.state &&
+           keyCount == o.keyCount && typedChars == o.typedChars && missing == o.missing &&
+           spaceCount == o.spaceCount && speedText == o.speedText &&
+           codeLengthText == o.codeLengthText && selectionRateText == o.selectionRateText &&
+           wordRateText == o.wordRateText && rank == o.rank && withLimit == o.withLimit &&
+           limitKeys == o.limitKeys && streamKeys == o.streamKeys && raceTenths == o.raceTenths &&
+           limitCodeLengthText == o.limitCodeLengthText && perKeyText == o.perKeyText;
+}
+
+void rankResults(QVector<LeagueResult> &results)
+{
+    std::stable_sort(results.begin(), results.end(),
+                     [](const LeagueResult &a, const LeagueResult &b) {
+                         return a.article != b.article ? a.article < b.article : a.table < b.table;
+                     });
+    auto *begin = results.data();
+    auto *end = begin + results.size();
+    while (begin != end) {
+        auto *last = std::find_if(
+            begin, end, [&](const LeagueResult &r) { return r.article != begin->article; });
+        rankRange(begin, last);
+        begin = last;
+    }
+}
+
+QVector<LeagueOverall> overallOf(const LeagueSetup &setup, const QVector<LeagueResult> &results)
+{
+    QVector<LeagueOverall> rows(setup.tables.size());
+    QVector<qint64> selections(rows.size()), words(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i].table = i;
+        rows[i].tableName = setup.tables.at(i).entrant.name;
+        rows[i].state = setup.tables.at(i).state;
+    }
+    for (const LeagueResult &r : results) {
+        LeagueOverall &o = rows[r.table];
+        o.keyCount += r.keyCount;
+        o.typedChars += r.typedChars();
+        o.missing += r.missing;
+        o.spaceCount += r.spaceCount;
+        selections[r.table] += r.selectionChars;
+        words[r.table] += r.wordChars;
+        o.limitKeys += r.limitKeys;
+        o.streamKeys += r.streamKeys;
+        o.raceTenths += r.raceTenths;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        LeagueOverall &o = rows[i];
+        if (o.state != TableState::Ok) {
+            o.typedChars = 0;
+            continue;
+        }
+        o.speedText = speedOf(setup.base.rate, o.keyCount, o.typedChars);
+        o.codeLengthText =
+            fixed2(o.typedChars != 0 ? double(o.keyCount) / double(o.typedChars) : 0.0);
+        o.selectionRateText = shareOf(selections.at(i), o.typedChars);
+        o.wordRateText = shareOf(words.at(i), o.typedChars);
+        if (setup.equivalents) {
+            o.withLimit = true;
+            o.limitCodeLengthText = ratioText(double(o.limitKeys), double(o.typedChars));
+            o.perKeyText = ratioText(double(o.raceTenths) / 10, double(o.streamKeys));
+        }
+    }
+    rankRange(rows.data(), rows.data() + rows.size());
+    return rows;
+}
+
+namespace
+{
+
+// Runs work(0..total-1), `jobs` at a time on plain threads that take the next index
+// as they finish one (the sanitizer sees every hand-over, and a long article does
+// not hold up a batch); 1 job runs them in order on the calling thread. `tick` runs
+// on the calling thread now and then while work goes on.
+void forEachIndex(int total, int jobs, const std::function<bool()> &cancelled,
+                  const std::function<void(int)> &work, const std::function<void()> &tick)
+{
+    if (jobs <= 1 || total <= 1) {
+        for (int i = 0; i < total && !cancelled(); ++i) {
+            work(i);
+            tick();
+        }
+        return;
+    }
+    std::atomic<int> next{0};
+    const int threads = std::min(jobs, total);
+    std::atomic<int> running{threads};
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = next++; i < total && !cancelled(); i = next++)
+                work(i);
+            --running;
+        });
+    }
+    while (running > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tick();
+    }
+    for (std::thread &w : workers)
+        w.join();
+    tick();
+}
+
+} // namespace
+
+QVector<LeagueTable> openLeagueTables(const QStringList &paths, int jobs)
+{
+    QVector<LeagueTable> tables(paths.size());
+    forEachIndex(
+        paths.size(), jobs, [] { return false; },
+        [&](int i) { tables[i] = openLeagueTable(paths.at(i)); }, [] {});
+    return tables;
+}
+
+LeagueOutcome runLeague(const LeagueSetup &setup, const LeagueControl &control)
+{
+    const int tables = setup.tables.size();
+    const int total = tables * setup.articles.size();
+    auto cancelled = [&] { return control.cancel && control.cancel->load(); };
+
+    // Each race writes only its own slot; `finished` says which slots are filled.
+    QVector<LeagueResult> filled(total);
+    std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[size_t(total)]);
+    for (int i = 0; i < total; ++i)
+        finished[size_t(i)] = false;
+    std::atomic<int> done{0};
+    int shown = -1;
+    auto tick = [&] {
+        const int now = done;
+        if (now != shown && control.progress)
+            control.progress(now, total);
+        shown = now;
+    };
+
+    tick();
+    forEachIndex(
+        total, control.jobs, cancelled,
+        [&](int i) {
+            filled[i] = raceOne(setup, i % tables, i / tables);
+            finished[size_t(i)] = true;
+            ++done;
+        },
+        tick);
+
+    LeagueOutcome outcome;
+    outcome.cancelled = cancelled() && done < total;
+    outcome.withLimit = setup.equivalents != nullptr;
+    outcome.results.reserve(done);
+    for (int i = 0; i < total; ++i) {
+        if (finished[size_t(i)])
+            outcome.results.append(std::move(filled[i]));
+    }
+    rankResults(outcome.results);
+    outcome.overall = overallOf(setup, outcome.results);
+    return outcome;
+}
+
+} // namespace lingbo

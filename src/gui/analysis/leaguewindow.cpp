@@ -1,0 +1,383 @@
+#include "leaguewindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "analysis/leaguechart.h"
+#include "chrome/dialogchrome.h"
+#include "dialogs/frmmessagebox.h"
+#include "league/leaguereport.h"
+#include "race/article.h"
+#include "race/datafolders.h"
+#include "race/textdecode.h"
+#include "settings/appsettings.h"
+
+using namespace lingbo;
+
+namespace
+{
+
+// Sorts by a key of its own: places numerically with unranked rows last, figures
+// by value, names as text.
+class SortItem : public QTableWidgetItem
+{
+public:
+    SortItem(const QString &text, const QVariant &key) : QTableWidgetItem(text)
+    {
+        setData(Qt::UserRole, key);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const QVariant a = data(Qt::UserRole), b = other.data(Qt::UserRole);
+        if (a.type() == QVariant::String || b.type() == QVariant::String)
+            return a.toString() < b.toString();
+        return a.toDouble() < b.toDouble();
+    }
+};
+
+QVariant sortKey(int column, const QString &cell)
+{
+    if (column == 1 || column == 10)
+        return cell;
+    if (cell.isEmpty() || cell == QLatin1String("-"))
+        return column == 0 ? 1e12 : -1.0; // unranked rows last by place, lowest by figure
+    QString number = cell;
+    number.remove(QLatin1Char('*')).remove(QLatin1Char('%'));
+    return number.toDouble();
+}
+
+// Tables and articles are read on the worker too: large tables take a moment.
+LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle, bool all)
+{
+    LeagueSetup setup;
+    setup.base = raceSetup(settings);
+    setup.base.rate = clampRate(settings.Jj);
+    openSymbols(setup.base, symbolFilePath());
+    QStringList paths;
+    for (const QString &name : programFolderNames(kContestantFolder))
+        paths << contestantPath(name);
+    setup.tables = openLeagueTables(paths, QThread::idealThreadCount());
+    if (!all) {
+        setup.articles.append({QStringLiteral("当前赛文"), currentArticle});
+        return setup;
+    }
+    for (const QString &name : programFolderNames(kArticleFolder)) {
+        QString text;
+        if (!readTextFile(articlePath(name), text))
+            continue;
+        text = normaliseArticle(text);
+        if (!text.isEmpty())
+            setup.articles.append({name, text});
+    }
+    return setup;
+}
+
+} // namespace
+
+LeagueWindow::LeagueWindow(const QString &currentArticle, QWidget *parent)
+    : FramelessWindow<QWidget>(parent), m_currentArticle(currentArticle)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("LeagueWindow"));
+    setWindowTitle(QStringLiteral("联赛"));
+    buildWidgets();
+    resize(860, 720);
+    applyDialogChrome(this, DialogFrame::SystemMenu);
+    setRunning(false);
+}
+
+LeagueWindow::~LeagueWindow()
+{
+    // Running races finish their article; queued ones are dropped.
+    m_cancel = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void LeagueWindow::buildWidgets()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+
+    auto *title = new QWidget(this);
+    title->setObjectName(QStringLiteral("widget_title"));
+    title->setFixedHeight(30);
+    auto *titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(0);
+    auto *ico = new QLabel(title);
+    ico->setObjectName(QStringLiteral("lab_Ico"));
+    ico->setMinimumWidth(31);
+    ico->setAlignment(Qt::AlignCenter);
+    auto *caption = new QLabel(QStringLiteral("联赛"), title);
+    caption->setObjectName(QStringLiteral("lab_Title"));
+    caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *close = new QPushButton(title);
+    close->setObjectName(QStringLiteral("btnMenu_Close"));
+    close->setMinimumWidth(40);
+    close->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setFlat(true);
+    close->setToolTip(QStringLiteral("关闭"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    titleRow->addWidget(ico);
+    titleRow->addWidget(caption);
+    titleRow->addWidget(close);
+    outer->addWidget(title);
+
+    auto *main = new QWidget(this);
+    main->setObjectName(QStringLiteral("widget_main"));
+    auto *body = new QVBoxLayout(main);
+    outer->addWidget(main, 1);
+
+    auto *controls = new QHBoxLayout;
+    m_scope = new QComboBox(main);
+    m_scope->setObjectName(QStringLiteral("scope"));
+    m_scope->addItems({QStringLiteral("当前赛文"), QStringLiteral("全部自带文本")});
+    m_start = new QPushButton(QStringLiteral("开赛"), main);
+    m_start->setObjectName(QStringLiteral("start"));
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), main);
+    m_cancelButton->setObjectName(QStringLiteral("cancel"));
+    m_progress = new QProgressBar(main);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setFormat(QStringLiteral("%v/%m"));
+    controls->addWidget(m_scope);
+    controls->addWidget(m_start);
+    controls->addWidget(m_cancelButton);
+    controls->addWidget(m_progress, 1);
+    body->addLayout(controls);
+
+    auto *view = new QHBoxLayout;
+    m_ranking = new QComboBox(main);
+    m_ranking->setObjectName(QStringLiteral("ranking"));
+    m_ranking->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_copy = new QPushButton(QStringLiteral("复制"), main);
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_copy->setToolTip(QStringLiteral("把所示排名按所示顺序复制为文本"));
+    m_save = new QPushButton(QStringLiteral("保存CSV"), main);
+    m_save->setObjectName(QStringLiteral("save"));
+    m_save->setToolTip(QStringLiteral("所有排名存为一个CSV文件"));
+    view->addWidget(m_ranking);
+    view->addStretch(1);
+    view->addWidget(m_copy);
+    view->addWidget(m_save);
+    body->addLayout(view);
+
+    m_table = new QTableWidget(main);
+    m_table->setObjectName(QStringLiteral("table"));
+    m_table->setColumnCount(leagueColumns().size());
+    m_table->setHorizontalHeaderLabels(leagueColumns());
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setSortingEnabled(true);
+    body->addWidget(m_table, 2);
+
+    m_note = new QLabel(main);
+    m_note->setObjectName(QStringLiteral("note"));
+    body->addWidget(m_note);
+    m_chart = new QLabel(main);
+    m_chart->setObjectName(QStringLiteral("chart"));
+    m_chart->setAlignment(Qt::AlignCenter);
+    m_chart->setMinimumHeight(200);
+    body->addWidget(m_chart, 3);
+
+    connect(m_start, &QPushButton::clicked, this, &LeagueWindow::start);
+    connect(m_cancelButton, &QPushButton::clicked, this, &LeagueWindow::cancel);
+    connect(m_ranking, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &LeagueWindow::showRanking);
+    connect(m_copy, &QPushButton::clicked, this, &LeagueWindow::copyRows);
+    connect(m_save, &QPushButton::clicked, this, &LeagueWindow::chooseCsvFile);
+}
+
+void LeagueWindow::setRunning(bool running)
+{
+    m_start->setEnabled(!running);
+    m_scope->setEnabled(!running);
+    m_cancelButton->setEnabled(running);
+    const bool rows = !running && !m_outcome.overall.isEmpty();
+    m_ranking->setEnabled(rows);
+    m_copy->setEnabled(rows);
+    m_save->setEnabled(rows);
+}
+
+void LeagueWindow::start()
+{
+    if (m_thread)
+        return;
+    const bool all = m_scope->currentIndex() == 1;
+    if (!all && m_currentArticle.isEmpty()) {
+        frmMessageBox box;
+        box.setContent(QStringLiteral("赛文不能为空！"), frmMessageBox::Information);
+        box.exec();
+        return;
+    }
+    m_cancel = false;
+    m_progress->setFormat(QStringLiteral("%v/%m"));
+    m_progress->setRange(0, 0); // reading the tables
+    m_progress->setValue(0);
+    setRunning(true);
+    const AppSettings settings = appSettings();
+    const QString article = m_currentArticle;
+    m_thread = QThread::create([this, settings, article, all] {
+        const LeagueSetup setup = readSetup(settings, article, all);
+        LeagueControl control;
+        control.jobs = QThread::idealThreadCount();
+        control.cancel = &m_cancel;
+        control.progress = [this](int done, int total) {
+            QMetaObject::invokeMethod(
+                this, [this, done, total] { progressed(done, total); }, Qt::QueuedConnection);
+        };
+        const LeagueOutcome outcome =
+            m_cancel ? LeagueOutcome{{}, {}, true} : runLeague(setup, control);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+    });
+    m_thread->start();
+}
+
+void LeagueWindow::cancel()
+{
+    m_cancel = true;
+    m_cancelButton->setEnabled(false);
+}
+
+void LeagueWindow::progressed(int done, int total)
+{
+    m_progress->setRange(0, total);
+    m_progress->setValue(done);
+}
+
+void LeagueWindow::ended(const LeagueOutcome &outcome)
+{
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_outcome = outcome;
+    m_progress->setRange(0, 1);
+    m_progress->setValue(outcome.cancelled ? 0 : 1);
+    m_progress->setFormat(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("完成"));
+
+    const QSignalBlocker block(m_ranking);
+    m_ranking->clear();
+    m_ranking->addItem(QStringLiteral("总排名"));
+    int article = -1;
+    for (const LeagueResult &r : outcome.results) {
+        if (r.article == article)
+            continue;
+        article = r.article;
+        m_ranking->addItem(QStringLiteral("%1（%2字）").arg(r.articleName).arg(r.articleLength),
+                           article);
+    }
+    setRunning(false);
+    showRanking(0);
+    emit leagueEnded();
+}
+
+void LeagueWindow::showRanking(int index)
+{
+    QVector<QStringList> rows;
+    if (index <= 0) {
+        for (const LeagueOverall &o : qAsConst(m_outcome.overall))
+            rows << leagueCells(o);
+    } else {
+        const int article = m_ranking->itemData(index).toInt();
+        for (const LeagueResult &r : qAsConst(m_outcome.results)) {
+            if (r.article == article)
+                rows << leagueCells(r);
+        }
+    }
+    m_table->setSortingEnabled(false);
+    m_table->clearContents();
+    m_table->setRowCount(rows.size());
+    bool missing = false;
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows.at(row).size(); ++column) {
+            const QString &cell = rows.at(row).at(column);
+            m_table->setItem(row, column, new SortItem(cell, sortKey(column, cell)));
+        }
+        missing = missing || rows.at(row).at(0).endsWith(QLatin1Char('*'));
+    }
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(0, Qt::AscendingOrder);
+    m_table->resizeColumnsToContents();
+    m_note->setText(missing ? leagueMissingNote() : QString());
+    showChart();
+}
+
+void LeagueWindow::showChart()
+{
+    QStringList names;
+    QVector<double> speeds;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem *place = m_table->item(row, 0);
+        if (!place || place->text() == QLatin1String("-"))
+            continue;
+        names << m_table->item(row, 1)->text() + (place->text().endsWith(QLatin1Char('*'))
+                                                      ? QStringLiteral("（缺字）")
+                                                      : QString());
+        speeds << m_table->item(row, 2)->text().toDouble();
+    }
+    const QImage image = leagueChart(m_ranking->currentText(), names, speeds, palette());
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (!pixmap.isNull() &&
+        (pixmap.width() > m_chart->width() || pixmap.height() > m_chart->height()))
+        pixmap = pixmap.scaled(m_chart->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_chart->setPixmap(pixmap);
+}
+
+QString LeagueWindow::shownRowsText() const
+{
+    QString text = leagueColumns().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < m_table->columnCount(); ++column) {
+            const QTableWidgetItem *item = m_table->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void LeagueWindow::copyRows()
+{
+    QApplication::clipboard()->setText(shownRowsText());
+}
+
+bool LeagueWindow::saveCsv(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("\xEF\xBB\xBF"); // spreadsheets read UTF-8 by its mark
+    file.write(leagueText(m_outcome, LeagueFormat::Csv).toUtf8());
+    return file.commit();
+}
+
+void LeagueWindow::chooseCsvFile()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("保存CSV"), QStringLiteral("联赛.csv"), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty() || saveCsv(path))
+        return;
+    frmMessageBox box;
+    box.setContent(QStringLiteral("无法保存：%1").arg(path), frmMessageBox::Error);
+    box.exec();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+#include <atomic>
+
+#include "chrome/framelesswindow.h"
+#include "league/league.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QThread;
+
+// 联赛: every contestant of 参赛输入法 on the current article or on every built-in
+// article, raced off the GUI thread, ranked in a sortable table and a bar chart.
+class LeagueWindow : public FramelessWindow<QWidget>
+{
+    Q_OBJECT
+public:
+    // `currentArticle`: the main window's article, whitespace removed.
+    explicit LeagueWindow(const QString &currentArticle, QWidget *parent = nullptr);
+    ~LeagueWindow() override;
+
+    bool isRunning() const { return m_thread != nullptr; }
+    const lingbo::LeagueOutcome &outcome() const { return m_outcome; }
+    // The shown ranking's rows in their shown order, tab-separated with a header.
+    QString shownRowsText() const;
+    // Every ranking as CSV (UTF-8 with a byte-order mark); false when it cannot be written.
+    bool saveCsv(const QString &path) const;
+
+signals:
+    // A league ended, finished or cancelled; the rows are shown.
+    void leagueEnded();
+
+private slots:
+    void start();
+    void cancel();
+    void showRanking(int index);
+    void copyRows();
+    void chooseCsvFile();
+
+private:
+    void buildWidgets();
+    void setRunning(bool running);
+    void progressed(int done, int total);
+    void ended(const lingbo::LeagueOutcome &outcome);
+    void showChart();
+
+    QString m_currentArticle;
+    lingbo::LeagueOutcome m_outcome;
+    std::atomic<bool> m_cancel{false};
+    QThread *m_thread = nullptr;
+
+    QComboBox *m_scope = nullptr;
+    QPushButton *m_start = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QComboBox *m_ranking = nullptr;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_chart = nullptr;
+    QLabel *m_note = nullptr;
+    QPushButton *m_copy = nullptr;
+    QPushButton *m_save = nullptr;
+};

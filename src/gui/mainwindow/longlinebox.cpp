@@ -1,0 +1,139 @@
+#include "longlinebox.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace
+{
+
+// Where the box would break a line of `text` at `width`: at the last break
+// opportunity (Unicode's line-breaking rules, as the box applies them) before
+// what no longer fits, spaces hanging past the edge, or anywhere in a piece wider
+// than the box. Pieces are measured whole, as the box shapes them (kerning
+// included); a race's key sequence repeats its codes, so each is measured once.
+// Returns the start of every line.
+QVector<int> lineStarts(const QString &text, qreal width, const QFontMetricsF &metrics)
+{
+    QHash<QString, qreal> widths;
+    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+    QVector<int> starts{0};
+    int lineStart = 0;
+    qreal used = 0;
+    const auto breakAt = [&](int position) {
+        lineStart = position;
+        starts << position;
+        used = 0;
+    };
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (int start = 0, end = breaks.toNextBoundary(); end > start;
+         start = end, end = breaks.toNextBoundary()) {
+        int visible = end;
+        while (visible > start && text.at(visible - 1) == QLatin1Char(' '))
+            --visible;
+        const QString piece = text.mid(start, visible - start);
+        auto it = widths.find(piece);
+        if (it == widths.end())
+            it = widths.insert(piece, metrics.horizontalAdvance(piece));
+        if (used + it.value() > width && start > lineStart)
+            breakAt(start);
+        if (it.value() <= width) {
+            used += it.value();
+        } else {
+            for (int k = start; k < visible;) {
+                const int n = k + 1 < visible && text.at(k).isHighSurrogate() ? 2 : 1;
+                const qreal a = metrics.horizontalAdvance(text.mid(k, n));
+                if (used + a > width && k > lineStart)
+                    breakAt(k);
+                used += a;
+                k += n;
+            }
+        }
+        used += (end - visible) * space;
+    }
+    return starts;
+}
+
+} // namespace
+
+LongLineBox::LongLineBox(QWidget *parent) : QTextEdit(parent)
+{
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_cutting)
+            m_line.clear();
+    });
+}
+
+void LongLineBox::showText(const QString &text)
+{
+    const bool oneLongLine = text.size() >= kCutFrom && !Qt::mightBeRichText(text) &&
+                             std::none_of(text.begin(), text.end(), [](QChar c) {
+                                 return c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+                                        c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+                             });
+    if (!oneLongLine) {
+        setText(text);
+        return;
+    }
+    m_line = text;
+    m_cutWidth = -1;
+    cut();
+}
+
+void LongLineBox::cut()
+{
+    // The vertical scroll bar that so long a text needs is counted in from the
+    // start, so that its arrival does not cut the line a second time.
+    int viewWidth = viewport()->width();
+    if (!verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        viewWidth -= verticalScrollBar()->sizeHint().width();
+    if (viewWidth == m_cutWidth)
+        return;
+    m_cutWidth = viewWidth;
+    // A pixel to spare against rounding and kerning, so that no cut paragraph
+    // wraps once more in the box.
+    const qreal width = viewWidth - 2 * document()->documentMargin() - 0;
+    const QVector<int> starts = lineStarts(m_line, width, QFontMetricsF(document()->defaultFont()));
+    QString cutText;
+    cutText.reserve(m_line.size() + starts.size());
+    for (int k = 0; k < starts.size(); ++k) {
+        const int end = k + 1 < starts.size() ? starts.at(k + 1) : m_line.size();
+        if (k > 0)
+            cutText += QLatin1Char('\n');
+        cutText += QStringView(m_line).mid(starts.at(k), end - starts.at(k));
+    }
+    const int scrolled = verticalScrollBar()->value();
+    m_cutting = true;
+    setPlainText(cutText);
+    m_cutting = false;
+    verticalScrollBar()->setValue(scrolled);
+}
+
+void LongLineBox::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    if (!m_line.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (!m_line.isEmpty())
+                cut();
+        });
+}
+
+QMimeData *LongLineBox::createMimeDataFromSelection() const
+{
+    if (m_line.isEmpty())
+        return QTextEdit::createMimeDataFromSelection();
+    // The cuts are the only paragraph ends in the box.
+    QString text = textCursor().selectedText();
+    text.remove(QChar::ParagraphSeparator);
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
+}
