@@ -91,7 +91,7 @@ private slots:
         velmo w;
         ModalAnswer answer("btnOk");
         runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("理论极限"));
-        QVERIFY(answer.seen);
+        QVERIFY(answer.answered);
         QCOMPARE(answer.text, QStringLiteral("编码区编码不能为空！"));
         QVERIFY(!openLimitWindow());
     }
@@ -105,7 +105,7 @@ private slots:
         {
             ModalAnswer answer("btnCancel");
             QTest::mouseClick(w.findChild<QPushButton *>("run"), Qt::LeftButton);
-            QVERIFY(answer.seen);
+            QVERIFY(answer.answered);
         }
         runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("理论极限"));
         QPointer<LimitWindow> limit = openLimitWindow();
@@ -168,7 +168,7 @@ private slots:
             writeUtf8(m_folder->path() + "/bad.tsv", QStringLiteral("abc\t1\n"));
             ModalAnswer answer("btnOk");
             limit->useEquivalents(m_folder->path() + "/bad.tsv");
-            QVERIFY(answer.seen);
+            QVERIFY(answer.answered);
             QVERIFY(answer.text.startsWith(QStringLiteral("当量表读不了：")));
             QVERIFY(limit->isReady()); // the figures stay
         }
