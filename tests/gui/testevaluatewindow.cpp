@@ -118,7 +118,7 @@ private slots:
         child<QLineEdit>("frequencyFile")->setText(path);
         ModalAnswer answer("btnOk");
         QTest::mouseClick(child<QPushButton>("run"), Qt::LeftButton);
-        QTRY_VERIFY(answer.seen);
+        QTRY_VERIFY(answer.answered);
         QCOMPARE(answer.text, message);
         QVERIFY(child<QPushButton>("run")->isEnabled());
     }

@@ -55,7 +55,7 @@ class TestKeyStatsWindow : public QObject
         m_w->findChild<QTextEdit *>(QStringLiteral("txt1"))->setPlainText(article);
         ModalAnswer answer("btnCancel");
         QTest::mouseClick(m_w->findChild<QPushButton *>(QStringLiteral("run")), Qt::LeftButton);
-        QVERIFY(answer.seen);
+        QVERIFY(answer.answered);
     }
 
 private slots:
@@ -78,7 +78,7 @@ private slots:
     {
         ModalAnswer answer("btnOk");
         m_w->jjtjSlot();
-        QVERIFY(answer.seen);
+        QVERIFY(answer.answered);
         QCOMPARE(answer.text, QStringLiteral("编码区编码不能为空！"));
         QVERIFY(!openWindow());
     }
@@ -137,7 +137,7 @@ private slots:
         ModalAnswer answer("btnOk");
         QTRY_COMPARE(saved.count(), 1);
         QCOMPARE(saved.first().at(0).toBool(), true);
-        QTRY_VERIFY(answer.seen);
+        QTRY_VERIFY(answer.answered);
         QCOMPARE(answer.text,
                  QStringLiteral("图片已保存到 %1").arg(QDir::toNativeSeparators(out.path())));
         for (const char *file : {"champion-heatmap.png", "challenger-heatmap.png",
