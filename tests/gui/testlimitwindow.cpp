@@ -8,6 +8,7 @@
 #include "analysis/limitwindow.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
+#include "race/codetable.h"
 #include "skin/skin.h"
 
 using namespace lingbo;
@@ -174,6 +175,23 @@ private slots:
         }
 
         QTest::mouseClick(limit->findChild<QPushButton *>("btnMenu_Close"), Qt::LeftButton);
+        QTRY_VERIFY(!limit);
+    }
+
+    // Closed before both sides are done: it waits for its threads, nothing crashes.
+    void closesWhileComputing()
+    {
+        RaceSetup setup;
+        setup.article = QString(200000, QChar(u'中'));
+        setup.champion.name = QStringLiteral("甲");
+        setup.champion.open = true;
+        setup.champion.table = CodeTable(QStringLiteral("中\tz\n中中\tzz\n"));
+        setup.challenger = setup.champion;
+        setup.symbolsOpen = true;
+        QPointer<LimitWindow> limit = new LimitWindow(setup);
+        limit->show();
+        QVERIFY(!limit->isReady());
+        limit->close();
         QTRY_VERIFY(!limit);
     }
 };

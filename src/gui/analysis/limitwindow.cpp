@@ -1,5 +1,6 @@
 #include "limitwindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -103,7 +104,23 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     root->addWidget(main, 1);
 
     applyDialogChrome(this, DialogFrame::SystemMenu);
+    // Nothing may still read the tables while the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &LimitWindow::waitForThreads);
     useEquivalents(QString());
+}
+
+LimitWindow::~LimitWindow()
+{
+    waitForThreads();
+}
+
+void LimitWindow::waitForThreads()
+{
+    for (const QPointer<QThread> &thread : qAsConst(m_threads)) {
+        if (thread)
+            thread->wait();
+    }
+    m_threads.clear();
 }
 
 void LimitWindow::changeEvent(QEvent *event)
@@ -253,6 +270,8 @@ void LimitWindow::compute(Side side)
         if (generation == m_generation)
             showSide(side, *result);
     });
+    m_threads.removeAll(nullptr);
+    m_threads.append(thread);
     thread->start(QThread::LowPriority);
 }
 

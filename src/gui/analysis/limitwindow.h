@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -13,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QProgressBar;
 class QTableWidget;
+class QThread;
 
 class LimitBars;
 
@@ -24,6 +27,7 @@ class LimitWindow : public FramelessWindow<QWidget>
 
 public:
     explicit LimitWindow(lingbo::RaceSetup setup, QWidget *parent = nullptr);
+    ~LimitWindow() override;
 
     // Both sides shown.
     bool isReady() const { return m_done == 2; }
@@ -55,6 +59,8 @@ private:
     void computeBoth();
     void compute(lingbo::Side side);
     void chooseEquivalents();
+    // Blocks until no computation of this window runs any more.
+    void waitForThreads();
     void showSide(lingbo::Side side, const lingbo::SideLimit &s);
     void showPlace(lingbo::Side side);
     Pane &pane(lingbo::Side side) { return m_panes[side == lingbo::Side::Champion ? 0 : 1]; }
@@ -63,6 +69,7 @@ private:
     std::array<Pane, 2> m_panes;
     std::shared_ptr<const lingbo::Equivalents> m_equivalents;
     int m_generation = 0; // results of an earlier computation are dropped
+    QList<QPointer<QThread>> m_threads;
     QLabel *m_status;
     QLabel *m_equivalentsName;
     QProgressBar *m_progress;
