@@ -227,7 +227,7 @@ private slots:
         const CodeTable forced = table({QStringLiteral("x\tb;"), QStringLiteral("x\ta")});
         const QString articleChars = QStringLiteral("一二三一二三，x_");
         const QString wordChars = QStringLiteral("一二三一二三，x");
-        const QString codeChars = QStringLiteral("ab_;'23");
+        const QString codeChars = QStringLiteral("ab_;'23z"); // z starts no listed pair
         const QString keys = QStringLiteral("ab ;'23");
         for (int round = 0; round < 2000; ++round) {
             QStringList rows, symbolRows, pairs;
@@ -310,6 +310,23 @@ private slots:
             QVERIFY2(shown == keyStream(race.keySequence), qPrintable(context));
             QVERIFY(r.minKeys.keys <= r.race.keys || r.minKeys.missing < r.race.missing);
         }
+    }
+
+    // A word listed with thousands of codes ending in keys no pair lists: they all
+    // cost alike, so the work stays that of one code.
+    void manyCodesOfOneWord()
+    {
+        QStringList rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << QStringLiteral("一\ta") + QChar(0x4E00 + i);
+        const CodeTable t = table(rows);
+        LimitInput in = LimitInput::withResources();
+        in.article = QString(2000, QChar(0x4E00));
+        in.table = &t;
+        const Routes r = cheapestRoutes(in, Equivalents::builtIn());
+        QCOMPARE(r.minEquivalent.keys, 4000);
+        // a then the odd key inside each code, the odd key then a between codes.
+        QCOMPARE(r.minEquivalent.tenths, (2000 + 1999) * 15);
     }
 
     // Articles too long to enumerate: the race's split against the indexed race, and

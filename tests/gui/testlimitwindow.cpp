@@ -8,6 +8,8 @@
 #include "analysis/limitwindow.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
+#include "race/codetable.h"
+#include "skin/skin.h"
 
 using namespace lingbo;
 using namespace lingbo::testing;
@@ -138,6 +140,15 @@ private slots:
         QCOMPARE(cell(lost, 0, 3), QStringLiteral("2"));
         QCOMPARE(cell(lost, 0, 4), QStringLiteral("2"));
         QVERIFY(lost->isSortingEnabled());
+        // The chart wears the skin, also when the skin changes.
+        auto *bars = limit->findChild<QWidget *>("zbars");
+        const QColor before = bars->grab().toImage().pixelColor(2, 2);
+        applySkin(QStringLiteral("blue"));
+        const QColor page = limit->palette().color(QPalette::Window);
+        QVERIFY(page != before);
+        QTRY_COMPARE(bars->grab().toImage().pixelColor(2, 2), page);
+        applySkin(QString());
+
         lost->selectRow(0);
         QCOMPARE(limit->findChild<QLabel *>("labPlace")->text(),
                  QStringLiteral("第 1 字：【中国】人民中国"));
@@ -164,6 +175,23 @@ private slots:
         }
 
         QTest::mouseClick(limit->findChild<QPushButton *>("btnMenu_Close"), Qt::LeftButton);
+        QTRY_VERIFY(!limit);
+    }
+
+    // Closed before both sides are done: it waits for its threads, nothing crashes.
+    void closesWhileComputing()
+    {
+        RaceSetup setup;
+        setup.article = QString(200000, QChar(u'中'));
+        setup.champion.name = QStringLiteral("甲");
+        setup.champion.open = true;
+        setup.champion.table = CodeTable(QStringLiteral("中\tz\n中中\tzz\n"));
+        setup.challenger = setup.champion;
+        setup.symbolsOpen = true;
+        QPointer<LimitWindow> limit = new LimitWindow(setup);
+        limit->show();
+        QVERIFY(!limit->isReady());
+        limit->close();
         QTRY_VERIFY(!limit);
     }
 };

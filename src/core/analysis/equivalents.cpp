@@ -57,6 +57,8 @@ bool Equivalents::parse(const QString &text, QString *error)
             return false;
         }
         const char16_t a = line[0].unicode(), b = line[1].unicode();
+        m_firsts.set(a);
+        m_seconds.set(b);
         if (a < 128 && b < 128) {
             std::int16_t &slot = m_ascii[a * 128 + b];
             m_size += slot < 0;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace lingbo
@@ -35,6 +36,10 @@ public:
         return v >= 0 ? v : kUncoveredTenths;
     }
     int size() const { return m_size; }
+    // Whether a listed pair starts (ends) with the key. A key that starts no listed
+    // pair costs kUncoveredTenths before any key, so all such keys cost alike.
+    bool listsFirst(QChar key) const { return m_firsts.test(key.unicode()); }
+    bool listsSecond(QChar key) const { return m_seconds.test(key.unicode()); }
 
 private:
     int find(QChar first, QChar second) const
@@ -48,6 +53,8 @@ private:
     // Printable ASCII pairs, the usual case, in a flat array; -1 = not listed.
     std::array<std::int16_t, 128 * 128> m_ascii = filled();
     QHash<quint32, int> m_other;
+    std::bitset<65536> m_firsts;
+    std::bitset<65536> m_seconds;
     int m_size = 0;
 
     static std::array<std::int16_t, 128 * 128> filled()

@@ -2,7 +2,8 @@
 // article offers the pieces that start there (forced character, row words found by
 // the word index, the character alone); both minima are shortest paths over article
 // positions. For the 当量 the state also carries the last key pressed, kept sparse:
-// only the last keys some route can actually end with at a position.
+// only the last keys some route can actually end with at a position, and keys that
+// start no listed pair counted as one.
 #include "limit.h"
 
 #include <algorithm>
@@ -98,6 +99,8 @@ namespace
 constexpr int kMissing = -2;
 constexpr int kStart = -3;
 constexpr int kNoKey = -1;
+// Stands for every key that starts no listed pair: they all cost alike before any key.
+constexpr int kOtherKey = 0x10000;
 
 struct Code {
     QString text;
@@ -105,6 +108,9 @@ struct Code {
     int keys = 0;
     int first = kNoKey;
     int last = kNoKey;
+    // The first and last keys as far as the 当量 of neighbouring pairs can tell.
+    int firstClass = kNoKey;
+    int lastClass = kNoKey;
     qint64 inner = 0;   // 当量 within the code
     bool alone = false; // the character pressed as itself
 };
@@ -170,6 +176,8 @@ int Solver::addCode(const QString &text, int length)
         c.first = keys.front().unicode();
         c.last = keys.back().unicode();
         c.inner = streamTenths(keys, m_eq);
+        c.firstClass = m_eq.listsSecond(keys.front()) ? c.first : kOtherKey;
+        c.lastClass = m_eq.listsFirst(keys.back()) ? c.last : kOtherKey;
     }
     m_codes.push_back(c);
     return int(m_codes.size()) - 1;
@@ -229,10 +237,10 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
         }
         if (c.fewestKeys < 0 || added.keys < m_codes[size_t(c.fewestKeys)].keys)
             c.fewestKeys = id;
-        // Of codes that begin and end with the same keys the one with least 当量
-        // inside (then fewest keys) is never worse, whatever comes before and after.
-        const quint64 ends =
-            quint64(cand) << 34 | quint64(added.first + 1) << 17 | quint64(added.last + 1);
+        // Of codes whose first and last keys cost the same next to any key, the one
+        // with least 当量 inside (then fewest keys) is never worse.
+        const quint64 ends = quint64(cand) << 34 | quint64(added.firstClass + 1) << 17 |
+                             quint64(added.lastClass + 1);
         const auto [it, isNew] = m_byEnds.try_emplace(ends, int(c.codes.size()));
         if (isNew) {
             c.codes.push_back(id);
@@ -436,11 +444,13 @@ Route Solver::minEquivalentRoute() const
         } else {
             const Code &c = m_codes[size_t(code)];
             if (c.keys > 0) {
-                if (from.key != kNoKey)
+                if (from.key == kOtherKey)
+                    s.tenths += Equivalents::kUncoveredTenths;
+                else if (from.key != kNoKey)
                     s.tenths += m_eq.tenths(QChar(from.key), QChar(c.first));
                 s.tenths += c.inner;
                 s.keys += c.keys;
-                s.key = c.last;
+                s.key = c.lastClass;
             }
         }
         std::vector<State> &there = ring[size_t(to) % ring.size()];

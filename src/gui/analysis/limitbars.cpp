@@ -13,14 +13,24 @@ LimitBars::LimitBars(QWidget *parent) : QWidget(parent)
 
 void LimitBars::setFigures(const std::array<qint64, 3> &keys, const std::array<qint64, 3> &tenths)
 {
+    m_keys = keys;
+    m_tenths = tenths;
+    m_set = true;
+    restyle();
+}
+
+void LimitBars::restyle()
+{
+    if (!m_set)
+        return;
     lingbo::BarChart chart;
     chart.categories = QStringList{QStringLiteral("键数"), QStringLiteral("当量")};
     chart.horizontal = true;
     const char *const ways[3] = {"赛码", "最少键数", "最少当量"};
     for (int w = 0; w < 3; ++w)
         chart.series.append({QString::fromUtf8(ways[w]),
-                             {double(keys[size_t(w)]), double(tenths[size_t(w)]) / 10}});
-    m_chart = lingbo::drawBarChart(chart, lingbo::skinPictureStyle(this));
+                             {double(m_keys[size_t(w)]), double(m_tenths[size_t(w)]) / 10}});
+    m_chart = lingbo::drawBarChart(chart, lingbo::skinPictureStyle(window()));
     updateGeometry();
     update();
 }

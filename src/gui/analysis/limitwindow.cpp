@@ -1,5 +1,7 @@
 #include "limitwindow.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -102,7 +104,34 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     root->addWidget(main, 1);
 
     applyDialogChrome(this, DialogFrame::SystemMenu);
+    // Nothing may still read the tables while the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &LimitWindow::waitForThreads);
     useEquivalents(QString());
+}
+
+LimitWindow::~LimitWindow()
+{
+    waitForThreads();
+}
+
+void LimitWindow::waitForThreads()
+{
+    for (const QPointer<QThread> &thread : qAsConst(m_threads)) {
+        if (thread)
+            thread->wait();
+    }
+    m_threads.clear();
+}
+
+void LimitWindow::changeEvent(QEvent *event)
+{
+    FramelessWindow<QWidget>::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) {
+        for (Pane &p : m_panes) {
+            if (p.bars)
+                p.bars->restyle();
+        }
+    }
 }
 
 void LimitWindow::chooseEquivalents()
@@ -211,6 +240,7 @@ QWidget *LimitWindow::buildPane(Side side)
     p.efficiency->setObjectName(prefix + QStringLiteral("efficiency"));
     p.efficiency->setWordWrap(true);
     p.bars = new LimitBars;
+    p.bars->setObjectName(prefix + QStringLiteral("bars"));
     p.lostTitle = new QLabel(QStringLiteral("失分点"));
     p.lost = table({QStringLiteral("文字"), QStringLiteral("赛码编码"), QStringLiteral("极限编码"),
                     QStringLiteral("次数"), QStringLiteral("失键")},
@@ -240,6 +270,8 @@ void LimitWindow::compute(Side side)
         if (generation == m_generation)
             showSide(side, *result);
     });
+    m_threads.removeAll(nullptr);
+    m_threads.append(thread);
     thread->start(QThread::LowPriority);
 }
 

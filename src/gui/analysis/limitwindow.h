@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -13,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QProgressBar;
 class QTableWidget;
+class QThread;
 
 class LimitBars;
 
@@ -24,6 +27,7 @@ class LimitWindow : public FramelessWindow<QWidget>
 
 public:
     explicit LimitWindow(lingbo::RaceSetup setup, QWidget *parent = nullptr);
+    ~LimitWindow() override;
 
     // Both sides shown.
     bool isReady() const { return m_done == 2; }
@@ -36,14 +40,18 @@ public slots:
 signals:
     void ready();
 
+protected:
+    // A new skin: the charts are drawn again in its colours.
+    void changeEvent(QEvent *event) override;
+
 private:
     struct Pane {
-        QLabel *title;
-        QTableWidget *figures;
-        QLabel *efficiency;
-        LimitBars *bars;
-        QLabel *lostTitle;
-        QTableWidget *lost;
+        QLabel *title = nullptr;
+        QTableWidget *figures = nullptr;
+        QLabel *efficiency = nullptr;
+        LimitBars *bars = nullptr;
+        QLabel *lostTitle = nullptr;
+        QTableWidget *lost = nullptr;
     };
 
     QWidget *buildTitleBar();
@@ -51,6 +59,8 @@ private:
     void computeBoth();
     void compute(lingbo::Side side);
     void chooseEquivalents();
+    // Blocks until no computation of this window runs any more.
+    void waitForThreads();
     void showSide(lingbo::Side side, const lingbo::SideLimit &s);
     void showPlace(lingbo::Side side);
     Pane &pane(lingbo::Side side) { return m_panes[side == lingbo::Side::Champion ? 0 : 1]; }
@@ -59,6 +69,7 @@ private:
     std::array<Pane, 2> m_panes;
     std::shared_ptr<const lingbo::Equivalents> m_equivalents;
     int m_generation = 0; // results of an earlier computation are dropped
+    QList<QPointer<QThread>> m_threads;
     QLabel *m_status;
     QLabel *m_equivalentsName;
     QProgressBar *m_progress;
