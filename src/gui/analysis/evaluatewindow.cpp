@@ -69,8 +69,7 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
-    buildTitleBar();
-    outer->addWidget(findChild<QWidget *>(QStringLiteral("widget_title")));
+    outer->addWidget(buildTitleBar(this));
 
     auto *main = new QWidget;
     main->setObjectName(QStringLiteral("widget_main"));
@@ -143,39 +142,6 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
     connect(choose, &QPushButton::clicked, this, &EvaluateWindow::chooseFrequencyFile);
     connect(m_run, &QPushButton::clicked, this, &EvaluateWindow::evaluate);
     applyDialogChrome(this, DialogFrame::SystemMenu);
-}
-
-void EvaluateWindow::buildTitleBar()
-{
-    auto *title = new QWidget(this);
-    title->setObjectName(QStringLiteral("widget_title"));
-    title->setFixedHeight(31);
-    auto *bar = new QHBoxLayout(title);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    auto *icon = new QLabel;
-    icon->setObjectName(QStringLiteral("lab_Ico"));
-    icon->setMinimumWidth(31);
-    icon->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(QStringLiteral("码表评测"));
-    text->setObjectName(QStringLiteral("lab_Title"));
-    text->setStyleSheet(QStringLiteral("font: 10pt \"微软雅黑\";"));
-    auto *menu = new QWidget;
-    menu->setObjectName(QStringLiteral("widget_menu"));
-    auto *menuLayout = new QHBoxLayout(menu);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    auto *close = new QPushButton;
-    close->setObjectName(QStringLiteral("btnMenu_Close"));
-    close->setFixedSize(40, 31);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setFlat(true);
-    close->setToolTip(QStringLiteral("关闭"));
-    close->setCursor(Qt::PointingHandCursor);
-    menuLayout->addWidget(close);
-    bar->addWidget(icon);
-    bar->addWidget(text, 1);
-    bar->addWidget(menu);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void EvaluateWindow::chooseFrequencyFile()

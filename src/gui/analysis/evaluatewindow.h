@@ -45,7 +45,6 @@ private:
     struct Outcome;
     void showOutcome(const Outcome &outcome);
     void showPictures();
-    void buildTitleBar();
 
     EvaluatedTable m_tables[2];
     QString m_article;

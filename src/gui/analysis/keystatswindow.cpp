@@ -100,30 +100,7 @@ KeyStatsWindow::~KeyStatsWindow()
 
 void KeyStatsWindow::buildWidgets()
 {
-    auto *title = new QWidget(this);
-    title->setObjectName(QStringLiteral("widget_title"));
-    title->setFixedHeight(30);
-    auto *titleLayout = new QHBoxLayout(title);
-    titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->setSpacing(0);
-    auto *icon = new QLabel(title);
-    icon->setObjectName(QStringLiteral("lab_Ico"));
-    icon->setMinimumWidth(31);
-    icon->setAlignment(Qt::AlignCenter);
-    auto *caption = new QLabel(windowTitle(), title);
-    caption->setObjectName(QStringLiteral("lab_Title"));
-    caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("btnMenu_Close"));
-    close->setMinimumWidth(40);
-    close->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setFlat(true);
-    close->setToolTip(QStringLiteral("关闭"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    titleLayout->addWidget(icon);
-    titleLayout->addWidget(caption);
-    titleLayout->addWidget(close);
+    QWidget *title = lingbo::buildTitleBar(this);
 
     auto *main = new QWidget(this);
     main->setObjectName(QStringLiteral("widget_main"));

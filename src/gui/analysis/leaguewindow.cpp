@@ -117,30 +117,7 @@ void LeagueWindow::buildWidgets()
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
 
-    auto *title = new QWidget(this);
-    title->setObjectName(QStringLiteral("widget_title"));
-    title->setFixedHeight(30);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(0);
-    auto *ico = new QLabel(title);
-    ico->setObjectName(QStringLiteral("lab_Ico"));
-    ico->setMinimumWidth(31);
-    ico->setAlignment(Qt::AlignCenter);
-    auto *caption = new QLabel(QStringLiteral("联赛"), title);
-    caption->setObjectName(QStringLiteral("lab_Title"));
-    caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("btnMenu_Close"));
-    close->setMinimumWidth(40);
-    close->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setFlat(true);
-    close->setToolTip(QStringLiteral("关闭"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    titleRow->addWidget(ico);
-    titleRow->addWidget(caption);
-    titleRow->addWidget(close);
+    QWidget *title = buildTitleBar(this);
     outer->addWidget(title);
 
     auto *main = new QWidget(this);

@@ -72,7 +72,7 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    root->addWidget(buildTitleBar());
+    root->addWidget(buildTitleBar(this));
 
     auto *main = new QWidget;
     main->setObjectName(QStringLiteral("widget_main"));
@@ -173,41 +173,6 @@ void LimitWindow::computeBoth()
     m_status->setText(QStringLiteral("计算中……"));
     compute(Side::Champion);
     compute(Side::Challenger);
-}
-
-QWidget *LimitWindow::buildTitleBar()
-{
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("widget_title"));
-    bar->setMinimumHeight(30);
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto *ico = new QLabel;
-    ico->setObjectName(QStringLiteral("lab_Ico"));
-    ico->setMinimumWidth(31);
-    ico->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(windowTitle());
-    title->setObjectName(QStringLiteral("lab_Title"));
-    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *menu = new QWidget;
-    menu->setObjectName(QStringLiteral("widget_menu"));
-    auto *menuRow = new QHBoxLayout(menu);
-    menuRow->setContentsMargins(0, 0, 0, 0);
-    auto *close = new QPushButton;
-    close->setObjectName(QStringLiteral("btnMenu_Close"));
-    close->setMinimumWidth(40);
-    close->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setToolTip(QStringLiteral("关闭"));
-    close->setFlat(true);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    menuRow->addWidget(close);
-    row->addWidget(ico);
-    row->addWidget(title);
-    row->addWidget(menu);
-    return bar;
 }
 
 QWidget *LimitWindow::buildPane(Side side)

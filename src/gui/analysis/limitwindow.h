@@ -54,7 +54,6 @@ private:
         QTableWidget *lost = nullptr;
     };
 
-    QWidget *buildTitleBar();
     QWidget *buildPane(lingbo::Side side);
     void computeBoth();
     void compute(lingbo::Side side);

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -38,6 +40,35 @@ void applyDialogChrome(QWidget *window, DialogFrame frame)
         icons->setGlyph(ico, GlyphGrid, 12);
     if (auto *close = window->findChild<QAbstractButton *>(QStringLiteral("btnMenu_Close")))
         icons->setGlyph(close, GlyphClose, 10);
+}
+
+QWidget *buildTitleBar(QWidget *window)
+{
+    auto *title = new QWidget(window);
+    title->setObjectName(QStringLiteral("widget_title"));
+    title->setFixedHeight(30);
+    auto *row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *icon = new QLabel(title);
+    icon->setObjectName(QStringLiteral("lab_Ico"));
+    icon->setMinimumWidth(31);
+    icon->setAlignment(Qt::AlignCenter);
+    auto *caption = new QLabel(window->windowTitle(), title);
+    caption->setObjectName(QStringLiteral("lab_Title"));
+    caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *close = new QPushButton(title);
+    close->setObjectName(QStringLiteral("btnMenu_Close"));
+    close->setMinimumWidth(40);
+    close->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setFlat(true);
+    close->setToolTip(QStringLiteral("关闭"));
+    QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+    row->addWidget(icon);
+    row->addWidget(caption);
+    row->addWidget(close);
+    return title;
 }
 
 } // namespace lingbo

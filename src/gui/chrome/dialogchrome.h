@@ -31,4 +31,9 @@ void centreOnDesktop(QWidget *window);
 // btnMenu_Close (found by object name).
 void applyDialogChrome(QWidget *window, DialogFrame frame);
 
+// The title bar of a window built in code (the analyses' windows): widget_title with
+// lab_Ico, lab_Title showing the window title and btnMenu_Close, which closes the
+// window; the skins and applyDialogChrome find them by those names.
+QWidget *buildTitleBar(QWidget *window);
+
 } // namespace lingbo
