@@ -30,6 +30,9 @@ QString keySequence(int size)
             s += QStringLiteral("𠀀");
         if (next() % 300 == 0)
             s += QStringLiteral("，的");
+        if (next() % 50 == 0)
+            s += QStringLiteral(", "); // no break before the comma by the rules, but the box may
+
         s += QLatin1Char(' ');
     }
     s.insert(size / 2, QString(300, QLatin1Char('x')));

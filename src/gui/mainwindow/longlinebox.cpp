@@ -22,7 +22,9 @@ namespace
 // Returns the start of every line.
 QVector<int> lineStarts(const QString &text, qreal width, const QFontMetricsF &metrics)
 {
-    QHash<QString, qreal> widths;
+    // Keyed by views into `text`, which outlives them: no copy per piece.
+    QHash<QStringView, qreal> widths;
+    QHash<ushort, qreal> overhangs;
     const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
     QVector<int> starts{0};
     int lineStart = 0;
@@ -32,17 +34,37 @@ QVector<int> lineStarts(const QString &text, qreal width, const QFontMetricsF &m
         starts << position;
         used = 0;
     };
+    // The box may also break after any space, where the rules would not (before
+    // a comma that follows a space, say).
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    for (int start = 0, end = breaks.toNextBoundary(); end > start;
-         start = end, end = breaks.toNextBoundary()) {
+    int opportunity = breaks.toNextBoundary();
+    const auto nextBreak = [&](int from) {
+        int afterSpace = from;
+        while (afterSpace < text.size() && text.at(afterSpace) != QLatin1Char(' '))
+            ++afterSpace;
+        while (afterSpace < text.size() && text.at(afterSpace) == QLatin1Char(' '))
+            ++afterSpace;
+        while (opportunity != -1 && opportunity <= from)
+            opportunity = breaks.toNextBoundary();
+        return opportunity == -1 ? afterSpace : std::min(afterSpace, opportunity);
+    };
+    for (int start = 0, end = nextBreak(0); end > start; start = end, end = nextBreak(end)) {
         int visible = end;
         while (visible > start && text.at(visible - 1) == QLatin1Char(' '))
             --visible;
-        const QString piece = text.mid(start, visible - start);
+        const QStringView piece = QStringView(text).mid(start, visible - start);
         auto it = widths.find(piece);
         if (it == widths.end())
-            it = widths.insert(piece, metrics.horizontalAdvance(piece));
-        if (used + it.value() > width && start > lineStart)
+            it = widths.insert(piece, metrics.horizontalAdvance(piece.toString()));
+        // A glyph that reaches past its advance, as _ does in some fonts, must fit
+        // too: the box counts its overhang.
+        const QChar last = visible > start ? text.at(visible - 1) : QChar();
+        auto over = overhangs.find(last.unicode());
+        if (over == overhangs.end())
+            over = overhangs.insert(
+                last.unicode(),
+                last.isSurrogate() ? 0.0 : std::max(0.0, -metrics.rightBearing(last)));
+        if (start > lineStart && used + it.value() + over.value() > width)
             breakAt(start);
         if (it.value() <= width) {
             used += it.value();
