@@ -14,6 +14,7 @@
 #include "race/codetable.h"
 #include "race/datafolders.h"
 #include "race/racedriver.h"
+#include "race/textdecode.h"
 #include "settings/appsettings.h"
 
 using namespace lingbo;
@@ -50,7 +51,14 @@ void velmo::on_run_clicked()
         e.open = c.table.isOpen();
         if (e.open) {
             c.table.seek(0);
-            e.table = CodeTable::read(c.table);
+            const QByteArray bytes = c.table.readAll();
+            if (c.parsing) { // waits for the parse begun when it was chosen
+                c.parsed = c.parsing->result();
+                c.parsing.reset();
+            }
+            if (bytes != c.parsed.bytes)
+                c.parsed = ParsedTable{bytes, CodeTable(normaliseLineEnds(decodeText(bytes)))};
+            e.table = c.parsed.table;
         }
     }
     openSymbols(setup, symbolFilePath());
