@@ -116,6 +116,25 @@ private slots:
         QCOMPARE(box.toPlainText().remove(QLatin1Char('\n')), line);
     }
 
+    // Both panels at once: each box gets its own line, cut for its own width.
+    void twoBoxesSideBySide()
+    {
+        LongLineBox wide, narrow;
+        wide.resize(600, 111);
+        narrow.resize(300, 111);
+        for (LongLineBox *box : {&wide, &narrow}) {
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+        }
+        const QString a = keySequence(8000), b = keySequence(9000).toUpper();
+        LongLineBox::showTexts({{&wide, a}, {&narrow, b}});
+        QCOMPARE(wide.toPlainText().remove(QLatin1Char('\n')), a);
+        QCOMPARE(narrow.toPlainText().remove(QLatin1Char('\n')), b);
+        QCOMPARE(wrapsOf(wide).size(), wide.document()->blockCount());
+        QCOMPARE(wrapsOf(narrow).size(), narrow.document()->blockCount());
+        QVERIFY(wide.document()->blockCount() < narrow.document()->blockCount());
+    }
+
     // Any other text set afterwards, such as a detail view, is shown and copied as is.
     void otherTextEndsTheCut()
     {

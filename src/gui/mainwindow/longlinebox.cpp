@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -93,36 +94,70 @@ LongLineBox::LongLineBox(QWidget *parent) : QTextEdit(parent)
     });
 }
 
-void LongLineBox::showText(const QString &text)
+bool LongLineBox::isOneLongLine(const QString &text)
 {
-    const bool oneLongLine = text.size() >= kCutFrom && !Qt::mightBeRichText(text) &&
-                             std::none_of(text.begin(), text.end(), [](QChar c) {
-                                 return c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-                                        c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-                             });
-    if (!oneLongLine) {
-        setText(text);
-        return;
-    }
-    m_line = text;
-    m_cutWidth = -1;
-    cut();
+    return text.size() >= kCutFrom && !Qt::mightBeRichText(text) &&
+           std::none_of(text.begin(), text.end(), [](QChar c) {
+               return c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+                      c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+           });
 }
 
-void LongLineBox::cut()
+void LongLineBox::showText(const QString &text)
+{
+    showTexts({{this, text}});
+}
+
+void LongLineBox::showTexts(const QVector<QPair<LongLineBox *, QString>> &shown)
+{
+    QVector<LongLineBox *> cutting;
+    for (const auto &boxText : shown) {
+        LongLineBox *box = boxText.first;
+        if (!isOneLongLine(boxText.second)) {
+            box->setText(boxText.second);
+            continue;
+        }
+        box->m_line = boxText.second;
+        box->m_cutWidth = -1;
+        cutting << box;
+    }
+    // The measuring, most of the work, runs for each box on a thread of its own.
+    QVector<QFuture<QVector<int>>> starts;
+    for (LongLineBox *box : qAsConst(cutting)) {
+        const int viewWidth = box->cutWidth();
+        box->m_cutWidth = viewWidth;
+        const qreal width = viewWidth - 2 * box->document()->documentMargin();
+        starts << QtConcurrent::run(
+            [line = box->m_line, width, font = box->document()->defaultFont()] {
+                return lineStarts(line, width, QFontMetricsF(font));
+            });
+    }
+    for (int i = 0; i < cutting.size(); ++i)
+        cutting.at(i)->applyCut(starts[i].result());
+}
+
+int LongLineBox::cutWidth() const
 {
     // The vertical scroll bar that so long a text needs is counted in from the
     // start, so that its arrival does not cut the line a second time.
     int viewWidth = viewport()->width();
     if (!verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         viewWidth -= verticalScrollBar()->sizeHint().width();
+    return viewWidth;
+}
+
+void LongLineBox::cut()
+{
+    const int viewWidth = cutWidth();
     if (viewWidth == m_cutWidth)
         return;
     m_cutWidth = viewWidth;
-    // A pixel to spare against rounding and kerning, so that no cut paragraph
-    // wraps once more in the box.
-    const qreal width = viewWidth - 2 * document()->documentMargin() - 0;
-    const QVector<int> starts = lineStarts(m_line, width, QFontMetricsF(document()->defaultFont()));
+    const qreal width = viewWidth - 2 * document()->documentMargin();
+    applyCut(lineStarts(m_line, width, QFontMetricsF(document()->defaultFont())));
+}
+
+void LongLineBox::applyCut(const QVector<int> &starts)
+{
     QString cutText;
     cutText.reserve(m_line.size() + starts.size());
     for (int k = 0; k < starts.size(); ++k) {

@@ -158,6 +158,7 @@ private:
     void fillContestants(const QString &champion, const QString &challenger);
     void openTable(lingbo::Side side);
     void selectContestant(lingbo::Side side, int index);
+    // The figures of a finished race; the key sequence goes to the box apart.
     void fillPanel(lingbo::Side side);
     void initChrome();
 

@@ -63,13 +63,17 @@ void velmo::on_run_clicked()
     }
     openSymbols(setup, symbolFilePath());
     RaceOutcome race = runRace(setup);
+    QVector<QPair<LongLineBox *, QString>> keySequences;
     for (Side side : {Side::Champion, Side::Challenger}) {
         SideResult &r = race.side(side);
         contestant(side).tally = std::move(r.tally);
         // A pass that stopped early leaves the previous race's figures in the panel.
-        if (r.end == PassEnd::Figures)
+        if (r.end == PassEnd::Figures) {
             fillPanel(side);
+            keySequences.append({panel(side).box, tally(side).keySequence});
+        }
     }
+    LongLineBox::showTexts(keySequences);
     m_slots = std::move(race.reports);
     if (s.Zf) {
         if (race.fingeringViews)
@@ -90,7 +94,6 @@ void velmo::fillPanel(Side side)
 {
     const RaceTally &t = tally(side);
     const Panel p = panel(side);
-    p.box->showText(t.keySequence);
     p.speed->setText(t.speedText);
     p.keys->setText(QString::number(t.keyCount));
     p.codeLength->setText(t.codeLengthText);
