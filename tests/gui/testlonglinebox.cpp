@@ -135,6 +135,23 @@ private slots:
         QVERIFY(wide.document()->blockCount() < narrow.document()->blockCount());
     }
 
+    void cutAgainForAnotherFont()
+    {
+        const QString line = keySequence(20000);
+        LongLineBox box;
+        box.resize(391, 111);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.showText(line);
+        const int before = box.document()->blockCount();
+        QFont bigger = box.font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+        box.setFont(bigger);
+        QTRY_VERIFY(box.document()->blockCount() > before);
+        QCOMPARE(wrapsOf(box).size(), box.document()->blockCount());
+        QCOMPARE(box.toPlainText().remove(QLatin1Char('\n')), line);
+    }
+
     // Any other text set afterwards, such as a detail view, is shown and copied as is.
     void otherTextEndsTheCut()
     {

@@ -1,5 +1,6 @@
 #include "longlinebox.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMimeData>
@@ -7,6 +8,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -84,6 +86,20 @@ QVector<int> lineStarts(const QString &text, qreal width, const QFontMetricsF &m
     return starts;
 }
 
+// The line with a paragraph end at every cut.
+QString cutText(const QString &line, const QVector<int> &starts)
+{
+    QString text;
+    text.reserve(line.size() + starts.size());
+    for (int k = 0; k < starts.size(); ++k) {
+        const int end = k + 1 < starts.size() ? starts.at(k + 1) : line.size();
+        if (k > 0)
+            text += QLatin1Char('\n');
+        text += QStringView(line).mid(starts.at(k), end - starts.at(k));
+    }
+    return text;
+}
+
 } // namespace
 
 LongLineBox::LongLineBox(QWidget *parent) : QTextEdit(parent)
@@ -121,19 +137,31 @@ void LongLineBox::showTexts(const QVector<QPair<LongLineBox *, QString>> &shown)
         box->m_cutWidth = -1;
         cutting << box;
     }
-    // The measuring, most of the work, runs for each box on a thread of its own.
-    QVector<QFuture<QVector<int>>> starts;
+    // The work, measuring the line and making a document of its pieces, runs for
+    // each box on a thread of its own; the box then only takes the document.
+    QThread *gui = QThread::currentThread();
+    QVector<QFuture<QTextDocument *>> documents;
     for (LongLineBox *box : qAsConst(cutting)) {
         const int viewWidth = box->cutWidth();
         box->m_cutWidth = viewWidth;
-        const qreal width = viewWidth - 2 * box->document()->documentMargin();
-        starts << QtConcurrent::run(
-            [line = box->m_line, width, font = box->document()->defaultFont()] {
-                return lineStarts(line, width, QFontMetricsF(font));
+        const QTextDocument *shown = box->document();
+        documents << QtConcurrent::run(
+            [line = box->m_line, viewWidth, gui, font = shown->defaultFont(),
+             option = shown->defaultTextOption(), margin = shown->documentMargin()] {
+                const QVector<int> starts =
+                    lineStarts(line, viewWidth - 2 * margin, QFontMetricsF(font));
+                auto *document = new QTextDocument;
+                document->setUndoRedoEnabled(false);
+                document->setDefaultFont(font);
+                document->setDefaultTextOption(option);
+                document->setDocumentMargin(margin);
+                document->setPlainText(cutText(line, starts));
+                document->moveToThread(gui);
+                return document;
             });
     }
     for (int i = 0; i < cutting.size(); ++i)
-        cutting.at(i)->applyCut(starts[i].result());
+        cutting.at(i)->takeDocument(documents[i].result());
 }
 
 int LongLineBox::cutWidth() const
@@ -158,24 +186,41 @@ void LongLineBox::cut()
 
 void LongLineBox::applyCut(const QVector<int> &starts)
 {
-    QString cutText;
-    cutText.reserve(m_line.size() + starts.size());
-    for (int k = 0; k < starts.size(); ++k) {
-        const int end = k + 1 < starts.size() ? starts.at(k + 1) : m_line.size();
-        if (k > 0)
-            cutText += QLatin1Char('\n');
-        cutText += QStringView(m_line).mid(starts.at(k), end - starts.at(k));
-    }
     const int scrolled = verticalScrollBar()->value();
     m_cutting = true;
-    setPlainText(cutText);
+    setPlainText(cutText(m_line, starts));
     m_cutting = false;
     verticalScrollBar()->setValue(scrolled);
+}
+
+void LongLineBox::takeDocument(QTextDocument *cut)
+{
+    cut->setParent(this);
+    m_cutting = true;
+    setDocument(cut);
+    m_cutting = false;
+    delete m_cutDocument; // the one before, no longer shown
+    m_cutDocument = cut;
 }
 
 void LongLineBox::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
+    cutLater();
+}
+
+void LongLineBox::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    // Another skin may bring another font: the pieces measure differently.
+    if (event->type() == QEvent::FontChange) {
+        m_cutWidth = -1;
+        cutLater();
+    }
+}
+
+void LongLineBox::cutLater()
+{
     if (!m_line.isEmpty())
         QTimer::singleShot(0, this, [this] {
             if (!m_line.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPair>
+#include <QPointer>
 #include <QTextEdit>
 #include <QVector>
 
@@ -25,15 +26,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
     static bool isOneLongLine(const QString &text);
     int cutWidth() const;
     void cut();
+    void cutLater(); // once the event that changed the look is done
     void applyCut(const QVector<int> &starts);
+    void takeDocument(QTextDocument *cut);
 
     QString m_line; // the text shown cut, empty otherwise
     int m_cutWidth = -1;
     bool m_cutting = false;
+    QPointer<QTextDocument> m_cutDocument; // the last document taken, owned here
 };
