@@ -92,13 +92,21 @@ void settle()
         QApplication::processEvents();
 }
 
-// Processor time of the calling thread: on a busy machine the wall clock also
-// counts other programs' turns.
-double threadCpuMs()
+// Processor time of the calling thread and of all the program's threads: on a
+// busy machine the wall clock also counts other programs' turns.
+double cpuMs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double threadCpuMs()
+{
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double processCpuMs()
+{
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Notes when the result box is shown and closes it. An event filter, not a
@@ -109,13 +117,15 @@ class BoxWatch : public QObject
 public:
     explicit BoxWatch(const QElapsedTimer &clock) : m_clock(clock) {}
     qint64 shownAt = -1;
-    double cpuAt = -1; // the GUI thread's processor time then
+    double cpuAt = -1;     // the GUI thread's processor time then
+    double processAt = -1; // and all threads'
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && shownAt < 0 && watched->inherits("frmMessageBox")) {
             shownAt = m_clock.nsecsElapsed();
             cpuAt = threadCpuMs();
+            processAt = processCpuMs();
             QTimer::singleShot(0, static_cast<QWidget *>(watched), &QWidget::close);
         }
         return false;
@@ -184,13 +194,15 @@ int main(int argc, char **argv)
             BoxWatch watch(clock);
             qApp->installEventFilter(&watch);
             const double cpuStart = threadCpuMs();
+            const double processStart = processCpuMs();
             clock.start();
             run->click();
             qApp->removeEventFilter(&watch);
             settle(); // the user reads the result before racing again
-            std::printf("  round %d: click to result box %.1f ms, GUI thread busy %.1f ms (speed "
-                        "%s / %s)\n",
+            std::printf("  round %d: click to result box %.1f ms; processor time: GUI thread %.1f "
+                        "ms, all threads %.1f ms (speed %s / %s)\n",
                         round, watch.shownAt / 1e6, watch.cpuAt - cpuStart,
+                        watch.processAt - processStart,
                         qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lzsd"))->text()),
                         qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lksd"))->text()));
         }
