@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 #include "chrome/pictures.h"
 #include "mainwindow/velmo.h"
@@ -81,6 +82,33 @@ QString generatedArticle(int length)
     return a;
 }
 
+// A user clicks once the window has settled (the boxes laid out in idle time, the
+// tables parsed in the background), not in the same instant.
+void settle()
+{
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QApplication::processEvents();
+}
+
+// Processor time of the calling thread and of all the program's threads: on a
+// busy machine the wall clock also counts other programs' turns.
+double cpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double threadCpuMs()
+{
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double processCpuMs()
+{
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
 // Notes when the result box is shown and closes it. An event filter, not a
 // polling timer: a timer always due would keep the busy caption's event loop
 // spinning and add its own time to the figure.
@@ -89,11 +117,15 @@ class BoxWatch : public QObject
 public:
     explicit BoxWatch(const QElapsedTimer &clock) : m_clock(clock) {}
     qint64 shownAt = -1;
+    double cpuAt = -1;     // the GUI thread's processor time then
+    double processAt = -1; // and all threads'
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && shownAt < 0 && watched->inherits("frmMessageBox")) {
             shownAt = m_clock.nsecsElapsed();
+            cpuAt = threadCpuMs();
+            processAt = processCpuMs();
             QTimer::singleShot(0, static_cast<QWidget *>(watched), &QWidget::close);
         }
         return false;
@@ -155,21 +187,22 @@ int main(int argc, char **argv)
                 qPrintable(lingbo::appSettings().Lk));
     for (int a = 0; a < articles.size(); ++a) {
         window.findChild<QTextEdit *>(QStringLiteral("txt1"))->setPlainText(articles.at(a));
-        // A user clicks once the article box has settled, not in the same instant.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 1000)
-            QApplication::processEvents();
+        settle();
         std::printf("%s: %d characters\n", qPrintable(names.at(a)), int(window.article().size()));
         for (int round = 1; round <= 3; ++round) {
             QElapsedTimer clock;
             BoxWatch watch(clock);
             qApp->installEventFilter(&watch);
+            const double cpuStart = threadCpuMs();
+            const double processStart = processCpuMs();
             clock.start();
             run->click();
             qApp->removeEventFilter(&watch);
-            std::printf("  round %d: click to result box %.1f ms (speed %s / %s)\n", round,
-                        watch.shownAt / 1e6,
+            settle(); // the user reads the result before racing again
+            std::printf("  round %d: click to result box %.1f ms; processor time: GUI thread %.1f "
+                        "ms, all threads %.1f ms (speed %s / %s)\n",
+                        round, watch.shownAt / 1e6, watch.cpuAt - cpuStart,
+                        watch.processAt - processStart,
                         qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lzsd"))->text()),
                         qPrintable(window.findChild<QLineEdit *>(QStringLiteral("lksd"))->text()));
         }

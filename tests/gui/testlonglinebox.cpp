@@ -30,6 +30,9 @@ QString keySequence(int size)
             s += QStringLiteral("𠀀");
         if (next() % 300 == 0)
             s += QStringLiteral("，的");
+        if (next() % 50 == 0)
+            s += QStringLiteral(", "); // no break before the comma by the rules, but the box may
+
         s += QLatin1Char(' ');
     }
     s.insert(size / 2, QString(300, QLatin1Char('x')));
@@ -109,6 +112,42 @@ private slots:
         const int narrow = box.document()->blockCount();
         box.resize(700, 111);
         QTRY_VERIFY(box.document()->blockCount() < narrow);
+        QCOMPARE(wrapsOf(box).size(), box.document()->blockCount());
+        QCOMPARE(box.toPlainText().remove(QLatin1Char('\n')), line);
+    }
+
+    // Both panels at once: each box gets its own line, cut for its own width.
+    void twoBoxesSideBySide()
+    {
+        LongLineBox wide, narrow;
+        wide.resize(600, 111);
+        narrow.resize(300, 111);
+        for (LongLineBox *box : {&wide, &narrow}) {
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+        }
+        const QString a = keySequence(8000), b = keySequence(9000).toUpper();
+        LongLineBox::showTexts({{&wide, a}, {&narrow, b}});
+        QCOMPARE(wide.toPlainText().remove(QLatin1Char('\n')), a);
+        QCOMPARE(narrow.toPlainText().remove(QLatin1Char('\n')), b);
+        QCOMPARE(wrapsOf(wide).size(), wide.document()->blockCount());
+        QCOMPARE(wrapsOf(narrow).size(), narrow.document()->blockCount());
+        QVERIFY(wide.document()->blockCount() < narrow.document()->blockCount());
+    }
+
+    void cutAgainForAnotherFont()
+    {
+        const QString line = keySequence(20000);
+        LongLineBox box;
+        box.resize(391, 111);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.showText(line);
+        const int before = box.document()->blockCount();
+        QFont bigger = box.font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+        box.setFont(bigger);
+        QTRY_VERIFY(box.document()->blockCount() > before);
         QCOMPARE(wrapsOf(box).size(), box.document()->blockCount());
         QCOMPARE(box.toPlainText().remove(QLatin1Char('\n')), line);
     }

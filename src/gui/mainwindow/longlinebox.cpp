@@ -1,5 +1,6 @@
 #include "longlinebox.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMimeData>
@@ -7,7 +8,9 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -22,7 +25,9 @@ namespace
 // Returns the start of every line.
 QVector<int> lineStarts(const QString &text, qreal width, const QFontMetricsF &metrics)
 {
-    QHash<QString, qreal> widths;
+    // Keyed by views into `text`, which outlives them: no copy per piece.
+    QHash<QStringView, qreal> widths;
+    QHash<ushort, qreal> overhangs;
     const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
     QVector<int> starts{0};
     int lineStart = 0;
@@ -32,17 +37,37 @@ QVector<int> lineStarts(const QString &text, qreal width, const QFontMetricsF &m
         starts << position;
         used = 0;
     };
+    // The box may also break after any space, where the rules would not (before
+    // a comma that follows a space, say).
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    for (int start = 0, end = breaks.toNextBoundary(); end > start;
-         start = end, end = breaks.toNextBoundary()) {
+    int opportunity = breaks.toNextBoundary();
+    const auto nextBreak = [&](int from) {
+        int afterSpace = from;
+        while (afterSpace < text.size() && text.at(afterSpace) != QLatin1Char(' '))
+            ++afterSpace;
+        while (afterSpace < text.size() && text.at(afterSpace) == QLatin1Char(' '))
+            ++afterSpace;
+        while (opportunity != -1 && opportunity <= from)
+            opportunity = breaks.toNextBoundary();
+        return opportunity == -1 ? afterSpace : std::min(afterSpace, opportunity);
+    };
+    for (int start = 0, end = nextBreak(0); end > start; start = end, end = nextBreak(end)) {
         int visible = end;
         while (visible > start && text.at(visible - 1) == QLatin1Char(' '))
             --visible;
-        const QString piece = text.mid(start, visible - start);
+        const QStringView piece = QStringView(text).mid(start, visible - start);
         auto it = widths.find(piece);
         if (it == widths.end())
-            it = widths.insert(piece, metrics.horizontalAdvance(piece));
-        if (used + it.value() > width && start > lineStart)
+            it = widths.insert(piece, metrics.horizontalAdvance(piece.toString()));
+        // A glyph that reaches past its advance, as _ does in some fonts, must fit
+        // too: the box counts its overhang.
+        const QChar last = visible > start ? text.at(visible - 1) : QChar();
+        auto over = overhangs.find(last.unicode());
+        if (over == overhangs.end())
+            over = overhangs.insert(
+                last.unicode(),
+                last.isSurrogate() ? 0.0 : std::max(0.0, -metrics.rightBearing(last)));
+        if (start > lineStart && used + it.value() + over.value() > width)
             breakAt(start);
         if (it.value() <= width) {
             used += it.value();
@@ -61,6 +86,20 @@ QVector<int> lineStarts(const QString &text, qreal width, const QFontMetricsF &m
     return starts;
 }
 
+// The line with a paragraph end at every cut.
+QString cutText(const QString &line, const QVector<int> &starts)
+{
+    QString text;
+    text.reserve(line.size() + starts.size());
+    for (int k = 0; k < starts.size(); ++k) {
+        const int end = k + 1 < starts.size() ? starts.at(k + 1) : line.size();
+        if (k > 0)
+            text += QLatin1Char('\n');
+        text += QStringView(line).mid(starts.at(k), end - starts.at(k));
+    }
+    return text;
+}
+
 } // namespace
 
 LongLineBox::LongLineBox(QWidget *parent) : QTextEdit(parent)
@@ -71,54 +110,117 @@ LongLineBox::LongLineBox(QWidget *parent) : QTextEdit(parent)
     });
 }
 
-void LongLineBox::showText(const QString &text)
+bool LongLineBox::isOneLongLine(const QString &text)
 {
-    const bool oneLongLine = text.size() >= kCutFrom && !Qt::mightBeRichText(text) &&
-                             std::none_of(text.begin(), text.end(), [](QChar c) {
-                                 return c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-                                        c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-                             });
-    if (!oneLongLine) {
-        setText(text);
-        return;
-    }
-    m_line = text;
-    m_cutWidth = -1;
-    cut();
+    return text.size() >= kCutFrom && !Qt::mightBeRichText(text) &&
+           std::none_of(text.begin(), text.end(), [](QChar c) {
+               return c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+                      c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+           });
 }
 
-void LongLineBox::cut()
+void LongLineBox::showText(const QString &text)
+{
+    showTexts({{this, text}});
+}
+
+void LongLineBox::showTexts(const QVector<QPair<LongLineBox *, QString>> &shown)
+{
+    QVector<LongLineBox *> cutting;
+    for (const auto &boxText : shown) {
+        LongLineBox *box = boxText.first;
+        if (!isOneLongLine(boxText.second)) {
+            box->setText(boxText.second);
+            continue;
+        }
+        box->m_line = boxText.second;
+        box->m_cutWidth = -1;
+        cutting << box;
+    }
+    // The work, measuring the line and making a document of its pieces, runs for
+    // each box on a thread of its own; the box then only takes the document.
+    QThread *gui = QThread::currentThread();
+    QVector<QFuture<QTextDocument *>> documents;
+    for (LongLineBox *box : qAsConst(cutting)) {
+        const int viewWidth = box->cutWidth();
+        box->m_cutWidth = viewWidth;
+        const QTextDocument *shown = box->document();
+        documents << QtConcurrent::run(
+            [line = box->m_line, viewWidth, gui, font = shown->defaultFont(),
+             option = shown->defaultTextOption(), margin = shown->documentMargin()] {
+                const QVector<int> starts =
+                    lineStarts(line, viewWidth - 2 * margin, QFontMetricsF(font));
+                auto *document = new QTextDocument;
+                document->setUndoRedoEnabled(false);
+                document->setDefaultFont(font);
+                document->setDefaultTextOption(option);
+                document->setDocumentMargin(margin);
+                document->setPlainText(cutText(line, starts));
+                document->moveToThread(gui);
+                return document;
+            });
+    }
+    for (int i = 0; i < cutting.size(); ++i)
+        cutting.at(i)->takeDocument(documents[i].result());
+}
+
+int LongLineBox::cutWidth() const
 {
     // The vertical scroll bar that so long a text needs is counted in from the
     // start, so that its arrival does not cut the line a second time.
     int viewWidth = viewport()->width();
     if (!verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         viewWidth -= verticalScrollBar()->sizeHint().width();
+    return viewWidth;
+}
+
+void LongLineBox::cut()
+{
+    const int viewWidth = cutWidth();
     if (viewWidth == m_cutWidth)
         return;
     m_cutWidth = viewWidth;
-    // A pixel to spare against rounding and kerning, so that no cut paragraph
-    // wraps once more in the box.
-    const qreal width = viewWidth - 2 * document()->documentMargin() - 0;
-    const QVector<int> starts = lineStarts(m_line, width, QFontMetricsF(document()->defaultFont()));
-    QString cutText;
-    cutText.reserve(m_line.size() + starts.size());
-    for (int k = 0; k < starts.size(); ++k) {
-        const int end = k + 1 < starts.size() ? starts.at(k + 1) : m_line.size();
-        if (k > 0)
-            cutText += QLatin1Char('\n');
-        cutText += QStringView(m_line).mid(starts.at(k), end - starts.at(k));
-    }
+    const qreal width = viewWidth - 2 * document()->documentMargin();
+    applyCut(lineStarts(m_line, width, QFontMetricsF(document()->defaultFont())));
+}
+
+void LongLineBox::applyCut(const QVector<int> &starts)
+{
     const int scrolled = verticalScrollBar()->value();
     m_cutting = true;
-    setPlainText(cutText);
+    setPlainText(cutText(m_line, starts));
     m_cutting = false;
     verticalScrollBar()->setValue(scrolled);
+}
+
+void LongLineBox::takeDocument(QTextDocument *cut)
+{
+    cut->setParent(this);
+    m_cutting = true;
+    setDocument(cut);
+    m_cutting = false;
+    delete m_cutDocument; // the one before, no longer shown
+    m_cutDocument = cut;
 }
 
 void LongLineBox::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
+    cutLater();
+}
+
+void LongLineBox::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    // Another skin may bring another font: the pieces measure differently.
+    if (event->type() == QEvent::FontChange) {
+        m_cutWidth = -1;
+        cutLater();
+    }
+}
+
+void LongLineBox::cutLater()
+{
     if (!m_line.isEmpty())
         QTimer::singleShot(0, this, [this] {
             if (!m_line.isEmpty())

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPair>
+#include <QPointer>
 #include <QTextEdit>
+#include <QVector>
 
 // The result box of a panel. A race's key sequence is one line of hundreds of
 // thousands of characters, and QTextEdit lays a paragraph out whole, which took
@@ -16,17 +19,26 @@ public:
 
     // Shows `text` as setText() would; anything set otherwise ends the cut line.
     void showText(const QString &text);
+    // The same for several boxes at once, measuring their lines side by side.
+    static void showTexts(const QVector<QPair<LongLineBox *, QString>> &shown);
     // Texts this long without line ends take the cut path.
     static constexpr int kCutFrom = 2000;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    static bool isOneLongLine(const QString &text);
+    int cutWidth() const;
     void cut();
+    void cutLater(); // once the event that changed the look is done
+    void applyCut(const QVector<int> &starts);
+    void takeDocument(QTextDocument *cut);
 
     QString m_line; // the text shown cut, empty otherwise
     int m_cutWidth = -1;
     bool m_cutting = false;
+    QPointer<QTextDocument> m_cutDocument; // the last document taken, owned here
 };

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "analysis/fingering.h"
 #include "chrome/dialogchrome.h"
@@ -160,9 +161,15 @@ void velmo::openTable(Side side)
     QFile &file = contestant(side).table;
     file.close();
     file.setFileName(contestantPath(panel(side).selector->currentText()));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    Contestant &c = contestant(side);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << (side == Side::Champion ? "can't open this lz.txt!!"
                                             : "can't open this lk.txt!!");
+        return;
+    }
+    c.parsing = QtConcurrent::run([bytes = file.readAll()] {
+        return ParsedTable{bytes, CodeTable(normaliseLineEnds(decodeText(bytes)))};
+    });
 }
 
 void velmo::init()

@@ -2,13 +2,16 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFuture>
 #include <QPointer>
 #include <QRect>
 
 #include <array>
+#include <optional>
 
 #include "analysis/tallyreport.h"
 #include "chrome/framelesswindow.h"
+#include "race/codetable.h"
 #include "race/racetally.h"
 #include "race/report.h"
 
@@ -25,7 +28,6 @@ class velmo;
 
 namespace lingbo
 {
-class CodeTable;
 enum class Detail;
 struct ViewPair;
 } // namespace lingbo
@@ -119,10 +121,19 @@ private slots:
     void on_lkzcp_clicked();
 
 private:
-    // One side of the race: its open table and what its last race produced.
+    // A table file's bytes and what they parse to.
+    struct ParsedTable {
+        QByteArray bytes;
+        lingbo::CodeTable table;
+    };
+    // One side of the race: its open table and what its last race produced. The
+    // table is parsed off the GUI thread as soon as it is chosen, and kept while
+    // its file reads the same.
     struct Contestant {
         QFile table;
         lingbo::RaceTally tally;
+        std::optional<QFuture<ParsedTable>> parsing;
+        ParsedTable parsed;
     };
 
     // The widgets of one side, found by object name.
@@ -147,6 +158,7 @@ private:
     void fillContestants(const QString &champion, const QString &challenger);
     void openTable(lingbo::Side side);
     void selectContestant(lingbo::Side side, int index);
+    // The figures of a finished race; the key sequence goes to the box apart.
     void fillPanel(lingbo::Side side);
     void initChrome();
 

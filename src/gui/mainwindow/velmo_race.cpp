@@ -14,6 +14,7 @@
 #include "race/codetable.h"
 #include "race/datafolders.h"
 #include "race/racedriver.h"
+#include "race/textdecode.h"
 #include "settings/appsettings.h"
 
 using namespace lingbo;
@@ -50,18 +51,29 @@ void velmo::on_run_clicked()
         e.open = c.table.isOpen();
         if (e.open) {
             c.table.seek(0);
-            e.table = CodeTable::read(c.table);
+            const QByteArray bytes = c.table.readAll();
+            if (c.parsing) { // waits for the parse begun when it was chosen
+                c.parsed = c.parsing->result();
+                c.parsing.reset();
+            }
+            if (bytes != c.parsed.bytes)
+                c.parsed = ParsedTable{bytes, CodeTable(normaliseLineEnds(decodeText(bytes)))};
+            e.table = c.parsed.table;
         }
     }
     openSymbols(setup, symbolFilePath());
     RaceOutcome race = runRace(setup);
+    QVector<QPair<LongLineBox *, QString>> keySequences;
     for (Side side : {Side::Champion, Side::Challenger}) {
         SideResult &r = race.side(side);
         contestant(side).tally = std::move(r.tally);
         // A pass that stopped early leaves the previous race's figures in the panel.
-        if (r.end == PassEnd::Figures)
+        if (r.end == PassEnd::Figures) {
             fillPanel(side);
+            keySequences.append({panel(side).box, tally(side).keySequence});
+        }
     }
+    LongLineBox::showTexts(keySequences);
     m_slots = std::move(race.reports);
     if (s.Zf) {
         if (race.fingeringViews)
@@ -82,7 +94,6 @@ void velmo::fillPanel(Side side)
 {
     const RaceTally &t = tally(side);
     const Panel p = panel(side);
-    p.box->showText(t.keySequence);
     p.speed->setText(t.speedText);
     p.keys->setText(QString::number(t.keyCount));
     p.codeLength->setText(t.codeLengthText);

@@ -187,6 +187,18 @@ private slots:
         QCOMPARE(race(w, QStringLiteral("中国人")), QStringLiteral("赛码结束！平局！"));
     }
 
+    // The window keeps the parsed table between races but reads the file every time.
+    void tableEditedBetweenRacesCounts()
+    {
+        velmo w;
+        race(w, QStringLiteral("中国人"));
+        QCOMPARE(child<QTextEdit>(w, "txt2")->toPlainText(), QStringLiteral("zg_ r_"));
+        writeUtf8(m_folder->path() + "/参赛输入法/甲.txt", QStringLiteral("中国\tzz_\n人\tr_\n"));
+        race(w, QStringLiteral("中国人"));
+        QCOMPARE(child<QTextEdit>(w, "txt2")->toPlainText(), QStringLiteral("zz_ r_"));
+        writeUtf8(m_folder->path() + "/参赛输入法/甲.txt", QStringLiteral("中国\tzg_\n人\tr_\n"));
+    }
+
     void missingTableStillRaces()
     {
         appSettings().Lz = QStringLiteral("不存在");
