@@ -45,6 +45,14 @@ QTableWidgetItem *numberItem(qint64 value)
     return item;
 }
 
+// All rows show, without a scroll bar, whatever the skin makes of their height.
+void fitToRows(QTableWidget *t)
+{
+    t->resizeRowsToContents();
+    t->setFixedHeight(t->horizontalHeader()->sizeHint().height() + t->verticalHeader()->length() +
+                      2 * t->frameWidth() + 2);
+}
+
 QTableWidget *table(const QStringList &headers, const QString &name)
 {
     auto *t = new QTableWidget(0, headers.size());
@@ -198,9 +206,7 @@ QWidget *LimitWindow::buildPane(Side side)
     p.figures->setSelectionMode(QAbstractItemView::NoSelection);
     p.figures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     p.figures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    p.figures->setFixedHeight(p.figures->horizontalHeader()->sizeHint().height() +
-                              3 * p.figures->verticalHeader()->sectionSizeHint(0) +
-                              2 * p.figures->frameWidth() + 2);
+    fitToRows(p.figures);
     p.efficiency = new QLabel;
     p.efficiency->setObjectName(prefix + QStringLiteral("efficiency"));
     p.efficiency->setWordWrap(true);
@@ -260,6 +266,8 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
             p.figures->setItem(r, c, item);
         }
     }
+    // The skin's fonts and padding are known only now.
+    fitToRows(p.figures);
     int uncovered = 0;
     for (int count : s.uncoveredPairs)
         uncovered += count;
