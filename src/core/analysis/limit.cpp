@@ -621,15 +621,8 @@ SideLimit sideLimit(const RaceSetup &setup, const RaceOutcome &race, Side side,
 
 SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equivalents)
 {
-    const Entrant &e = setup.entrant(side);
-    SideInput in = SideInput::withResources();
-    in.article = setup.article;
-    in.table = e.open ? &e.table : nullptr;
-    in.symbols = setup.symbolsOpen ? &setup.symbols : nullptr;
-    in.rate = setup.rate;
-    in.options = e.options;
     RaceOutcome race;
-    race.side(side) = runSide(in, setup.engine);
+    race.side(side) = raceSide(setup, side);
     return sideLimit(setup, race, side, equivalents);
 }
 

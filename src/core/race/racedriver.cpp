@@ -32,19 +32,23 @@ void openSymbols(RaceSetup &setup, const QString &path)
     setup.symbolsOpen = CodeTable::load(path, setup.symbols);
 }
 
+SideResult raceSide(const RaceSetup &setup, Side side)
+{
+    const Entrant &e = setup.entrant(side);
+    SideInput in = SideInput::withResources();
+    in.article = setup.article;
+    in.table = e.open ? &e.table : nullptr;
+    in.symbols = setup.symbolsOpen ? &setup.symbols : nullptr;
+    in.rate = setup.rate;
+    in.options = e.options;
+    return runSide(in, setup.engine);
+}
+
 RaceOutcome runRace(const RaceSetup &setup)
 {
     RaceOutcome o;
-    for (Side side : {Side::Champion, Side::Challenger}) {
-        const Entrant &e = setup.entrant(side);
-        SideInput in = SideInput::withResources();
-        in.article = setup.article;
-        in.table = e.open ? &e.table : nullptr;
-        in.symbols = setup.symbolsOpen ? &setup.symbols : nullptr;
-        in.rate = setup.rate;
-        in.options = e.options;
-        o.side(side) = runSide(in, setup.engine);
-    }
+    for (Side side : {Side::Champion, Side::Challenger})
+        o.side(side) = raceSide(setup, side);
     // When a side typed nothing both fingering summaries stay empty.
     if (setup.fingering)
         o.fingeringViews =

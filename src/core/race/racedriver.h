@@ -70,6 +70,9 @@ struct RaceOutcome {
     const SideResult &side(Side s) const { return s == Side::Champion ? champion : challenger; }
 };
 
+// One side's pass alone, exactly as runRace makes it.
+SideResult raceSide(const RaceSetup &setup, Side side);
+
 // Both passes, the fingering statistics if asked for, the report lines and the verdict.
 // Reentrant: races on several threads at once need nothing but their own setups.
 RaceOutcome runRace(const RaceSetup &setup);

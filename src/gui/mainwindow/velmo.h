@@ -29,6 +29,7 @@ class velmo;
 namespace lingbo
 {
 enum class Detail;
+struct RaceSetup;
 struct ViewPair;
 } // namespace lingbo
 
@@ -159,6 +160,9 @@ private:
     void openTable(lingbo::Side side);
     void selectContestant(lingbo::Side side, int index);
     // The figures of a finished race; the key sequence goes to the box apart.
+    // The race as the window stands: the settings, the last race's article, both
+    // tables as their files read now and the symbol file.
+    lingbo::RaceSetup currentSetup();
     void fillPanel(lingbo::Side side);
     void initChrome();
 

@@ -39,30 +39,7 @@ void velmo::on_run_clicked()
     resetTallies();
 
     const AppSettings &s = appSettings();
-    RaceSetup setup = raceSetup(s);
-    setup.article = m_raceArticle;
-    setup.rate = ui->doubleSpinBox->value();
-    for (Side side : {Side::Champion, Side::Challenger}) {
-        Entrant &e = setup.entrant(side);
-        e.name = panel(side).selector->currentText();
-        // Read from the top at every race, so edits made to the file since it was
-        // opened count.
-        Contestant &c = contestant(side);
-        e.open = c.table.isOpen();
-        if (e.open) {
-            c.table.seek(0);
-            const QByteArray bytes = c.table.readAll();
-            if (c.parsing) { // waits for the parse begun when it was chosen
-                c.parsed = c.parsing->result();
-                c.parsing.reset();
-            }
-            if (bytes != c.parsed.bytes)
-                c.parsed = ParsedTable{bytes, CodeTable(normaliseLineEnds(decodeText(bytes)))};
-            e.table = c.parsed.table;
-        }
-    }
-    openSymbols(setup, symbolFilePath());
-    RaceOutcome race = runRace(setup);
+    RaceOutcome race = runRace(currentSetup());
     QVector<QPair<LongLineBox *, QString>> keySequences;
     for (Side side : {Side::Champion, Side::Challenger}) {
         SideResult &r = race.side(side);
@@ -88,6 +65,34 @@ void velmo::on_run_clicked()
     box.setContent(race.message, frmMessageBox::RaceResult);
     if (box.exec() == 1)
         QApplication::clipboard()->setText(race.report);
+}
+
+RaceSetup velmo::currentSetup()
+{
+    RaceSetup setup = raceSetup(appSettings());
+    setup.article = m_raceArticle;
+    setup.rate = ui->doubleSpinBox->value();
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        Entrant &e = setup.entrant(side);
+        e.name = panel(side).selector->currentText();
+        // Read from the top every time, so edits made to the file since it was
+        // opened count.
+        Contestant &c = contestant(side);
+        e.open = c.table.isOpen();
+        if (e.open) {
+            c.table.seek(0);
+            const QByteArray bytes = c.table.readAll();
+            if (c.parsing) { // waits for the parse begun when it was chosen
+                c.parsed = c.parsing->result();
+                c.parsing.reset();
+            }
+            if (bytes != c.parsed.bytes)
+                c.parsed = ParsedTable{bytes, CodeTable(normaliseLineEnds(decodeText(bytes)))};
+            e.table = c.parsed.table;
+        }
+    }
+    openSymbols(setup, symbolFilePath());
+    return setup;
 }
 
 void velmo::fillPanel(Side side)
