@@ -48,6 +48,14 @@ bool readInput(const QString &path, QString &text);
 // then each --set KEY=VALUE applied. Returns false with a message on a bad --set.
 bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &error);
 
+// The help lines of those options, for the commands' help texts.
+#define LINGBO_RACE_OPTIONS_HELP                                                                   \
+    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"                  \
+    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"                \
+    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"  \
+    "  --rate X            keystrokes per second (default: the setting Jj)\n"                      \
+    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
+
 // The options of every command that races: --champion, --challenger, --symbols,
 // --rate and --set.
 QStringList raceOptions();

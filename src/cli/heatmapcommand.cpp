@@ -26,13 +26,7 @@ const char *const kHeatmapHelp =
     "  row-load.png            each row's share of keys, both sides\n"
     "and prints the paths written. Needs no display.\n"
     "\n"
-    "  --out DIR           where the pictures go (required)\n"
-    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"
-    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"
-    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
-    "  --rate X            keystrokes per second (default: the setting Jj)\n"
-    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
-    "\n"
+    "  --out DIR           where the pictures go (required)\n" LINGBO_RACE_OPTIONS_HELP "\n"
     "Exit status: 0 on success, 1 for an empty article or a picture that cannot be\n"
     "written, 2 for bad usage or an unreadable article.\n";
 

@@ -23,12 +23,7 @@ const char *const kKeyStatsHelp =
     "sequence without the blanks between codes, _ as the space bar) on a US keyboard\n"
     "typed with ten fingers: keys per row, finger and hand, the hands' bias, adjacent\n"
     "key pairs by class, left-right alternations and runs of one key.\n"
-    "\n"
-    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"
-    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"
-    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
-    "  --rate X            keystrokes per second (default: the setting Jj)\n"
-    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
+    "\n" LINGBO_RACE_OPTIONS_HELP
     "  --keys FILE         describe a recorded key stream instead of racing: each\n"
     "                      character is one key, a blank or _ the space bar, line\n"
     "                      breaks are ignored; - reads standard input; takes no\n"

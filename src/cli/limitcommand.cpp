@@ -22,12 +22,7 @@ const char *const kLimitHelp =
     "options, symbol file and forced table: the route with fewest keys and the route\n"
     "with least 当量 (key-pair speed equivalents), both exact. Prints the race beside\n"
     "both routes and the places where the race loses keys, largest loss first.\n"
-    "\n"
-    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"
-    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"
-    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
-    "  --rate X            keystrokes per second (default: the setting Jj)\n"
-    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
+    "\n" LINGBO_RACE_OPTIONS_HELP
     "  --equivalents FILE  key-pair equivalents, lines \"AB<TAB>value\" (default: the\n"
     "                      table compiled in, 陈一凡, 张鹿, 周志农 1990)\n"
     "  --top N             lost-keys lines per side (default 20; with --json, all\n"

@@ -27,12 +27,7 @@ const char *const kRaceHelp =
     "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
     "for standard input) and prints both report lines and the closing message.\n"
     "Settings come from CONFIG/settings.ini in the current directory (never written).\n"
-    "\n"
-    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"
-    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"
-    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
-    "  --rate X            keystrokes per second (default: the setting Jj)\n"
-    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
+    "\n" LINGBO_RACE_OPTIONS_HELP
     "  --json              print one JSON object with every figure instead, and for\n"
     "                      each side under \"views\" the text of every detail view\n"
     "                      (null where the window would refuse it)\n"
