@@ -30,7 +30,8 @@ class ModalAnswer : public QObject
 {
 public:
     explicit ModalAnswer(const char *button) : ModalAnswer(QStringList{QLatin1String(button)}) {}
-    explicit ModalAnswer(QStringList buttons) : m_buttons(std::move(buttons))
+    explicit ModalAnswer(QStringList buttons)
+        : m_buttons(std::move(buttons)), m_before(QApplication::activeModalWidget())
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -50,7 +51,9 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         const char *const mark = "lingboTestAnswered";
-        if (!modal || !modal->isVisible() || modal->property(mark).toBool())
+        // A modal window already open (the converter) is where the box comes from,
+        // not the box.
+        if (!modal || modal == m_before || !modal->isVisible() || modal->property(mark).toBool())
             return;
         modal->setProperty(mark, true);
         auto *info = modal->findChild<QLabel *>(QStringLiteral("labInfo"));
@@ -76,6 +79,7 @@ private:
     }
 
     QStringList m_buttons;
+    QPointer<QWidget> m_before;
     QTimer m_timer;
 };
 

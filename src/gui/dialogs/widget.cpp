@@ -29,7 +29,9 @@ void paintPendingCaption()
     QElapsedTimer waited;
     waited.start();
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        // Clicks wait until the conversion is done: closing the window from here
+        // would delete it under the running slot.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
     } while (waited.elapsed() < 1);
 }
 
