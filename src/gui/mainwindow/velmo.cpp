@@ -215,8 +215,10 @@ velmo::BusyCaption::BusyCaption(velmo *window, const QString &caption) : m_windo
     m_window->ui->run->setText(caption);
     QElapsedTimer clock;
     clock.start();
+    // Only the caption is wanted on screen: a click let through here would start a
+    // second command inside this one.
     while (clock.nsecsElapsed() < 1000000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
 }
 
 void velmo::BusyCaption::end()
