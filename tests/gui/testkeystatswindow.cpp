@@ -98,15 +98,16 @@ private slots:
         for (const char *name :
              {"championHeat", "challengerHeat", "differenceHeat", "fingerLoad", "rowLoad"}) {
             const QLabel *label = window->findChild<QLabel *>(QLatin1String(name));
-            QVERIFY2(label && !label->pixmap()->isNull(), name);
-            QCOMPARE(label->pixmap()->toImage().pixelColor(1, 1), QColor("#EAF7FF"));
+            QVERIFY2(label && !label->pixmap(Qt::ReturnByValue).isNull(), name);
+            QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage().pixelColor(1, 1),
+                     QColor("#EAF7FF"));
         }
         QVERIFY(!window->findChild<QWidget *>(QStringLiteral("progress"))->isVisible());
         // Another skin, the pictures follow.
         lingbo::applySkin(QStringLiteral("dev"));
         QTRY_COMPARE(window->findChild<QLabel *>(QStringLiteral("rowLoad"))
-                         ->pixmap()
-                         ->toImage()
+                         ->pixmap(Qt::ReturnByValue)
+                         .toImage()
                          .pixelColor(1, 1),
                      QColor("#CFDDEE"));
         lingbo::applySkin(QStringLiteral("blue"));
