@@ -14,6 +14,7 @@
 #include "analysis/fingering.h"
 #include "analysis/keyusage.h"
 #include "analysis/otherstats.h"
+#include "benchutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
@@ -23,14 +24,7 @@ using namespace lingbo;
 namespace
 {
 
-QString letters(std::mt19937 &rng, int n)
-{
-    static const char keys[] = "abcdefghijklmnopqrstuvwxyz";
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QLatin1Char(keys[rng() % 26]);
-    return s;
-}
+using lingbo::bench::letters;
 
 // Characters 一 to 龥, one to four letters each, every tenth a selection code;
 // then two-character words with four-letter codes.

@@ -12,6 +12,7 @@
 
 #include "analysis/equivalents.h"
 #include "analysis/limit.h"
+#include "benchutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/racedriver.h"
@@ -22,14 +23,7 @@ using namespace lingbo;
 namespace
 {
 
-QString letters(std::mt19937 &rng, int n)
-{
-    static const char keys[] = "abcdefghijklmnopqrstuvwxyz";
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QLatin1Char(keys[rng() % 26]);
-    return s;
-}
+using lingbo::bench::letters;
 
 // A common character, the small ones far more often.
 QChar common(std::mt19937 &rng)

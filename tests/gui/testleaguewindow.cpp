@@ -18,51 +18,17 @@
 #include <QTimer>
 
 #include "analysis/leaguewindow.h"
+#include "gui/menuhelper.h"
 #include "gui/modalhelper.h"
 #include "league/leaguereport.h"
 #include "mainwindow/velmo.h"
 #include "settings/appsettings.h"
 
 using lingbo::appSettings;
+using lingbo::test::runEntry;
 
 namespace
 {
-
-QAction *findEntry(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->menu()) {
-            if (QAction *found = findEntry(a->menu(), text))
-                return found;
-        } else if (a->text() == text) {
-            return a;
-        }
-    }
-    return nullptr;
-}
-
-// Right-clicks the window's background and triggers `entry` of the menu.
-void runEntry(QWidget *on, const QString &entry)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = true;
-        if (QAction *a = findEntry(menu, entry))
-            a->trigger();
-        menu->close();
-    });
-    timer.start();
-    const QPoint local(5, 5);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, local, on->mapToGlobal(local));
-    QApplication::sendEvent(on, &e);
-    QVERIFY(seen);
-}
 
 } // namespace
 

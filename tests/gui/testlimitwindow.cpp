@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include "analysis/limitwindow.h"
+#include "gui/menuhelper.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
 #include "race/codetable.h"
@@ -13,44 +14,10 @@
 
 using namespace lingbo;
 using namespace lingbo::testing;
+using lingbo::test::runEntry;
 
 namespace
 {
-
-QAction *findEntry(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->text() == text && !a->menu())
-            return a;
-        if (a->menu())
-            if (QAction *found = findEntry(a->menu(), text))
-                return found;
-    }
-    return nullptr;
-}
-
-// Right-clicks the window and triggers `entry` of the menu that opens.
-void runEntry(QWidget *on, const QString &entry)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = true;
-        if (QAction *a = findEntry(menu, entry))
-            a->trigger();
-        menu->close();
-    });
-    timer.start();
-    const QPoint local(5, 5);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, local, on->mapToGlobal(local));
-    QApplication::sendEvent(on, &e);
-    QVERIFY(seen);
-}
 
 LimitWindow *openLimitWindow()
 {

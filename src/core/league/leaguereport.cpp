@@ -238,7 +238,9 @@ QStringList leagueCells(const LeagueOverall &o, bool withLimit)
 namespace
 {
 
-QStringList plainCells(const LeagueResult &r)
+// One row of a per-article or the overall ranking; they differ only in where the
+// characters typed come from.
+template <typename Row> QStringList rankingCells(const Row &r, qint64 typedChars)
 {
     if (r.state != TableState::Ok)
         return {placeText(0, 0),       r.tableName, {}, {}, {}, {}, {}, {}, {}, {},
@@ -252,26 +254,18 @@ QStringList plainCells(const LeagueResult &r)
             QString::number(r.spaceCount),
             QString::number(r.missing),
             QString::number(r.keyCount),
-            QString::number(r.typedChars()),
+            QString::number(typedChars),
             leagueMark(r.state, r.missing)};
+}
+
+QStringList plainCells(const LeagueResult &r)
+{
+    return rankingCells(r, r.typedChars());
 }
 
 QStringList plainCells(const LeagueOverall &o)
 {
-    if (o.state != TableState::Ok)
-        return {placeText(0, 0),       o.tableName, {}, {}, {}, {}, {}, {}, {}, {},
-                leagueMark(o.state, 0)};
-    return {placeText(o.rank, o.missing),
-            o.tableName,
-            o.speedText,
-            o.codeLengthText,
-            o.selectionRateText,
-            o.wordRateText,
-            QString::number(o.spaceCount),
-            QString::number(o.missing),
-            QString::number(o.keyCount),
-            QString::number(o.typedChars),
-            leagueMark(o.state, o.missing)};
+    return rankingCells(o, o.typedChars);
 }
 
 } // namespace

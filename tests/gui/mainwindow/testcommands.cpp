@@ -12,6 +12,7 @@
 #include "analysis/keyusage.h"
 #include "analysis/otherstats.h"
 #include "fixture.h"
+#include "gui/menuhelper.h"
 #include "mainwindow/helptexts.h"
 #include "mainwindow/velmo.h"
 #include "race/report.h"
@@ -50,18 +51,6 @@ void describe(QMenu *menu, MenuShape &shape, bool top)
         shape.submenus.insert(menu->title(), texts);
 }
 
-QAction *findEntry(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->text() == text && !a->menu())
-            return a;
-        if (a->menu())
-            if (QAction *found = findEntry(a->menu(), text))
-                return found;
-    }
-    return nullptr;
-}
-
 // Waits for the next popup menu, records it, triggers `entry` (if any) and closes it.
 class PopupAnswer : public QObject
 {
@@ -85,7 +74,7 @@ private:
         seen = true;
         describe(menu, shape, true);
         if (!m_entry.isEmpty())
-            if (QAction *a = findEntry(menu, m_entry))
+            if (QAction *a = lingbo::test::findEntry(menu, m_entry))
                 a->trigger();
         menu->close();
     }
