@@ -5,7 +5,7 @@
 #include "cli.h"
 #include "race/codetable.h"
 #include "race/datafolders.h"
-#include "sqlitetable.h"
+#include "import/ibusdb.h"
 #include "tools/converter.h"
 #include "tools/importedtable.h"
 #include "tools/rimedict.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace lingbo
@@ -23,6 +24,7 @@ struct ImportResult {
     int entries = 0; // lines in text
     int skipped = 0; // rows left out: a word that cannot stand in a table line
     QString error;   // names the file (and line); text is then empty
+    QStringList notes; // what the user should hear about the import, one line each
     bool ok() const { return error.isEmpty(); }
 };
 

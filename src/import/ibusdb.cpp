@@ -1,4 +1,4 @@
-#include "sqlitetable.h"
+#include "ibusdb.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -7,7 +7,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-namespace lingbo::cli
+namespace lingbo
 {
 
 bool isSqliteFile(const QString &path)
@@ -85,4 +85,4 @@ ImportResult importIbusTable(const QString &path)
     return r;
 }
 
-} // namespace lingbo::cli
+} // namespace lingbo

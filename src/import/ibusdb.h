@@ -4,7 +4,7 @@
 
 #include "tools/importedtable.h"
 
-namespace lingbo::cli
+namespace lingbo
 {
 
 // True when the file starts like an SQLite database.
@@ -14,4 +14,4 @@ bool isSqliteFile(const QString &path);
 // of a code by freq, then user_freq. The database is opened read-only.
 ImportResult importIbusTable(const QString &path);
 
-} // namespace lingbo::cli
+} // namespace lingbo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "import/tableformat.h"
+#include "tools/importedtable.h"
+
+namespace lingbo
+{
+
+// Reads any table file users keep as a plain source table ("word TAB code" lines,
+// the candidates of each code in order), whatever its format: detected by content
+// and name unless `options.format` names it. Errors name the file and the line or
+// offset; the result's text is then empty.
+ImportResult importTable(const QString &path, const ImportOptions &options = {});
+
+} // namespace lingbo
