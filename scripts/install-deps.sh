@@ -14,6 +14,8 @@ PACKAGES=(
   unicode-data
   ibus-table-erbi ibus-table-yong rime-data-stroke rime-data-pinyin-simp
   libqrencode-dev zbar-tools
+  fcitx-table-zhengma rime-data-double-pinyin libime-data
+  libimetable-dev libimecore-dev libfcitx5utils-dev libboost-dev
 )
 
 missing=()

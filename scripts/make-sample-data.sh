@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays out the data folders beside the program, from Debian's input-method and
 # fortune packages, through the program's own importer and converter:
-#   参赛输入法/      contestants converted from Rime and ibus-table, and the symbol file
+#   参赛输入法/      contestants converted from Rime, ibus-table, fcitx 4 and fcitx 5
+#                    tables and Rime's 双拼 schemas, and the symbol file
 #   自带文本/        the three lists of common characters and articles of poems and prose
 #   其余统计/        word lists for the other statistics
 #   CONFIG/settings.ini  two sample contestants chosen (only when there is none yet)
@@ -37,6 +38,11 @@ needed=(
   ibus-table-yong:/usr/share/ibus-table/tables/yong.db
   rime-data-stroke:/usr/share/rime-data/stroke.dict.yaml
   rime-data-pinyin-simp:/usr/share/rime-data/pinyin_simp.dict.yaml
+  fcitx-table-zhengma:/usr/share/fcitx/table/zhengma.mb
+  rime-data-double-pinyin:/usr/share/rime-data/double_pinyin_flypy.schema.yaml
+  rime-data-double-pinyin:/usr/share/rime-data/double_pinyin.schema.yaml
+  rime-data-double-pinyin:/usr/share/rime-data/double_pinyin_mspy.schema.yaml
+  libime-data:/usr/share/libime/wanfeng.main.dict
   fortunes-zh:/usr/share/games/fortunes/tang300.u8
   fortunes-zh:/usr/share/games/fortunes/song100.u8
   fortunes-zh:/usr/share/games/fortunes/chinese.u8
@@ -100,11 +106,11 @@ fi
 # out: a typist types it with the symbol file's keys.
 defaults=(--set Bpx=true --set Hpx=true --set Hx=true --set Kq=false --set Sp=4
           --set Kq2=true --set Dp=4)
-contestant() { # NAME SOURCE
+contestant() { # NAME SOURCE [import options]
   [ -s "参赛输入法/$1.txt" ] && return 0
   echo "参赛输入法/$1.txt from $2"
   "$cli" import "$2" --out "$tmp/$1.txt" --convert "${defaults[@]}" \
-    --drop-symbol-words "$symbols"
+    --drop-symbol-words "$symbols" "${@:3}"
 }
 contestant 五笔86 /usr/share/rime-data/wubi86.dict.yaml
 contestant 仓颉五代 /usr/share/rime-data/cangjie5.dict.yaml
@@ -114,6 +120,13 @@ contestant 二笔 /usr/share/ibus-table/tables/erbi.db
 contestant 永码 /usr/share/ibus-table/tables/yong.db
 contestant 笔画 /usr/share/rime-data/stroke.dict.yaml
 contestant 全拼 /usr/share/rime-data/pinyin_simp.dict.yaml
+contestant 郑码 /usr/share/fcitx/table/zhengma.mb
+contestant 晚风 /usr/share/libime/wanfeng.main.dict
+# Debian's 双拼 schemas name the traditional luna_pinyin; the articles are simplified.
+simp=(--dictionary /usr/share/rime-data/pinyin_simp.dict.yaml)
+contestant 小鹤双拼 /usr/share/rime-data/double_pinyin_flypy.schema.yaml "${simp[@]}"
+contestant 自然码双拼 /usr/share/rime-data/double_pinyin.schema.yaml "${simp[@]}"
+contestant 微软双拼 /usr/share/rime-data/double_pinyin_mspy.schema.yaml "${simp[@]}"
 
 # The three lists of the 1500 most common characters, 50 to a line.
 parts=(常用单字前五百 常用单字中五百 常用单字后五百)

@@ -1,9 +1,11 @@
 #include "cli.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
+#include "import/anytable.h"
 #include "race/article.h"
 #include "race/datafolders.h"
 #include "race/textdecode.h"
@@ -119,6 +121,52 @@ bool readInput(const QString &path, QString &text)
         return true;
     }
     return readTextFile(path, text);
+}
+
+QStringList importOptionNames()
+{
+    return {QStringLiteral("format"), QStringLiteral("layout"), QStringLiteral("dictionary")};
+}
+
+bool parseImportOptions(const Args &a, ImportOptions &options, int &status)
+{
+    if (a.has(QStringLiteral("format")) &&
+        (!parseFormatName(a.value(QStringLiteral("format")), options.format) ||
+         options.format == TableFormat::Auto)) {
+        err(QStringLiteral("--format: expected text, fcitx, mb, libime, rime, schema or ibus, "
+                           "not \"%1\"\n")
+                .arg(a.value(QStringLiteral("format"))));
+        status = Usage;
+        return false;
+    }
+    if (a.has(QStringLiteral("layout")) &&
+        !parseLayoutName(a.value(QStringLiteral("layout")), options.layout)) {
+        err(QStringLiteral("--layout: expected word-tab-code, code-tab-word, word-space-code, "
+                           "code-space-word or code-words, not \"%1\"\n")
+                .arg(a.value(QStringLiteral("layout"))));
+        status = Usage;
+        return false;
+    }
+    options.dictionary = a.value(QStringLiteral("dictionary"));
+    return true;
+}
+
+bool readAnyTableArg(const QString &path, QString &text, bool &imported)
+{
+    imported = false;
+    if (path == QLatin1String("-") || !QFileInfo(path).isFile())
+        return true;
+    const AnyTable any = readAnyTable(path);
+    for (const QString &note : any.notes)
+        err(note + QLatin1Char('\n'));
+    if (!any.readable && any.format != TableFormat::Text) {
+        err(any.error + QLatin1Char('\n'));
+        return false;
+    }
+    imported = any.imported;
+    if (imported)
+        text = any.text;
+    return true;
 }
 
 bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &error)

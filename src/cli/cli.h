@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "import/tableformat.h"
 #include "race/racedriver.h"
 #include "settings/appsettings.h"
 
@@ -43,6 +44,24 @@ bool parseCommand(const Args &a, const char *help, const QString &what, int &sta
 
 // Reads a whole file, or standard input for "-", decoded like every text file.
 bool readInput(const QString &path, QString &text);
+
+// A table argument in any format lingbo-cli import reads. Returns false (after
+// saying why) when it is another format that cannot be imported; `imported` then
+// tells whether `text` is a converted import (its notes are on standard error) or
+// whether the caller reads the file as a race-format text itself.
+bool readAnyTableArg(const QString &path, QString &text, bool &imported);
+
+// --format, --layout and --dictionary, shared by import and convert.
+QStringList importOptionNames();
+bool parseImportOptions(const Args &a, ImportOptions &options, int &status);
+#define IMPORT_OPTIONS_HELP                                                                        \
+    "  --format F          the source's format when it should not be detected: text,\n"            \
+    "                      fcitx, mb, libime, rime, schema or ibus\n"                              \
+    "  --layout L          which column of a text table holds the codes: word-tab-code,\n"         \
+    "                      code-tab-word, word-space-code, code-space-word or\n"                   \
+    "                      code-words (\"code w1 w2 ...\", candidates in order)\n"                 \
+    "  --dictionary FILE   a Rime schema's dictionary (.dict.yaml) instead of the one\n"           \
+    "                      it names\n"
 
 // Settings read (never written) from CONFIG/settings.ini in the current directory,
 // then each --set KEY=VALUE applied. Returns false with a message on a bad --set.

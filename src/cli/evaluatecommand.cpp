@@ -45,7 +45,10 @@ int runEvaluate(const QStringList &args)
     }
     QString table;
     const QString tablePath = a.positional().first();
-    if (!readInput(tablePath, table)) {
+    bool imported = false;
+    if (!readAnyTableArg(tablePath, table, imported))
+        return Refused;
+    if (!imported && !readInput(tablePath, table)) {
         err(QStringLiteral("cannot read the table %1\n").arg(tablePath));
         return Usage;
     }

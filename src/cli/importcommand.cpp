@@ -3,12 +3,11 @@
 #include <QFileInfo>
 
 #include "cli.h"
+#include "import/tableimport.h"
 #include "race/codetable.h"
 #include "race/datafolders.h"
-#include "import/ibusdb.h"
 #include "tools/converter.h"
 #include "tools/importedtable.h"
-#include "tools/rimedict.h"
 
 namespace lingbo::cli
 {
@@ -18,17 +17,27 @@ namespace
 
 const char *const kImportHelp =
     "usage: lingbo-cli import SOURCE [--out FILE] [--convert] [--set KEY=VALUE]...\n"
+    "                         [--format F] [--layout L] [--dictionary FILE]\n"
     "                         [--drop-symbol-words SYMBOLFILE]\n"
     "\n"
     "Reads another input method's table and writes it as a plain source table, one\n"
     "\"word<TAB>code\" line per entry, the candidates of each code in their order, as\n"
-    "the converter (赛码格式转换) takes it. SOURCE is either\n"
-    "  - a Rime dictionary (.dict.yaml, UTF-8): header up to \"...\", columns from its\n"
-    "    columns: list (text, code, weight by default), candidates of one code by\n"
-    "    weight, highest first, equal weights in file order; tables named by\n"
-    "    import_tables are read from the same folder; or\n"
-    "  - an ibus-table database (.db, SQLite, opened read-only): its phrases table,\n"
-    "    candidates of one code by freq, then user_freq, highest first.\n"
+    "the converter (赛码格式转换) takes it. The format is told by the file's content\n"
+    "and name (--format overrides it):\n"
+    "  text    plain text in any encoding (byte-order mark, UTF-8 or GBK): word TAB\n"
+    "          code, code TAB word, word SPACE code, code SPACE word, or \"code w1\n"
+    "          w2 ...\" listing a code's candidates in order. The column made of keys\n"
+    "          (ASCII without blanks) is the code; when both could be, --layout says\n"
+    "  fcitx   fcitx 4 / libime text: KEY=VALUE header, [Data], \"code word\" lines;\n"
+    "          Pinyin, Prompt and ConstructPhrase lines are left out and counted\n"
+    "  mb      fcitx 4 binary table (.mb)\n"
+    "  libime  fcitx 5 binary table (.main.dict), read with libime\n"
+    "  rime    Rime dictionary (.dict.yaml): columns from its columns: list, the\n"
+    "          candidates of a code by weight; import_tables read from its folder\n"
+    "  schema  Rime schema (.schema.yaml): its translator's dictionary, each\n"
+    "          syllable spelled by the speller's algebra (双拼 and the like)\n"
+    "  ibus    ibus-table database (.db, SQLite, opened read-only): candidates by\n"
+    "          freq, then user_freq\n"
     "Entries whose word or code holds white space cannot be table lines and are\n"
     "skipped; so are phrases a Rime dictionary leaves to its encoder. Both are counted.\n"
     "\n"
@@ -37,10 +46,10 @@ const char *const kImportHelp =
     "  --convert           also convert it into a race table 参赛输入法/NAME.txt in the\n"
     "                      current directory, as the 转换 button does, with the converter\n"
     "                      options of CONFIG/settings.ini (Bpx Hpx Hx Kq Sp Kq2 Dp); NAME\n"
-    "                      is FILE's name, or SOURCE's without .dict.yaml or .db. With\n"
+    "                      is FILE's name, or SOURCE's without its format's ending. With\n"
     "                      --convert the plain table is written only when --out is given\n"
-    "  --set KEY=VALUE     override a setting for this run, e.g. --set Kq2=false\n"
-    "  --drop-symbol-words SYMBOLFILE\n"
+    "  --set KEY=VALUE     override a setting for this run, e.g. --set "
+    "Kq2=false\n" IMPORT_OPTIONS_HELP "  --drop-symbol-words SYMBOLFILE\n"
     "                      leave out the entries whose word consists only of\n"
     "                      characters SYMBOLFILE types (the full-width punctuation\n"
     "                      many tables list under helper codes), so the race types\n"
@@ -48,15 +57,18 @@ const char *const kImportHelp =
     "                      how many it left out\n"
     "\n"
     "Exit status: 0 on success, 1 when SOURCE cannot be read or is malformed (the\n"
-    "message names the file and line) or an output cannot be written, 2 for bad usage.\n";
+    "message names the file and the line or offset) or an output cannot be written,\n"
+    "2 for bad usage.\n";
 
 } // namespace
 
 int runImport(const QStringList &args)
 {
-    const Args a(
-        args, {QStringLiteral("out"), QStringLiteral("set"), QStringLiteral("drop-symbol-words")},
-        {QStringLiteral("convert"), QStringLiteral("help")});
+    const Args a(args,
+                 QStringList{QStringLiteral("out"), QStringLiteral("set"),
+                             QStringLiteral("drop-symbol-words")} +
+                     importOptionNames(),
+                 {QStringLiteral("convert"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
     if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status, &s))
@@ -72,7 +84,12 @@ int runImport(const QStringList &args)
         return Refused;
     }
 
-    ImportResult r = isSqliteFile(source) ? importIbusTable(source) : importRimeDict(source);
+    ImportOptions options;
+    if (!parseImportOptions(a, options, status))
+        return status;
+    ImportResult r = importTable(source, options);
+    for (const QString &note : r.notes)
+        err(note + QLatin1Char('\n'));
     if (!r.ok()) {
         err(r.error + QLatin1Char('\n'));
         return Refused;

@@ -9,11 +9,13 @@
 
 #include "analysis/equivalents.h"
 #include "cli.h"
+#include "import/anytable.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
 #include "race/article.h"
 #include "race/datafolders.h"
 #include "race/textdecode.h"
+#include "tools/importedtable.h"
 
 namespace lingbo::cli
 {
@@ -35,7 +37,9 @@ const char *const kLeagueHelp =
     "options (Zdz, Zxc) and the symbol file.\n"
     "\n"
     "  --tables PATH       a table file, or a folder whose *.txt files are tables;\n"
-    "                      repeatable (default: every table of 参赛输入法/)\n"
+    "                      repeatable (default: every table of 参赛输入法/). Any\n"
+    "                      format lingbo-cli import reads is imported on the fly\n"
+    "                      with the converter's defaults, saying so on stderr\n"
     "  --articles PATH     an article file, or a folder of *.txt articles; repeatable\n"
     "                      (default: every article of 自带文本/)\n"
     "  --symbols FILE      the symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
@@ -51,6 +55,22 @@ const char *const kLeagueHelp =
     "Progress goes to standard error when it is a terminal; Ctrl-C stops cleanly\n"
     "(exit status 130, nothing printed). Exit status: 0, 1 when there is no table or\n"
     "no article to race, 2 for bad usage.\n";
+
+// Any table format: a race text as it is, others imported with the converter's
+// defaults. A file no importer reads is left to the league's own marks.
+LeagueTable openAnyLeagueTable(const QString &path)
+{
+    const AnyTable any = readAnyTable(path);
+    if (!any.imported) {
+        LeagueTable t = openLeagueTable(path);
+        if (!any.readable && any.format != TableFormat::Text)
+            t.notes.append(any.error);
+        return t;
+    }
+    LeagueTable t = leagueTableFromText(convertedTableName(importedTableFileName(path)), any.text);
+    t.notes = any.notes;
+    return t;
+}
 
 std::atomic<bool> g_interrupted{false};
 
@@ -162,7 +182,12 @@ int runLeague(const QStringList &args)
     const InterruptFlag interrupt;
     const QStringList tableArgs = a.values(QStringLiteral("tables"));
     const QStringList articleArgs = a.values(QStringLiteral("articles"));
-    setup.tables = openLeagueTables(expandAll(tableArgs, kContestantFolder), control.jobs);
+    setup.tables =
+        openLeagueTables(expandAll(tableArgs, kContestantFolder), control.jobs, openAnyLeagueTable);
+    for (const LeagueTable &t : setup.tables) {
+        for (const QString &note : t.notes)
+            err(note + QLatin1Char('\n'));
+    }
     for (const QString &path : expandAll(articleArgs, kArticleFolder)) {
         QString text;
         if (!readTextFile(path, text)) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "cli.h"
+#include "import/anytable.h"
 #include "race/article.h"
 #include "race/textdecode.h"
 #include "tools/converter.h"
@@ -18,14 +19,17 @@ namespace
 
 const char *const kConvertHelp =
     "usage: lingbo-cli convert SOURCE [--out-dir DIR] [--set KEY=VALUE]...\n"
+    "                          [--format F] [--layout L] [--dictionary FILE]\n"
     "\n"
     "Turns a plain table of word TAB code lines (candidates of one code in order)\n"
     "into a race table, as the 转换 button of 赛码格式转换 does: numbers the\n"
     "candidates (_ 2..9 0 11 ...), applies the top-screen and unique-code rules and\n"
     "the three orderings, and writes DIR/<file name of SOURCE> as UTF-8 with a\n"
     "byte-order mark, replacing a table of that name. Prints the path it wrote.\n"
-    "Lines without a code are left out.\n"
-    "\n"
+    "Lines without a code are left out. Any other format lingbo-cli import reads\n"
+    "(see its help) is imported first, as the window does; its table is stored\n"
+    "under SOURCE's name without the format's ending, plus .txt.\n"
+    "\n" IMPORT_OPTIONS_HELP
     "  --out-dir DIR      where to write (default 参赛输入法, created if missing)\n"
     "  --set KEY=VALUE    override a setting for this run (repeatable); the converter\n"
     "                     reads Bpx Hpx Hx (orderings), Kq Sp (unique code commits\n"
@@ -94,8 +98,9 @@ const QStringList kArticleFlags = {QStringLiteral("hanzi"), QStringLiteral("help
 
 int runConvert(const QStringList &args)
 {
-    const Args a(args, {QStringLiteral("out-dir"), QStringLiteral("set")},
-                 {QStringLiteral("help")});
+    const Args a(
+        args, QStringList{QStringLiteral("out-dir"), QStringLiteral("set")} + importOptionNames(),
+        {QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
     if (!parseCommand(a, kConvertHelp, QStringLiteral("SOURCE"), status, &s))
@@ -105,20 +110,30 @@ int runConvert(const QStringList &args)
         err(QStringLiteral("码表不能为空！\n"));
         return Refused;
     }
-    QString text;
-    if (!QFileInfo(source).isFile() || !readTextFile(source, text)) {
+    if (!QFileInfo(source).isFile()) {
         err(QStringLiteral("cannot read the source table %1\n").arg(source));
         return Usage;
     }
+    ImportOptions options;
+    if (!parseImportOptions(a, options, status))
+        return status;
+    const ConvertedSource converted =
+        convertSource(source, ConverterOptions::fromSettings(s), options);
+    for (const QString &note : converted.notes)
+        err(note + QLatin1Char('\n'));
+    if (!converted.ok()) {
+        err(converted.error + QLatin1Char('\n'));
+        return Refused;
+    }
     const QString dir = a.has(QStringLiteral("out-dir")) ? a.value(QStringLiteral("out-dir"))
                                                          : QStringLiteral("参赛输入法");
-    const QString name = convertedFileName(source);
+    const QString name = converted.fileName;
     if (name.isEmpty() || dir.isEmpty() || !QDir().mkpath(dir)) {
         err(QStringLiteral("cannot write into %1\n").arg(dir));
         return Usage;
     }
     const QString target = QDir(dir).filePath(name);
-    if (!writeConvertedTable(target, convertTable(text, ConverterOptions::fromSettings(s)))) {
+    if (!writeConvertedTable(target, converted.table)) {
         err(QStringLiteral("cannot write %1\n").arg(target));
         return Usage;
     }
@@ -133,6 +148,14 @@ int runTableStats(const QStringList &args)
     if (!parseCommand(a, kTableStatsHelp, QStringLiteral("TABLE"), status))
         return status;
     const QString path = a.positional().first();
+    QString imported;
+    bool wasImported = false;
+    if (!readAnyTableArg(path, imported, wasImported))
+        return Refused;
+    if (wasImported) {
+        out(tableStatsReport(imported));
+        return Ok;
+    }
     const TableStatsResult r = tableStatsOfFile(path);
     if (r.status == TableStatsResult::Unreadable) {
         err(QStringLiteral("cannot read the table %1\n").arg(path));

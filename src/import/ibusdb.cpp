@@ -7,6 +7,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <atomic>
+
 namespace lingbo
 {
 
@@ -71,7 +73,9 @@ ImportResult importIbusTable(const QString &path)
         r.error = QStringLiteral("%1: cannot be read").arg(path);
         return r;
     }
-    const QString connection = QStringLiteral("lingbo-import");
+    // One connection per call: a league imports its tables on several threads.
+    static std::atomic<int> calls{0};
+    const QString connection = QStringLiteral("lingbo-import-%1").arg(++calls);
     ImportResult r;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);

@@ -14,4 +14,7 @@ namespace lingbo
 // offset; the result's text is then empty.
 ImportResult importTable(const QString &path, const ImportOptions &options = {});
 
+// The format importTable takes the file to be in when it is not told.
+TableFormat detectFileFormat(const QString &path);
+
 } // namespace lingbo

@@ -160,7 +160,7 @@ private slots:
         QTest::newRow("no phrases") << QStringList{"nophrases.db"} << 1
                                     << "nophrases.db: no table \"phrases\"; is this an ibus-table "
                                        "database?\n";
-        QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: cannot be read\n";
+        QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: no such file\n";
         QTest::newRow("two sources") << QStringList{"a", "b"} << 2 << "needs exactly one SOURCE";
         QTest::newRow("unknown option")
             << QStringList{"ibus.db", "--to", "x"} << 2 << "unknown option --to";

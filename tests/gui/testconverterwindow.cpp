@@ -34,7 +34,8 @@ private slots:
     void importsRimeDictionaries();
     void malformedRimeDictionaryWritesNothing();
     void titleBarCloses();
-    void browseOffersRimeDictionaries();
+    void browseOffersEveryFormat();
+    void importsFcitxTables();
 
 private:
     void open();
@@ -271,7 +272,7 @@ void TestConverterWindow::titleBarCloses()
 }
 
 // 浏览 lists Rime dictionaries beside text files, and the one picked is the source.
-void TestConverterWindow::browseOffersRimeDictionaries()
+void TestConverterWindow::browseOffersEveryFormat()
 {
     open();
     const QString path =
@@ -295,9 +296,34 @@ void TestConverterWindow::browseOffersRimeDictionaries()
     poll.start();
     QTest::mouseClick(button("button"), Qt::LeftButton);
     QCOMPARE(filters, (QStringList{"textfile(*.txt)", "Rime dictionary(*.dict.yaml)",
-                                   "C file(*.cpp)", "All file(*.*)"}));
+                                   "Rime schema(*.schema.yaml)", "fcitx table(*.mb *.main.dict)",
+                                   "ibus-table(*.db)", "C file(*.cpp)", "All file(*.*)"}));
     QCOMPARE(chosen, QStringLiteral("Rime dictionary(*.dict.yaml)"));
     QCOMPARE(edit("lineEdit")->text(), path);
+}
+
+// A binary table of another input method goes through the same import as the
+// command line: the fcitx 4 fixture becomes the contestant mini.
+void TestConverterWindow::importsFcitxTables()
+{
+    appSettings().Bpx = false;
+    appSettings().Hpx = false;
+    appSettings().Hx = false;
+    appSettings().Kq = false;
+    appSettings().Kq2 = false;
+    open();
+    edit("lineEdit")->setText(QStringLiteral(LINGBO_TEST_DATA "/import/fcitx/mini.mb"));
+    QSignalSpy sent(m_window.data(), &Widget::infoSend);
+    auto seen = answerNextModal(true);
+    QTest::mouseClick(button("button2"), Qt::LeftButton);
+    QCOMPARE(seen->text, QStringLiteral("转换成功并已加入到参赛输入法中！"));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.first().first().toString(), QStringLiteral("mini"));
+    QFile written(m_dir->filePath(QStringLiteral("program/参赛输入法/mini.txt")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    // Candidates of jg in the table's order; marked lines and spaced words left out.
+    QCOMPARE(QString::fromUtf8(written.readAll().mid(3)).section('\n', 0, 5),
+             QStringLiteral("工\ta_\n式\ta2\n中华人民共和国\tabce_\n史\tjg_\n串\tjg2\n中\tjg3"));
 }
 
 QTEST_MAIN(TestConverterWindow)

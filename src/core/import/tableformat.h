@@ -32,6 +32,8 @@ struct ImportOptions {
     TableFormat format = TableFormat::Auto;
     TextLayout layout = TextLayout::Auto;
     QString dictionary; // a Rime schema's dictionary file, instead of the one it names
+    // What a plain text whose columns do not tell takes; Auto refuses it.
+    TextLayout whenAmbiguous = TextLayout::Auto;
 };
 
 // The names --format and --layout take ("text", "fcitx", "mb", "libime", "rime",

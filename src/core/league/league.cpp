@@ -1,6 +1,5 @@
 #include "league.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "analysis/limit.h"
+#include "race/textdecode.h"
 
 namespace lingbo
 {
@@ -144,9 +144,14 @@ LeagueTable openLeagueTable(const QString &path)
         t.state = TableState::Binary;
         return t;
     }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
-    t.entrant.table = CodeTable::read(buffer);
+    return leagueTableFromText(t.entrant.name, textOfBytes(bytes));
+}
+
+LeagueTable leagueTableFromText(const QString &name, const QString &text)
+{
+    LeagueTable t;
+    t.entrant.name = name;
+    t.entrant.table = CodeTable(text);
     if (t.entrant.table.isEmpty()) {
         t.state = TableState::Empty;
         t.entrant.table = CodeTable();
@@ -278,12 +283,13 @@ void forEachIndex(int total, int jobs, const std::function<bool()> &cancelled,
 
 } // namespace
 
-QVector<LeagueTable> openLeagueTables(const QStringList &paths, int jobs)
+QVector<LeagueTable> openLeagueTables(const QStringList &paths, int jobs,
+                                      const LeagueTableOpener &open)
 {
     QVector<LeagueTable> tables(paths.size());
     forEachIndex(
-        paths.size(), jobs, [] { return false; },
-        [&](int i) { tables[i] = openLeagueTable(paths.at(i)); }, [] {});
+        paths.size(), jobs, [] { return false; }, [&](int i) { tables[i] = open(paths.at(i)); },
+        [] {});
     return tables;
 }
 

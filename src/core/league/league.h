@@ -23,6 +23,7 @@ QString tableStateText(TableState state);
 struct LeagueTable {
     Entrant entrant; // name and table; open only for a usable table
     TableState state = TableState::Ok;
+    QStringList notes; // what opening it found worth saying (an import, say)
 };
 
 struct LeagueArticle {
@@ -34,8 +35,13 @@ struct LeagueArticle {
 // looks binary (a zero byte without a UTF-16 byte-order mark) is kept with its
 // state, so it shows as a marked row and never stops the league.
 LeagueTable openLeagueTable(const QString &path);
-// openLeagueTable for each path, `jobs` at a time: big tables take a moment each.
-QVector<LeagueTable> openLeagueTables(const QStringList &paths, int jobs);
+// A table for the league from text already read: empty text is 空码表.
+LeagueTable leagueTableFromText(const QString &name, const QString &text);
+// How a front end opens one table (it may import other formats first).
+using LeagueTableOpener = std::function<LeagueTable(const QString &path)>;
+// `open` for each path, `jobs` at a time: big tables take a moment each.
+QVector<LeagueTable> openLeagueTables(const QStringList &paths, int jobs,
+                                      const LeagueTableOpener &open = openLeagueTable);
 
 // Every table on every article. Settings, symbols and rate come from `base`; every
 // table races with the champion's side options.

@@ -6,10 +6,7 @@
 namespace lingbo
 {
 
-namespace
-{
-
-bool startsWithBom(const QByteArray &b)
+bool hasByteOrderMark(const QByteArray &b)
 {
     auto u = [&](int i) { return static_cast<unsigned char>(b.at(i)); };
     if (b.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF)
@@ -19,11 +16,9 @@ bool startsWithBom(const QByteArray &b)
     return b.size() >= 4 && u(0) == 0 && u(1) == 0 && u(2) == 0xFE && u(3) == 0xFF;
 }
 
-} // namespace
-
 QString decodeText(const QByteArray &bytes)
 {
-    if (startsWithBom(bytes)) {
+    if (hasByteOrderMark(bytes)) {
         // codecForUtfText also recognises UTF-32 LE, which starts like UTF-16 LE.
         QTextCodec *codec = QTextCodec::codecForUtfText(bytes, QTextCodec::codecForMib(106));
         QString text = codec->toUnicode(bytes);
@@ -32,17 +27,13 @@ QString decodeText(const QByteArray &bytes)
             text.remove(0, 1);
         return text;
     }
-    QTextCodec *local = QTextCodec::codecForLocale();
-    if (local->mibEnum() == 106) {
-        QTextCodec::ConverterState state;
-        QString text = local->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (state.invalidChars == 0)
-            return text;
-        if (QTextCodec *gb = QTextCodec::codecForName("GB18030"))
-            return gb->toUnicode(bytes);
+    QTextCodec::ConverterState state;
+    QString text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
         return text;
-    }
-    return local->toUnicode(bytes);
+    if (QTextCodec *gb = QTextCodec::codecForName("GB18030"))
+        return gb->toUnicode(bytes);
+    return text;
 }
 
 QString normaliseLineEnds(QString text)
@@ -54,9 +45,14 @@ QString normaliseLineEnds(QString text)
     return text;
 }
 
+QString textOfBytes(const QByteArray &bytes)
+{
+    return normaliseLineEnds(decodeText(bytes));
+}
+
 QString readText(QIODevice &device)
 {
-    return normaliseLineEnds(decodeText(device.readAll()));
+    return textOfBytes(device.readAll());
 }
 
 bool readTextFile(const QString &path, QString &text)

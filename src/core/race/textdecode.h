@@ -9,18 +9,25 @@ class QIODevice;
 namespace lingbo
 {
 
-// Decodes a text file's bytes: a Unicode byte-order mark selects UTF-8, UTF-16 or
-// UTF-32 (and is dropped); otherwise the local 8-bit encoding. Tables are made on
-// Chinese systems in GBK, so where the local encoding is UTF-8 and the bytes are
-// not valid UTF-8 they are read as GB18030 rather than as replacement characters.
+// Decodes a text file's bytes, the same on every machine: a Unicode byte-order mark
+// selects UTF-8, UTF-16 or UTF-32 (and is dropped); otherwise UTF-8 when the bytes
+// are valid UTF-8, else GB18030 (which reads GBK and GB2312), as the tables made on
+// Chinese Windows systems are saved.
 QString decodeText(const QByteArray &bytes);
+
+// Whether the bytes start with a UTF-8, UTF-16 or UTF-32 byte-order mark.
+bool hasByteOrderMark(const QByteArray &bytes);
 
 // Text as a file opened in text mode reads: CR LF becomes LF. A lone CR also ends
 // a line, so files from old Mac editors do not collapse into one line.
 QString normaliseLineEnds(QString text);
 
-// Reads the device from its current position to the end, decoded and with
-// normalised line ends.
+// The one way every text file is read: decoded as above, then LF, CR LF and a lone
+// CR all end a line. Never through text mode, which drops every 0x0D byte and so
+// breaks UTF-16 text holding a character such as 不 (U+4E0D).
+QString textOfBytes(const QByteArray &bytes);
+
+// Reads the device from its current position to the end, as textOfBytes.
 QString readText(QIODevice &device);
 
 // Reads a whole file; returns false (and leaves `text` empty) when it cannot be opened.

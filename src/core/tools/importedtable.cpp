@@ -97,7 +97,8 @@ bool isRimeDictPath(const QString &path)
 QString importedTableFileName(const QString &sourcePath)
 {
     QString name = QFileInfo(sourcePath).fileName();
-    for (const char *ending : {".dict.yaml", ".yaml", ".db"}) {
+    for (const char *ending :
+         {".schema.yaml", ".dict.yaml", ".main.dict", ".yaml", ".dict", ".db", ".mb", ".txt"}) {
         if (name.endsWith(QLatin1String(ending))) {
             name.chop(int(qstrlen(ending)));
             break;

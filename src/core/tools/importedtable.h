@@ -20,10 +20,10 @@ struct ImportRow {
 
 // What an importer hands back: the plain source table, or why there is none.
 struct ImportResult {
-    QString text;    // "word\tcode\n" lines, the candidates of each code in order
-    int entries = 0; // lines in text
-    int skipped = 0; // rows left out: a word that cannot stand in a table line
-    QString error;   // names the file (and line); text is then empty
+    QString text;      // "word\tcode\n" lines, the candidates of each code in order
+    int entries = 0;   // lines in text
+    int skipped = 0;   // rows left out: a word that cannot stand in a table line
+    QString error;     // names the file (and line); text is then empty
     QStringList notes; // what the user should hear about the import, one line each
     bool ok() const { return error.isEmpty(); }
 };
@@ -45,7 +45,8 @@ int dropSymbolWords(ImportResult &result, const CodeTable &symbols);
 bool isRimeDictPath(const QString &path);
 
 // The race table's file name for an imported source: its file name with the
-// dictionary or database ending (.dict.yaml, .yaml, .db) replaced by ".txt".
+// format's ending (.dict.yaml, .schema.yaml, .main.dict, .mb, .db, ...) replaced by
+// ".txt".
 QString importedTableFileName(const QString &sourcePath);
 
 } // namespace lingbo

@@ -115,7 +115,7 @@ Header readHeader(const QStringList &lines, int end, RimeDict &d)
 
 } // namespace
 
-RimeDict parseRimeDict(const QString &rawText, const QString &fileName)
+RimeDict parseRimeDict(const QString &rawText, const QString &fileName, RimeCodes codes)
 {
     RimeDict d;
     QString text = normaliseLineEnds(rawText);
@@ -160,7 +160,10 @@ RimeDict parseRimeDict(const QString &rawText, const QString &fileName)
         ImportRow row;
         row.word = field(textCol);
         row.code = field(codeCol);
-        row.code.remove(QLatin1Char(' '));
+        if (codes == RimeCodes::Joined)
+            row.code.remove(QLatin1Char(' '));
+        else
+            row.code = row.code.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
         if (row.word.isEmpty())
             return fail(lineNo,
                         QStringLiteral("an entry without text (column %1)").arg(textCol + 1));
@@ -207,11 +210,9 @@ ImportResult importRimeText(const QString &text, const QString &fileName)
     return r;
 }
 
-ImportResult importRimeDict(const QString &path)
+RimeDict readRimeDict(const QString &path, RimeCodes codes)
 {
-    ImportResult r;
-    QVector<ImportRow> rows;
-    int codeless = 0;
+    RimeDict all;
     QSet<QString> seen;
     // Depth first, each file once, so tables importing each other end.
     std::function<bool(const QString &, const QString &)> load = [&](const QString &file,
@@ -222,20 +223,25 @@ ImportResult importRimeDict(const QString &path)
         seen.insert(key);
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
-            r.error = by.isEmpty()
-                          ? QStringLiteral("%1: cannot be read").arg(file)
-                          : QStringLiteral("%1: imports %2, which cannot be read").arg(by, file);
+            all.error = by.isEmpty()
+                            ? QStringLiteral("%1: cannot be read").arg(file)
+                            : QStringLiteral("%1: imports %2, which cannot be read").arg(by, file);
             return false;
         }
         // With the size: QString::fromUtf8(QByteArray) stops at the first NUL byte.
         const QByteArray bytes = f.readAll();
-        const RimeDict d = parseRimeDict(QString::fromUtf8(bytes.constData(), bytes.size()), file);
+        const RimeDict d =
+            parseRimeDict(QString::fromUtf8(bytes.constData(), bytes.size()), file, codes);
         if (!d.ok()) {
-            r.error = d.error;
+            all.error = d.error;
             return false;
         }
-        rows += d.rows;
-        codeless += d.codeless;
+        if (by.isEmpty()) {
+            all.name = d.name;
+            all.importTables = d.importTables;
+        }
+        all.rows += d.rows;
+        all.codeless += d.codeless;
         const QDir dir = QFileInfo(file).dir();
         for (const QString &name : d.importTables) {
             if (!load(dir.filePath(name + QStringLiteral(".dict.yaml")), file))
@@ -243,10 +249,23 @@ ImportResult importRimeDict(const QString &path)
         }
         return true;
     };
-    if (!load(path, QString()))
+    if (!load(path, QString())) {
+        all.rows.clear();
+        all.importTables.clear();
+    }
+    return all;
+}
+
+ImportResult importRimeDict(const QString &path)
+{
+    const RimeDict d = readRimeDict(path);
+    if (!d.ok()) {
+        ImportResult r;
+        r.error = d.error;
         return r;
-    r = plainTable(rows);
-    r.skipped += codeless;
+    }
+    ImportResult r = plainTable(d.rows);
+    r.skipped += d.codeless;
     return r;
 }
 

@@ -9,6 +9,10 @@
 namespace lingbo
 {
 
+// How a dictionary's codes come out: joined into one key sequence, or with their
+// syllables kept, separated by one space, for a speller to spell each.
+enum class RimeCodes { Joined, Syllables };
+
 // A Rime dictionary (.dict.yaml) as far as a code table needs it.
 struct RimeDict {
     QString name;             // the header's name:
@@ -25,13 +29,17 @@ struct RimeDict {
 // the order of columns; lines starting with "#" are comments until a line
 // "# no comment". A weight ending in "%" is relative to Rime's preset vocabulary,
 // which an import does not have, so it ranks like no weight. Spaces in a code
-// separate syllables and are not keys: they are removed. `fileName` only names the
-// file in error messages.
-RimeDict parseRimeDict(const QString &text, const QString &fileName);
+// separate syllables and are not keys: they are removed, unless `codes` keeps the
+// syllables. `fileName` only names the file in error messages.
+RimeDict parseRimeDict(const QString &text, const QString &fileName,
+                       RimeCodes codes = RimeCodes::Joined);
 
-// The plain source table of a dictionary file and the tables it imports (looked
-// for beside it as NAME.dict.yaml), the file's own entries first. Files are read
-// as UTF-8, as Rime reads them.
+// The entries of a dictionary file and of the tables it imports (looked for beside
+// it as NAME.dict.yaml), the file's own entries first; `name` is the first file's.
+// Files are read as UTF-8, as Rime reads them. An error names the file.
+RimeDict readRimeDict(const QString &path, RimeCodes codes = RimeCodes::Joined);
+
+// The plain source table of readRimeDict(path).
 ImportResult importRimeDict(const QString &path);
 
 // The same for text already read; imports cannot be resolved and are an error.

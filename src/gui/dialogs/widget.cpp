@@ -8,15 +8,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
+#include "import/anytable.h"
 #include "race/datafolders.h"
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
 #include "tools/converter.h"
-#include "tools/rimedict.h"
 
 using lingbo::appSettings;
 
@@ -82,8 +83,9 @@ void Widget::on_button_clicked()
 {
     ui->lineEdit->setText(QFileDialog::getOpenFileName(
         this, QStringLiteral("打开"), QStringLiteral("/"),
-        QStringLiteral(
-            "textfile(*.txt);;Rime dictionary(*.dict.yaml);;C file(*.cpp);;All file(*.*)")));
+        QStringLiteral("textfile(*.txt);;Rime dictionary(*.dict.yaml);;"
+                       "Rime schema(*.schema.yaml);;fcitx table(*.mb *.main.dict);;"
+                       "ibus-table(*.db);;C file(*.cpp);;All file(*.*)")));
 }
 
 void Widget::on_button2_clicked()
@@ -110,24 +112,6 @@ void Widget::on_button2_clicked()
 
 bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
 {
-    QString source;
-    QString fileName;
-    if (lingbo::isRimeDictPath(sourcePath)) {
-        // A Rime dictionary is imported first; its candidates come out in weight order.
-        const lingbo::ImportResult imported = lingbo::importRimeDict(sourcePath);
-        if (!imported.ok()) {
-            frmMessageBox box;
-            box.setContent(imported.error, frmMessageBox::Error);
-            box.exec();
-            return false;
-        }
-        source = imported.text;
-        fileName = lingbo::importedTableFileName(sourcePath);
-    } else {
-        if (!lingbo::readTextFile(sourcePath, source))
-            return false;
-        fileName = lingbo::convertedFileName(sourcePath);
-    }
     lingbo::ConverterOptions options;
     options.Bpx = ui->checkBox->isChecked();
     options.Hpx = ui->checkBox2->isChecked();
@@ -136,7 +120,22 @@ bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
     options.Sp = ui->lineEdit2->text();
     options.Kq2 = ui->checkBox5->isChecked();
     options.Dp = ui->lineEdit3->text();
-    const QString table = lingbo::convertTable(source, options);
+    // A source that cannot be opened stops the conversion without a word.
+    QFile readable(sourcePath);
+    if (!QFileInfo(sourcePath).isFile() || !readable.open(QIODevice::ReadOnly))
+        return false;
+    readable.close();
+    // Other input methods' tables are imported first, their candidates in order; a
+    // plain text table is read as the converter always read it.
+    const lingbo::ConvertedSource converted = lingbo::convertSource(sourcePath, options);
+    if (!converted.ok()) {
+        frmMessageBox box;
+        box.setContent(converted.error, frmMessageBox::Error);
+        box.exec();
+        return false;
+    }
+    const QString &fileName = converted.fileName;
+    const QString &table = converted.table;
 
     const QDir folder(lingbo::programDir());
     const QString &contestants = lingbo::kContestantFolder;

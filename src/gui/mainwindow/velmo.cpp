@@ -162,13 +162,13 @@ void velmo::openTable(Side side)
     file.close();
     file.setFileName(contestantPath(panel(side).selector->currentText()));
     Contestant &c = contestant(side);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << (side == Side::Champion ? "can't open this lz.txt!!"
                                             : "can't open this lk.txt!!");
         return;
     }
     c.parsing = QtConcurrent::run([bytes = file.readAll()] {
-        return ParsedTable{bytes, CodeTable(normaliseLineEnds(decodeText(bytes)))};
+        return ParsedTable{bytes, CodeTable(textOfBytes(bytes))};
     });
 }
 

@@ -87,7 +87,7 @@ RaceSetup velmo::currentSetup()
                 c.parsing.reset();
             }
             if (bytes != c.parsed.bytes)
-                c.parsed = ParsedTable{bytes, CodeTable(normaliseLineEnds(decodeText(bytes)))};
+                c.parsed = ParsedTable{bytes, CodeTable(textOfBytes(bytes))};
             e.table = c.parsed.table;
         }
     }

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTextEdit>
 
+#include "awkwardfiles.h"
 #include "chrome/dialogchrome.h"
 #include "fixture.h"
 #include "mainwindow/velmo.h"
@@ -197,6 +198,28 @@ private slots:
         race(w, QStringLiteral("中国人"));
         QCOMPARE(child<QTextEdit>(w, "txt2")->toPlainText(), QStringLiteral("zz_ r_"));
         writeUtf8(m_folder->path() + "/参赛输入法/甲.txt", QStringLiteral("中国\tzg_\n人\tr_\n"));
+    }
+
+    // Every encoding and line end the command line reads, the window reads alike.
+    void awkwardTablesRaceAlike_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const test::AwkwardFile &f : test::awkwardVariants(test::awkwardTableText())) {
+            const QString name = QStringLiteral("怪-") + QString::fromLatin1(f.name);
+            QVERIFY(test::writeFile(m_folder->path() + "/参赛输入法/" + name + ".txt", f.bytes));
+            QTest::newRow(f.name) << name;
+        }
+    }
+
+    void awkwardTablesRaceAlike()
+    {
+        QFETCH(QString, name);
+        appSettings().Lz = name;
+        velmo w;
+        race(w, test::awkwardArticleText());
+        QCOMPARE(field(w, "lzjs"), QStringLiteral("6"));
+        QCOMPARE(field(w, "lzqz"), QStringLiteral("0"));
+        QCOMPARE(child<QTextEdit>(w, "txt2")->toPlainText(), QStringLiteral("bsr j gi"));
     }
 
     void missingTableStillRaces()
