@@ -1,6 +1,7 @@
 #include "libimedict.h"
 
 #include <QFile>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cerrno>
@@ -176,7 +177,9 @@ struct RecordReader {
             return QString();
         }
         p += n;
-        return QString::fromUtf8(p - n, int(n));
+        // A word may be U+FEFF itself: it is text here, not a byte-order mark.
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        return QTextCodec::codecForMib(106)->toUnicode(p - n, int(n), &state);
     }
 };
 

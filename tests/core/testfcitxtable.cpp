@@ -91,6 +91,8 @@ void TestFcitxTable::mbGivesWhatMb2txtLists_data()
     QTest::newRow("zhengma slice") << "zhengma-ad"
                                    << "zhengma-ad.mb: 3 ConstructPhrase records left out"
                                    << "zhengma-ad.mb.txt: 3 ConstructPhrase (^) lines left out";
+    // A word may be U+FEFF, or begin with it: text, not a byte-order mark.
+    QTest::newRow("words of U+FEFF") << "bom" << QString() << QString();
 }
 
 void TestFcitxTable::mbGivesWhatMb2txtLists()
@@ -108,13 +110,13 @@ void TestFcitxTable::mbGivesWhatMb2txtLists()
     QCOMPARE(mb.text, expected);
     QCOMPARE(mb.entries, expected.count(QLatin1Char('\n')));
     QCOMPARE(mb.skipped, withBlank);
-    QCOMPARE(mb.notes, QStringList{mbNote});
+    QCOMPARE(mb.notes, mbNote.isEmpty() ? QStringList() : QStringList{mbNote});
 
     const ImportResult text = importFcitxText(listing, name + ".mb.txt");
     QVERIFY2(text.ok(), qPrintable(text.error));
     QCOMPARE(text.text, expected);
     QCOMPARE(text.skipped, withBlank);
-    QCOMPARE(text.notes, QStringList{textNote});
+    QCOMPARE(text.notes, textNote.isEmpty() ? QStringList() : QStringList{textNote});
 }
 
 void TestFcitxTable::candidatesKeepTableOrder()

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -74,12 +75,13 @@ private slots:
         lingbo::applySkin(QString());
     }
 
+    // Before any race there is nothing to count: the user is asked to race.
     void needsARace()
     {
         ModalAnswer answer("btnOk");
         m_w->jjtjSlot();
         QVERIFY(answer.answered);
-        QCOMPARE(answer.text, QStringLiteral("编码区编码不能为空！"));
+        QCOMPARE(answer.text, QStringLiteral("请先开赛！"));
         QVERIFY(!openWindow());
     }
 
@@ -117,8 +119,34 @@ private slots:
         QVERIFY2(figures.startsWith(QStringLiteral("擂主 甲\n键数：5\n")), qPrintable(figures));
         QVERIFY(figures.contains(QStringLiteral("\n擂客 乙\n键数：3\n")));
         QVERIFY(figures.contains(QStringLiteral("拇指 2（40.00%）")));
+        // Asked for again after the same race, the same window comes up.
+        m_w->jjtjSlot();
+        QCOMPARE(openWindow(), window);
         window->close();
         QTRY_VERIFY(!openWindow());
+    }
+
+    // The figures are named after the tables that raced, not what the selectors
+    // show by the time the window opens.
+    void namesWhatRaced()
+    {
+        race(QStringLiteral("中国人"));
+        auto *selector = m_w->findChild<QComboBox *>(QStringLiteral("comboBox_2"));
+        const int other = selector->findText(QStringLiteral("乙"));
+        selector->setCurrentIndex(other);
+        QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, other));
+        m_w->jjtjSlot();
+        KeyStatsWindow *window = openWindow();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isReady());
+        const QString figures =
+            window->findChild<QTextEdit *>(QStringLiteral("figures"))->toPlainText();
+        QVERIFY2(figures.startsWith(QStringLiteral("擂主 甲\n")), qPrintable(figures));
+        window->close();
+        QTRY_VERIFY(!openWindow());
+        selector->setCurrentIndex(selector->findText(QStringLiteral("甲")));
+        QMetaObject::invokeMethod(selector, "activated",
+                                  Q_ARG(int, selector->findText(QStringLiteral("甲"))));
     }
 
     void savesThePictures()

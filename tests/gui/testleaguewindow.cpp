@@ -54,7 +54,7 @@ class TestLeagueWindow : public QObject
 
     void open(const QString &article)
     {
-        m_window = new LeagueWindow(article);
+        m_window = new LeagueWindow([article] { return article; });
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
@@ -113,9 +113,43 @@ private slots:
         QVERIFY(m_window);
         QCOMPARE(m_window->property("Form").toBool(), true);
         QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+        // The article is the one the main window shows when 开赛 is pressed.
+        w.findChild<QTextEdit *>("txt1")->setPlainText(QStringLiteral("人人\n中国"));
         race();
-        QCOMPARE(combo("ranking")->itemText(1), QStringLiteral("当前赛文（4字）"));
+        QCOMPARE(combo("ranking")->itemText(1), QStringLiteral("当前赛文“人人中国”（4字）"));
         QCOMPARE(column(1), (QStringList{"单字", "词", "坏"}));
+        // Asked for again, the same window comes up; none is stacked on it.
+        runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("联赛"));
+        int shown = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shown += qobject_cast<LeagueWindow *>(top) && top->isVisible();
+        QCOMPARE(shown, 1);
+        // It closes with the main window.
+        w.close();
+        QTRY_VERIFY(m_window.isNull());
+    }
+
+    // A league cut short ranks nothing: its tables raced different articles.
+    void cancelledLeagueRanksNothing()
+    {
+        // Enough races that the worker cannot be through them before 取消.
+        QString article;
+        for (int i = 0; i < 4000; ++i)
+            article += QStringLiteral("中国人好");
+        for (int i = 0; i < 60; ++i)
+            write(QStringLiteral("自带文本/长%1.txt").arg(i), article.toUtf8());
+        open(QString());
+        combo("scope")->setCurrentIndex(1);
+        QSignalSpy ended(m_window.data(), &LeagueWindow::leagueEnded);
+        button("start")->click();
+        button("cancel")->click();
+        QVERIFY(ended.count() == 1 || ended.wait(60000));
+        QVERIFY(m_window->outcome().cancelled);
+        QCOMPARE(table()->rowCount(), 0);
+        QVERIFY(!button("copy")->isEnabled());
+        QVERIFY(!button("save")->isEnabled());
+        QCOMPARE(m_window->findChild<QLabel *>("note")->text(),
+                 QStringLiteral("已取消：联赛没有比完，不排名。"));
     }
 
     void currentArticleRanked()
@@ -123,7 +157,7 @@ private slots:
         open(QStringLiteral("中国人好"));
         race();
         QCOMPARE(combo("ranking")->count(), 2);
-        QCOMPARE(combo("ranking")->itemText(1), QStringLiteral("当前赛文（4字）"));
+        QCOMPARE(combo("ranking")->itemText(1), QStringLiteral("当前赛文“中国人好”（4字）"));
         QCOMPARE(table()->rowCount(), 3);
         // 单字 drops 好 and still comes first: its place is marked.
         QCOMPARE(column(0), (QStringList{"1*", "2", "-"}));

@@ -60,7 +60,7 @@ private slots:
         ModalAnswer answer("btnOk");
         runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("理论极限"));
         QVERIFY(answer.answered);
-        QCOMPARE(answer.text, QStringLiteral("编码区编码不能为空！"));
+        QCOMPARE(answer.text, QStringLiteral("请先开赛！"));
         QVERIFY(!openLimitWindow());
     }
 

@@ -100,7 +100,8 @@ private:
 
 bool decodeUtf8(const QByteArray &bytes, QString &out)
 {
-    QTextCodec::ConverterState state;
+    // A word may be U+FEFF itself: it is text here, not a byte-order mark.
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     out = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
 }

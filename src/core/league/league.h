@@ -8,17 +8,12 @@
 #include <functional>
 
 #include "race/racedriver.h"
+#include "race/tablestate.h"
 
 namespace lingbo
 {
 
 class Equivalents;
-
-// Why a table takes no part in the ranking.
-enum class TableState { Ok, Unreadable, Empty, Binary };
-
-// The mark a row of such a table carries: "无法读取", "空码表", "非文本文件"; empty for Ok.
-QString tableStateText(TableState state);
 
 struct LeagueTable {
     Entrant entrant; // name and table; open only for a usable table

@@ -1,6 +1,9 @@
 #include "racedriver.h"
 
+#include <QFile>
+
 #include "analysis/fingering.h"
+#include "race/textdecode.h"
 #include "settings/appsettings.h"
 
 namespace lingbo
@@ -23,13 +26,29 @@ Entrant openEntrant(const QString &path)
 {
     Entrant e;
     e.name = contestantName(path);
-    e.open = CodeTable::load(path, e.table);
+    QFile file(path);
+    QByteArray bytes;
+    e.open = file.open(QIODevice::ReadOnly);
+    if (e.open) {
+        bytes = file.readAll();
+        e.table = CodeTable(textOfBytes(bytes));
+    }
+    e.state = tableStateOf(e.open, bytes, e.table);
     return e;
 }
 
 void openSymbols(RaceSetup &setup, const QString &path)
 {
     setup.symbolsOpen = CodeTable::load(path, setup.symbols);
+}
+
+QString tableNote(Side side, const Entrant &entrant)
+{
+    if (entrant.state == TableState::Ok)
+        return {};
+    const QString who =
+        entrant.name.isEmpty() ? roleName(side) : roleName(side) + QLatin1Char(':') + entrant.name;
+    return who + QLatin1Char(' ') + tableStateText(entrant.state);
 }
 
 SideResult raceSide(const RaceSetup &setup, Side side)
@@ -62,6 +81,10 @@ RaceOutcome runRace(const RaceSetup &setup)
     o.report = raceReport(o.championLine, o.challengerLine);
     o.verdict = verdictOf(o.champion.tally, o.challenger.tally);
     o.message = closingMessage(setup.judge, o.verdict, setup.champion.name, setup.challenger.name);
+    const QString notes = tableNotesLine(tableNote(Side::Champion, setup.champion),
+                                         tableNote(Side::Challenger, setup.challenger));
+    if (!notes.isEmpty())
+        o.message += QLatin1Char('\n') + notes;
     return o;
 }
 

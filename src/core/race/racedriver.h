@@ -9,6 +9,7 @@
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "race/report.h"
+#include "race/tablestate.h"
 
 namespace lingbo
 {
@@ -20,7 +21,8 @@ struct AppSettings;
 struct Entrant {
     QString name;
     CodeTable table;
-    bool open = false; // false: the file could not be read; the side types nothing
+    bool open = false;                 // false: the file could not be read; the side types nothing
+    TableState state = TableState::Ok; // why a table read types nothing, if it does not
     SideOptions options;
     QString keyMethod; // 键法 of the fingering statistics
 };
@@ -54,13 +56,16 @@ Entrant openEntrant(const QString &path);
 // Reads the symbol file into the setup.
 void openSymbols(RaceSetup &setup, const QString &path);
 
+// "擂主:甲 空码表" when the side's table types nothing; empty otherwise.
+QString tableNote(Side side, const Entrant &entrant);
+
 struct RaceOutcome {
     SideResult champion;
     SideResult challenger;
     QString championLine;
     QString challengerLine;
     QString report;  // both lines, as they go to the clipboard
-    QString message; // the closing message
+    QString message; // the closing message, and a line naming an unusable table
     Verdict verdict = Verdict::Draw;
     // With fingering on and both sides typed: the fingering views and report slots.
     std::optional<ViewPair> fingeringViews;

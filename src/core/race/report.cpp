@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <QStringList>
+
 namespace lingbo
 {
 
@@ -7,7 +9,7 @@ QString reportLine(Side side, const QString &tableName, int articleLength, doubl
                    const RaceTally &t, bool withFingering)
 {
     auto num = [](qint64 v) { return QString::number(v); };
-    QString s = side == Side::Champion ? QStringLiteral("擂主：") : QStringLiteral("擂客：");
+    QString s = roleName(side) + QStringLiteral("：");
     s += tableName;
     s += QStringLiteral("——文章字数：") + num(articleLength);
     s += QStringLiteral(" 速度：") + t.speedText;
@@ -44,6 +46,21 @@ Verdict verdictOf(const RaceTally &champion, const RaceTally &challenger)
     if (b > a)
         return Verdict::Challenger;
     return Verdict::Draw;
+}
+
+QString roleName(Side side)
+{
+    return side == Side::Champion ? QStringLiteral("擂主") : QStringLiteral("擂客");
+}
+
+QString tableNotesLine(const QString &championNote, const QString &challengerNote)
+{
+    QStringList notes;
+    for (const QString &n : {championNote, challengerNote}) {
+        if (!n.isEmpty())
+            notes.append(n);
+    }
+    return notes.join(QStringLiteral("，"));
 }
 
 QString closingMessage(bool judge, Verdict verdict, const QString &championName,

@@ -9,6 +9,11 @@ namespace lingbo
 
 enum class Side { Champion, Challenger };
 
+// "擂主" or "擂客": every text that names a side takes it from here.
+QString roleName(Side side);
+// Both sides in their fixed order, for loops over a race's two contestants.
+constexpr Side kSides[] = {Side::Champion, Side::Challenger};
+
 // One side's line of the race report (the clipboard text), with the fingering
 // part appended when `withFingering` is set.
 QString reportLine(Side side, const QString &tableName, int articleLength, double rate,
@@ -25,5 +30,10 @@ Verdict verdictOf(const RaceTally &champion, const RaceTally &challenger);
 // The closing message of a race; without `judge` it only says the race is over.
 QString closingMessage(bool judge, Verdict verdict, const QString &championName,
                        const QString &challengerName);
+
+// The line a closing message gets for each side whose table types nothing, so an
+// empty or unreadable table is never mistaken for a result: "擂主:甲 空码表"; empty
+// when both tables are usable.
+QString tableNotesLine(const QString &championNote, const QString &challengerNote);
 
 } // namespace lingbo

@@ -59,6 +59,14 @@ QVariant sortKey(const QString &column, const QString &cell)
     return number.toDouble();
 }
 
+// The main window's article has no file name: it is named by its opening words.
+QString currentArticleName(const QString &article)
+{
+    const int shown = 8;
+    return QStringLiteral("当前赛文“%1%2”")
+        .arg(article.left(shown), article.size() > shown ? QStringLiteral("……") : QString());
+}
+
 // Tables and articles are read on the worker too: large tables take a moment.
 LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle, bool all,
                       bool limit)
@@ -73,7 +81,7 @@ LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle
         paths << contestantPath(name);
     setup.tables = openLeagueTables(paths, QThread::idealThreadCount());
     if (!all) {
-        setup.articles.append({QStringLiteral("当前赛文"), currentArticle});
+        setup.articles.append({currentArticleName(currentArticle), currentArticle});
         return setup;
     }
     for (const QString &name : programFolderNames(kArticleFolder)) {
@@ -89,8 +97,8 @@ LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle
 
 } // namespace
 
-LeagueWindow::LeagueWindow(const QString &currentArticle, QWidget *parent)
-    : FramelessWindow<QWidget>(parent), m_currentArticle(currentArticle)
+LeagueWindow::LeagueWindow(std::function<QString()> currentArticle, QWidget *parent)
+    : FramelessWindow<QWidget>(parent), m_currentArticle(std::move(currentArticle))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("LeagueWindow"));
@@ -197,7 +205,8 @@ void LeagueWindow::setRunning(bool running)
     m_scope->setEnabled(!running);
     m_limit->setEnabled(!running);
     m_cancelButton->setEnabled(running);
-    const bool rows = !running && !m_outcome.overall.isEmpty();
+    // A cancelled league ranked tables on different articles: nothing to copy or save.
+    const bool rows = !running && !m_outcome.cancelled && !m_outcome.overall.isEmpty();
     m_ranking->setEnabled(rows);
     m_copy->setEnabled(rows);
     m_save->setEnabled(rows);
@@ -209,7 +218,8 @@ void LeagueWindow::start()
         return;
     const bool all = m_scope->currentIndex() == 1;
     const bool limit = m_limit->isChecked();
-    if (!all && m_currentArticle.isEmpty()) {
+    const QString article = all ? QString() : m_currentArticle();
+    if (!all && article.isEmpty()) {
         frmMessageBox box;
         box.setContent(QStringLiteral("赛文不能为空！"), frmMessageBox::Information);
         box.exec();
@@ -221,7 +231,6 @@ void LeagueWindow::start()
     m_progress->setValue(0);
     setRunning(true);
     const AppSettings settings = appSettings();
-    const QString article = m_currentArticle;
     m_thread = QThread::create([this, settings, article, all, limit] {
         const LeagueSetup setup = readSetup(settings, article, all, limit);
         LeagueControl control;
@@ -256,7 +265,8 @@ void LeagueWindow::ended(const LeagueOutcome &outcome)
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
-    m_outcome = outcome;
+    // Cut short, the rows would rank tables over different sets of articles.
+    m_outcome = outcome.cancelled ? LeagueOutcome{{}, {}, true, false} : outcome;
     m_progress->setRange(0, 1);
     m_progress->setValue(outcome.cancelled ? 0 : 1);
     m_progress->setFormat(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("完成"));
@@ -307,7 +317,9 @@ void LeagueWindow::showRanking(int index)
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(0, Qt::AscendingOrder);
     m_table->resizeColumnsToContents();
-    m_note->setText(missing ? leagueMissingNote() : QString());
+    m_note->setText(m_outcome.cancelled ? QStringLiteral("已取消：联赛没有比完，不排名。")
+                    : missing           ? leagueMissingNote()
+                                        : QString());
     showChart();
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 
 #include "chrome/framelesswindow.h"
 #include "league/league.h"
@@ -21,8 +22,9 @@ class LeagueWindow : public FramelessWindow<QWidget>
 {
     Q_OBJECT
 public:
-    // `currentArticle`: the main window's article, whitespace removed.
-    explicit LeagueWindow(const QString &currentArticle, QWidget *parent = nullptr);
+    // `currentArticle` gives the main window's article (whitespace removed) at the
+    // moment 开赛 is pressed, so the league races what the main window shows then.
+    explicit LeagueWindow(std::function<QString()> currentArticle, QWidget *parent = nullptr);
     ~LeagueWindow() override;
 
     bool isRunning() const { return m_thread != nullptr; }
@@ -50,7 +52,7 @@ private:
     void ended(const lingbo::LeagueOutcome &outcome);
     void showChart();
 
-    QString m_currentArticle;
+    std::function<QString()> m_currentArticle;
     lingbo::LeagueOutcome m_outcome;
     std::atomic<bool> m_cancel{false};
     QThread *m_thread = nullptr;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 #include "chrome/iconhelper.h"
@@ -24,6 +25,17 @@ void centreOnDesktop(QWidget *window)
 {
     const QSize desk = desktopSize();
     window->move(desk.width() / 2 - window->width() / 2, desk.height() / 2 - window->height() / 2);
+}
+
+void fitOnScreen(QWidget *window, const QWidget *near)
+{
+    const QScreen *screen = near ? near->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    window->resize(window->size().boundedTo(room.size()));
+    window->move(room.x() + (room.width() - window->width()) / 2,
+                 room.y() + (room.height() - window->height()) / 2);
 }
 
 void applyDialogChrome(QWidget *window, DialogFrame frame)
@@ -65,6 +77,9 @@ QWidget *buildTitleBar(QWidget *window)
     close->setFlat(true);
     close->setToolTip(QStringLiteral("关闭"));
     QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+    // A window of its own closes with Escape, as a dialog would.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     row->addWidget(icon);
     row->addWidget(caption);
     row->addWidget(close);

@@ -26,6 +26,11 @@ QSize desktopSize();
 // Moves the window so that it is centred on the desktop for its current size.
 void centreOnDesktop(QWidget *window);
 
+// Shrinks the window to the room its screen (the screen of `near`, if given) leaves
+// beside panels and task bars, and centres it there, so its title bar can always be
+// grabbed, on a 1366×768 laptop too.
+void fitOnScreen(QWidget *window, const QWidget *near = nullptr);
+
 // The chrome of a dialog, run after its form is built: the Form property for the
 // skins, centred on the desktop, frameless flags and the glyphs of lab_Ico and
 // btnMenu_Close (found by object name).
@@ -33,7 +38,7 @@ void applyDialogChrome(QWidget *window, DialogFrame frame);
 
 // The title bar of a window built in code (the analyses' windows): widget_title with
 // lab_Ico, lab_Title showing the window title and btnMenu_Close, which closes the
-// window; the skins and applyDialogChrome find them by those names.
+// window, as Escape does; the skins and applyDialogChrome find them by those names.
 QWidget *buildTitleBar(QWidget *window);
 
 } // namespace lingbo

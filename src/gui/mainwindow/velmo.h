@@ -7,6 +7,8 @@
 #include <QRect>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "analysis/tallyreport.h"
@@ -47,6 +49,8 @@ public:
     const QString &article() const { return m_article; }
     // The snapshot of the last race.
     const QString &raceArticle() const { return m_raceArticle; }
+    // What the last race raced (tables, names, article), or null before any race.
+    const lingbo::RaceSetup *lastRace() const { return m_raced.get(); }
     const lingbo::RaceTally &tally(lingbo::Side side) const { return contestant(side).tally; }
     bool isMaximised() const { return m_maximised; }
 
@@ -79,6 +83,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool dragAllowed() const override { return !m_maximised; }
     void windowDragged() override;
 
@@ -193,9 +198,25 @@ private:
     Ui::velmo *ui;
     QString m_article;
     QString m_raceArticle;
+    // The setup of the last race, tables and names as they raced; null before one.
+    std::shared_ptr<const lingbo::RaceSetup> m_raced;
     std::array<Contestant, 2> m_sides;
     lingbo::ReportSlots m_slots;
     QPointer<QWidget> m_settingWindow; // the settings window opened last
+    // The analyses' windows (理论极限, 击键统计, 联赛, 码表评测), one of each, with the
+    // race each shows, so opening one again raises it unless a new race has run.
+    enum class Analysis { Limit, KeyStats, League, Evaluate, Count };
+    struct AnalysisWindow {
+        QPointer<QWidget> window;
+        QString shows; // what it shows: a race's number, or the tables judged
+    };
+    std::array<AnalysisWindow, int(Analysis::Count)> m_analysisWindows;
+    int m_raceNumber = 0; // counts the races, so a window can tell it shows the last one
+    // Raises the window of `kind` if it `shows` the same; otherwise closes it and shows
+    // the one `make` builds, fitted on the main window's screen.
+    void showAnalysis(Analysis kind, const QString &shows, const std::function<QWidget *()> &make);
+    // Says a race must come first when there has been none; returns whether there was.
+    bool racedBefore();
     QString m_otherStatsName;
     QString m_otherStatsText;
     bool m_maximised = false;

@@ -11,8 +11,14 @@ void velmo::mbpcSlot()
 {
     const QString champion = ui->comboBox_2->currentText();
     const QString challenger = ui->comboBox_3->currentText();
-    auto *window = new EvaluateWindow({champion, lingbo::contestantPath(champion)},
-                                      {challenger, lingbo::contestantPath(challenger)}, article());
-    window->show();
-    window->evaluate();
+    // Judges the tables the selectors show, so a new choice opens a new window.
+    const QString shows = champion + QLatin1Char('\t') + challenger + QLatin1Char('\t') + article();
+    EvaluateWindow *made = nullptr;
+    showAnalysis(Analysis::Evaluate, shows, [&] {
+        made = new EvaluateWindow({champion, lingbo::contestantPath(champion)},
+                                  {challenger, lingbo::contestantPath(challenger)}, article());
+        return made;
+    });
+    if (made)
+        made->evaluate();
 }

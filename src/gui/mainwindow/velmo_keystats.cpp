@@ -1,21 +1,23 @@
 // 更多分析 → 击键统计: opens its window on the last race's key sequences.
 #include "velmo.h"
 
-#include <QComboBox>
-
 #include "analysis/keystatswindow.h"
+#include "race/racedriver.h"
 
 using lingbo::Side;
 
 void velmo::jjtjSlot()
 {
-    if (!bothContestantsTyped())
+    if (!racedBefore() || !bothContestantsTyped())
         return;
-    auto side = [this](Side s) {
-        return KeyStatsWindow::Side{s == Side::Champion ? QStringLiteral("擂主")
-                                                        : QStringLiteral("擂客"),
-                                    panel(s).selector->currentText(), tally(s).keySequence};
+    // Named after the tables that raced, whatever the selectors show now.
+    const lingbo::RaceSetup &raced = *m_raced;
+    auto side = [this, &raced](Side s) {
+        return KeyStatsWindow::Side{lingbo::roleName(s), raced.entrant(s).name,
+                                    tally(s).keySequence};
     };
-    auto *window = new KeyStatsWindow(side(Side::Champion), side(Side::Challenger));
-    window->show();
+    showAnalysis(Analysis::KeyStats, QString::number(m_raceNumber), [&] {
+        return static_cast<QWidget *>(
+            new KeyStatsWindow(side(Side::Champion), side(Side::Challenger)));
+    });
 }

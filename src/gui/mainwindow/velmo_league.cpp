@@ -1,10 +1,13 @@
-// 更多分析 → 联赛: opens its window on the current article.
+// 更多分析 → 联赛: opens its window, which races the article the main window shows
+// whenever its 开赛 is pressed.
 #include "velmo.h"
 
 #include "analysis/leaguewindow.h"
 
 void velmo::lsSlot()
 {
-    auto *window = new LeagueWindow(article());
-    window->show();
+    showAnalysis(Analysis::League, QString(), [this] {
+        return new LeagueWindow(
+            [window = QPointer<velmo>(this)] { return window ? window->article() : QString(); });
+    });
 }

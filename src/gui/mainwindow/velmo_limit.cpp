@@ -2,21 +2,18 @@
 #include "velmo.h"
 
 #include "analysis/limitwindow.h"
-#include "analysis/viewcommon.h"
 #include "race/racedriver.h"
 
 using namespace lingbo;
 
 void velmo::lljxSlot()
 {
-    if (m_raceArticle.isEmpty()) {
-        informUser(emptyCodesMessage());
+    if (!racedBefore())
         return;
-    }
-    // The tables as they are now, read as the race reads them; the window races
-    // them again beside the limit, so its race and its limit always belong together.
-    RaceSetup setup = currentSetup();
+    // The tables, names and article that raced; the window races them again beside
+    // the limit, so its race and its limit always belong together.
+    RaceSetup setup = *m_raced;
     setup.fingering = false;
-    auto *window = new LimitWindow(std::move(setup));
-    window->show();
+    showAnalysis(Analysis::Limit, QString::number(m_raceNumber),
+                 [&] { return new LimitWindow(std::move(setup)); });
 }

@@ -39,7 +39,11 @@ void velmo::on_run_clicked()
     resetTallies();
 
     const AppSettings &s = appSettings();
-    RaceOutcome race = runRace(currentSetup());
+    // What raced stays with the tallies: the follow-up windows name these tables,
+    // not whatever the selectors show later.
+    m_raced = std::make_shared<RaceSetup>(currentSetup());
+    ++m_raceNumber;
+    RaceOutcome race = runRace(*m_raced);
     QVector<QPair<LongLineBox *, QString>> keySequences;
     for (Side side : {Side::Champion, Side::Challenger}) {
         SideResult &r = race.side(side);
@@ -79,6 +83,7 @@ RaceSetup velmo::currentSetup()
         // opened count.
         Contestant &c = contestant(side);
         e.open = c.table.isOpen();
+        e.state = TableState::Unreadable;
         if (e.open) {
             c.table.seek(0);
             const QByteArray bytes = c.table.readAll();
@@ -89,6 +94,7 @@ RaceSetup velmo::currentSetup()
             if (bytes != c.parsed.bytes)
                 c.parsed = ParsedTable{bytes, CodeTable(textOfBytes(bytes))};
             e.table = c.parsed.table;
+            e.state = tableStateOf(true, bytes, e.table);
         }
     }
     openSymbols(setup, symbolFilePath());

@@ -11,6 +11,7 @@
 #include "awkwardfiles.h"
 #include "chrome/dialogchrome.h"
 #include "fixture.h"
+#include "gui/menuhelper.h"
 #include "mainwindow/velmo.h"
 #include "race/report.h"
 
@@ -222,11 +223,69 @@ private slots:
         QCOMPARE(child<QTextEdit>(w, "txt2")->toPlainText(), QStringLiteral("bsr j gi"));
     }
 
+    // A table that types nothing still races, and the closing message names it on a
+    // line of its own, so it is never mistaken for a result.
+    void unusableTablesAreNamed_data()
+    {
+        QTest::addColumn<QString>("champion");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "空" << QByteArray("\n\n")
+                               << "赛码结束！擂客:乙获胜！\n擂主:空 空码表";
+        QTest::newRow("binary") << "坏" << QByteArray("\0\x01\t\x02\n", 5)
+                                << "赛码结束！擂客:乙获胜！\n擂主:坏 非文本文件";
+        QTest::newRow("usable") << "甲" << QByteArray("中国\tzg_\n人\tr_\n")
+                                << "赛码结束！擂客:乙获胜！";
+    }
+
+    void unusableTablesAreNamed()
+    {
+        QFETCH(QString, champion);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QVERIFY(test::writeFile(m_folder->path() + "/参赛输入法/" + champion + ".txt", bytes));
+        appSettings().Lz = champion;
+        velmo w;
+        QCOMPARE(race(w, QStringLiteral("中国人")), message);
+        if (champion != QStringLiteral("甲"))
+            QFile::remove(m_folder->path() + "/参赛输入法/" + champion + ".txt");
+    }
+
+    // Each analysis opens whole on the screen (the offscreen screen is smaller than a
+    // 1366×768 laptop), closes with Escape, and all close with the main window.
+    void analysisWindowsFitAndCloseWithTheMainWindow()
+    {
+        velmo w;
+        w.show();
+        race(w, QStringLiteral("中国人"));
+        const QRect room = w.screen()->availableGeometry();
+        QList<QPointer<QWidget>> opened;
+        for (const char *entry : {"理论极限", "击键统计", "联赛", "码表评测"}) {
+            const QWidgetList before = QApplication::topLevelWidgets();
+            test::runEntry(child<QLabel>(w, "zslabel"), QString::fromUtf8(entry));
+            QWidget *window = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (!before.contains(top) && top->isVisible() && !qobject_cast<QMenu *>(top))
+                    window = top;
+            }
+            QVERIFY2(window, entry);
+            QVERIFY2(room.contains(window->frameGeometry()), entry);
+            opened << window;
+        }
+        QApplication::setActiveWindow(opened.first());
+        QTest::keyClick(opened.first(), Qt::Key_Escape);
+        QTRY_VERIFY(opened.first().isNull());
+        w.close();
+        for (const QPointer<QWidget> &window : opened)
+            QTRY_VERIFY(window.isNull());
+    }
+
     void missingTableStillRaces()
     {
         appSettings().Lz = QStringLiteral("不存在");
         velmo w;
-        QCOMPARE(race(w, QStringLiteral("中国人")), QStringLiteral("赛码结束！擂客:乙获胜！"));
+        QCOMPARE(race(w, QStringLiteral("中国人")),
+                 QStringLiteral("赛码结束！擂客:乙获胜！\n擂主 无法读取"));
         QCOMPARE(field(w, "lzqz"), QStringLiteral("3"));
         QCOMPARE(field(w, "lzsd"), QStringLiteral("0.00"));
     }
