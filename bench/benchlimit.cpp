@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 
 #include "analysis/equivalents.h"
-#include "analysis/limit.h"
+#include "analysis/limitreport.h"
 #include "benchutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
