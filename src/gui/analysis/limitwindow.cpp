@@ -216,6 +216,9 @@ QWidget *LimitWindow::buildPane(Side side)
     p.lost = table({QStringLiteral("文字"), QStringLiteral("赛码编码"), QStringLiteral("极限编码"),
                     QStringLiteral("次数"), QStringLiteral("失键")},
                    prefix + QStringLiteral("lost"));
+    // Measuring the columns at every cell set is quadratic in the lines: they are
+    // measured once, after the table is filled.
+    p.lost->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     connect(p.lost, &QTableWidget::itemSelectionChanged, this, [this, side] { showPlace(side); });
     col->addWidget(p.title);
     col->addWidget(p.figures);
@@ -292,6 +295,7 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
     }
     p.lost->setSortingEnabled(true);
     p.lost->sortByColumn(4, Qt::DescendingOrder);
+    p.lost->resizeColumnsToContents();
 
     ++m_done;
     m_progress->setRange(0, 2);
