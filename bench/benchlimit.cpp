@@ -3,6 +3,8 @@
 // Without files: two synthetic tables of over 100,000 lines (every character 一 to 龥,
 // then words of two to four characters in a shuffled order) and a random article.
 // The article is repeated or cut to SIZE characters (default 1,000,000).
+// Then the hostile cases on SIZE characters of one word: a word with 2,116 codes, and
+// an equivalents table of 1,600 keys.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -11,7 +13,7 @@
 #include <sys/resource.h>
 
 #include "analysis/equivalents.h"
-#include "analysis/limit.h"
+#include "analysis/limitreport.h"
 #include "benchutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
@@ -88,6 +90,57 @@ long peakMegabytes()
     return u.ru_maxrss / 1024;
 }
 
+// One side typing a word the table lists with many codes, over and over: the cost
+// must stay that of the article, not of the codes times their keys.
+void hostile(const char *what, const QStringList &codes, const Equivalents &eq, int size)
+{
+    RaceSetup setup;
+    setup.symbolsOpen = true;
+    setup.recordSplits = true;
+    setup.champion.open = true;
+    QStringList lines;
+    for (const QString &code : codes)
+        lines << QStringLiteral("一\t") + code;
+    setup.champion.table = CodeTable(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    setup.article = QString(size, QChar(0x4E00));
+    const SideResult race = raceSide(setup, Side::Champion);
+    RaceOutcome outcome;
+    outcome.champion = race;
+    SideLimit s;
+    const double cpu = cpuSeconds();
+    const double seconds = timed([&] { s = sideLimit(setup, outcome, Side::Champion, eq); });
+    std::printf("%-26s %7.3f s wall %7.3f s cpu: %d codes, %d characters, least 当量 %s\n", what,
+                seconds, cpuSeconds() - cpu, int(codes.size()), size,
+                qPrintable(tenthsText(s.minEquivalent.tenths)));
+}
+
+void hostileCases(int size)
+{
+    // 46 keys of the built-in table: every first key with every last key.
+    const QString keys = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789,./;'[]-= ");
+    QStringList codes;
+    for (QChar a : keys) {
+        for (QChar b : keys)
+            codes << QString(a) + QLatin1Char('x') + (b == QLatin1Char(' ') ? QChar('_') : b);
+    }
+    hostile("word with 2116 codes", codes, Equivalents::builtIn(), size);
+
+    // 1,600 keys, each listed before ten others, and a code for every key.
+    QStringList pairs;
+    codes.clear();
+    const int n = 1600;
+    auto key = [](int i) { return QChar(ushort(0x3400 + i)); };
+    for (int i = 0; i < n; ++i) {
+        for (int k = 1; k <= 10; ++k)
+            pairs << QString(key(i)) + key((i + k * 37) % n) + QStringLiteral("\t1.") +
+                         QString::number(k % 10);
+        codes << QString(key(i)) + key((i * 7 + 3) % n);
+    }
+    Equivalents eq;
+    eq.parse(pairs.join(QLatin1Char('\n')));
+    hostile("1600-key equivalents", codes, eq, size);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,6 +180,7 @@ int main(int argc, char **argv)
     std::printf("article %d characters, tables %d and %d lines\n", int(setup.article.size()),
                 setup.champion.table.size(), setup.challenger.table.size());
 
+    setup.recordSplits = true;
     RaceOutcome race;
     double cpu = cpuSeconds();
     const double raceSeconds = timed([&] { race = runRace(setup); });
@@ -144,5 +198,6 @@ int main(int argc, char **argv)
                     qPrintable(s->name), s->raceKeys, s->minKeys.keys,
                     s->raceKeys ? 100.0 * double(s->minKeys.keys) / double(s->raceKeys) : 0.0,
                     qPrintable(tenthsText(s->minEquivalent.tenths)), int(s->lostKeys.size()));
+    hostileCases(size);
     return 0;
 }

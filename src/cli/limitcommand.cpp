@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 #include "analysis/equivalents.h"
-#include "analysis/limit.h"
+#include "analysis/limitreport.h"
 #include "cli.h"
 
 namespace lingbo::cli
@@ -53,6 +53,7 @@ QJsonObject sideJson(const SideLimit &s, int top)
     o.insert(QStringLiteral("typedChars"), s.typedChars);
     o.insert(QStringLiteral("raceKeys"), s.raceKeys);
     o.insert(QStringLiteral("raceMissing"), s.raceMissing);
+    o.insert(QStringLiteral("raceRaced"), s.raceRaced);
     o.insert(QStringLiteral("raceEquivalent"), tenthsNumber(s.raceTenths));
     o.insert(QStringLiteral("minKeys"), s.minKeys.keys);
     o.insert(QStringLiteral("minKeysMissing"), s.minKeys.missing);
@@ -82,35 +83,21 @@ QJsonObject sideJson(const SideLimit &s, int top)
     return o;
 }
 
-QString figureLine(const QString &label, const TypingFigures &f, int missing)
-{
-    return QStringLiteral("  %1  键数 %2  码长 %3  当量 %4  字均当量 %5  码均当量 %6  缺字 %7\n")
-        .arg(label, f.keys, f.codeLength, f.equivalent, f.perChar, f.perKey)
-        .arg(missing);
-}
-
 QString sideText(const QString &role, const SideLimit &s, int articleLength, int top)
 {
     QString t = role + QLatin1Char(' ') + s.name + QLatin1Char('\n');
-    t += figureLine(QStringLiteral("赛码    "),
-                    typingFigures(s.raceKeys, s.raceTenths, s.typedChars), s.raceMissing);
-    t += figureLine(
-        QStringLiteral("最少键数"),
-        typingFigures(s.minKeys.keys, s.minKeys.tenths, articleLength - s.minKeys.missing),
-        s.minKeys.missing);
-    t += figureLine(QStringLiteral("最少当量"),
-                    typingFigures(s.minEquivalent.keys, s.minEquivalent.tenths,
-                                  articleLength - s.minEquivalent.missing),
-                    s.minEquivalent.missing);
-    t += QStringLiteral("  效率 %1（最少键数 / 赛码键数）\n")
-             .arg(ratioText(double(s.minKeys.keys), double(s.raceKeys)));
-    if (!s.uncoveredPairs.isEmpty()) {
-        int count = 0;
-        for (int n : s.uncoveredPairs)
-            count += n;
-        t += QStringLiteral("  当量表未收的键对 %1 种，共 %2 次，各按 1.5 计\n")
-                 .arg(s.uncoveredPairs.size())
-                 .arg(count);
+    for (const LimitFigureRow &row : limitFigureRows(s, articleLength)) {
+        // Labels padded to four characters' width.
+        const QString label = row.label + QString(2 * (4 - row.label.size()), QLatin1Char(' '));
+        const TypingFigures &f = row.figures;
+        t += QStringLiteral("  %1  键数 %2  码长 %3  当量 %4  字均当量 %5  码均当量 %6  缺字 %7\n")
+                 .arg(label, f.keys, f.codeLength, f.equivalent, f.perChar, f.perKey)
+                 .arg(row.missing);
+    }
+    t += QStringLiteral("  效率 %1（最少键数 / 赛码键数）\n").arg(efficiencyText(s));
+    for (const QString &note : {uncoveredNote(s), racedNote(s)}) {
+        if (!note.isEmpty())
+            t += QStringLiteral("  ") + note + QLatin1Char('\n');
     }
     if (!s.raceFinished) {
         t += QStringLiteral("  赛码没有算完，不比较失分点\n");
@@ -163,6 +150,7 @@ int runLimit(const QStringList &args)
     RaceSetup setup;
     if (!prepareRace(a, s, setup, status))
         return status;
+    setup.recordSplits = true;
     const RaceOutcome race = runRace(setup);
     const LimitOutcome limit = raceLimit(setup, race, *eq);
 

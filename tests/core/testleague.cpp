@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "analysis/equivalents.h"
-#include "analysis/limit.h"
+#include "analysis/limitreport.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "analysis/equivalents.h"
+#include "analysis/keystats.h"
 #include "analysis/keystream.h"
 #include "analysis/limit.h"
 #include "race/article.h"
@@ -121,6 +122,30 @@ private:
     QVector<Piece> m_pieces;
 };
 
+// The side's race, run with the limit's input, and the routes compared with it.
+struct Raced {
+    SideResult race;
+    Routes routes;
+};
+
+Raced raceAndRoutes(LimitInput in, const Equivalents &eq, Engine engine = Engine::Fast,
+                    const QString *hanziText = &hanziResourceText())
+{
+    SideInput side;
+    side.article = in.article;
+    side.table = in.table;
+    side.symbols = in.symbols;
+    side.forced = in.forced;
+    side.hanziText = hanziText;
+    side.options = in.options;
+    side.recordSplit = true;
+    Raced r;
+    r.race = runSide(side, engine);
+    in.race = &r.race.split;
+    r.routes = cheapestRoutes(in, eq);
+    return r;
+}
+
 QString pick(QRandomGenerator &g, const QString &alphabet, int minLength, int maxLength)
 {
     QString s;
@@ -152,7 +177,7 @@ private slots:
         in.table = &t;
         in.symbols = &symbols;
         QVERIFY(in.hanzi->contains(QChar(u'鑫')));
-        const Routes r = cheapestRoutes(in, eq);
+        const Routes r = raceAndRoutes(in, eq).routes;
 
         QCOMPARE(r.race.text(), QStringLiteral("z_ g_ rm_ A"));
         QCOMPARE(r.race.keys, 8);
@@ -183,6 +208,63 @@ private slots:
         QCOMPARE(lost[0].firstPosition, 0);
     }
 
+    // The race as it typed, codes changed by later rows included: its keys are those
+    // of its key stream and of its route, the limit never exceeds it, and the lost
+    // keys account for the whole difference.
+    void limitAgreesWithTheRace_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("symbolRows");
+        QTest::addColumn<int>("raceKeys");
+        QTest::addColumn<int>("minKeys");
+        QTest::addColumn<int>("raced");
+        const QStringList rows{QStringLiteral("我\two_"), QStringLiteral("们\tmen_")};
+        // The symbol row for _ also converts the blanks' _ inside the codes.
+        QTest::newRow("symbol inside codes")
+            << QStringLiteral("我_们") << rows << QStringList{QStringLiteral("_\tzz")} << 11 << 9
+            << 2;
+        // A character no table types comes first: pressed as itself.
+        QTest::newRow("first character alone")
+            << QStringLiteral("♛我们") << rows << QStringList() << 8 << 8 << 0;
+        // 我 is missing, and dropped from the code of 他 too.
+        QTest::newRow("missing inside a code")
+            << QStringLiteral("他我") << QStringList{QStringLiteral("他\t我k")} << QStringList()
+            << 1 << 1 << 1;
+    }
+
+    void limitAgreesWithTheRace()
+    {
+        QFETCH(QString, article);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, symbolRows);
+        QFETCH(int, raceKeys);
+        QFETCH(int, minKeys);
+        QFETCH(int, raced);
+        const CodeTable t = table(rows), symbols = table(symbolRows);
+        LimitInput in = LimitInput::withResources();
+        in.article = article;
+        in.table = &t;
+        in.symbols = &symbols;
+        for (Engine engine : {Engine::Fast, Engine::Literal}) {
+            const Raced r = raceAndRoutes(in, Equivalents::builtIn(), engine);
+            const RaceTally &race = r.race.tally;
+            const QString stream = keyStream(race.keySequence);
+            QCOMPARE(race.keyCount, raceKeys);
+            QCOMPARE(keyStats(stream).keys, qint64(raceKeys));
+            QCOMPARE(r.routes.race.keys, qint64(raceKeys));
+            QCOMPARE(r.routes.race.pressedKeys(), stream);
+            QCOMPARE(r.routes.race.tenths, streamTenths(stream, Equivalents::builtIn()));
+            QCOMPARE(r.routes.race.raced, raced);
+            QCOMPARE(r.routes.minKeys.keys, qint64(minKeys));
+            QVERIFY(r.routes.minEquivalent.tenths <= r.routes.race.tenths);
+            qint64 lost = 0;
+            for (const LostKeys &k : lostKeys(article, r.routes.race, r.routes.minKeys))
+                lost += k.keysLost;
+            QCOMPARE(lost, qint64(raceKeys - minKeys));
+        }
+    }
+
     // Equal stretches are grouped and ranked by keys lost in total.
     void lostKeysAreGroupedAndRanked()
     {
@@ -190,9 +272,11 @@ private slots:
                                    QStringLiteral("一\ta"), QStringLiteral("三\tc"),
                                    QStringLiteral("二三\tabcdef"), QStringLiteral("三二\td")});
         LimitInput in = LimitInput::withResources();
+        const CodeTable symbols;
         in.article = QStringLiteral("一一三二三二一");
         in.table = &t;
-        const Routes r = cheapestRoutes(in, Equivalents::builtIn());
+        in.symbols = &symbols;
+        const Routes r = raceAndRoutes(in, Equivalents::builtIn()).routes;
         QCOMPARE(r.race.text(), QStringLiteral("abcd abcd c b c b abcd"));
         QCOMPARE(r.minKeys.text(), QStringLiteral("a a d d a"));
         const QVector<LostKeys> lost = lostKeys(in.article, r.race, r.minKeys);
@@ -257,7 +341,8 @@ private slots:
             const QString context = in.article + QLatin1Char('|') + rows.join(QLatin1Char('|')) +
                                     QLatin1String(" || ") + symbolRows.join(QLatin1Char('|'));
 
-            const Routes r = cheapestRoutes(in, eq);
+            const Raced raced = raceAndRoutes(in, eq, Engine::Literal, &hanziText);
+            const Routes &r = raced.routes;
             const QVector<Enumerated> all = BruteForce(in, eq).all();
             QVERIFY2(!all.isEmpty(), qPrintable(context));
             auto byKeys = [](const Enumerated &x, const Enumerated &y) {
@@ -288,26 +373,10 @@ private slots:
             }
 
             // The race's split presses exactly the race's keys.
-            SideInput side;
-            side.article = in.article;
-            side.table = &t;
-            side.symbols = &symbols;
-            side.forced = &forced;
-            side.hanziText = &hanziText;
-            side.options = in.options;
-            const RaceTally race = runSide(side, Engine::Literal).tally;
+            const RaceTally &race = raced.race.tally;
             QVERIFY2(r.race.keys == race.keyCount, qPrintable(context));
             QVERIFY2(r.race.missing == race.missingChars.size(), qPrintable(context));
-            QString shown = r.race.pressedKeys();
-            // The text box drops its first character: a key when no code comes first.
-            for (const RoutePiece &piece : r.race.pieces) {
-                if (piece.kind == RoutePiece::Missing)
-                    continue;
-                if (piece.kind == RoutePiece::Alone)
-                    shown.remove(0, 1);
-                break;
-            }
-            QVERIFY2(shown == keyStream(race.keySequence), qPrintable(context));
+            QVERIFY2(r.race.pressedKeys() == keyStream(race.keySequence), qPrintable(context));
             QVERIFY(r.minKeys.keys <= r.race.keys || r.minKeys.missing < r.race.missing);
         }
     }
@@ -348,14 +417,9 @@ private slots:
             in.table = &t;
             in.symbols = &symbols;
             in.options = {g.bounded(4) == 0, g.bounded(2) == 0};
-            const Routes r = cheapestRoutes(in, flat);
-
-            SideInput side = SideInput::withResources();
-            side.article = in.article;
-            side.table = &t;
-            side.symbols = &symbols;
-            side.options = in.options;
-            const RaceTally race = runSide(side, Engine::Fast).tally;
+            const Raced raced = raceAndRoutes(in, flat);
+            const Routes &r = raced.routes;
+            const RaceTally &race = raced.race.tally;
             QCOMPARE(r.race.keys, qint64(race.keyCount));
             QCOMPARE(r.race.missing, race.missingChars.size());
             QVERIFY(r.minKeys.missing <= r.race.missing);

@@ -150,15 +150,15 @@ private slots:
         QCOMPARE(k.codeUses[2], 1);
     }
 
-    // An unconverted full-width mark leads the key sequence: dropped from the text
-    // shown, still counted as a key.
+    // An unconverted full-width mark leads the key sequence: only a blank before the
+    // first code is dropped, so the mark is shown and counted as the key it is.
     void leadingUnconvertedMark_data() { addEngines(); }
     void leadingUnconvertedMark()
     {
         QFETCH(Engine, engine);
         const CodeTable t = table({QStringLiteral("好\th_")});
         const RaceTally k = runSide(side(QStringLiteral("！好"), &t, &noSymbols), engine).tally;
-        QCOMPARE(k.keySequence, QStringLiteral(" h_"));
+        QCOMPARE(k.keySequence, QStringLiteral("！ h_"));
         QCOMPARE(k.keyCount, 3);
         QCOMPARE(k.nonHanzi, QStringLiteral("！"));
     }

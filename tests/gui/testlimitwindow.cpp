@@ -1,6 +1,7 @@
 // 更多分析 → 理论极限 from the real main window after a race: the figures of both
 // sides, the lost-keys table and the place of a selected line.
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -107,6 +108,14 @@ private slots:
         QCOMPARE(cell(lost, 0, 3), QStringLiteral("2"));
         QCOMPARE(cell(lost, 0, 4), QStringLiteral("2"));
         QVERIFY(lost->isSortingEnabled());
+        // Columns are measured once after the table is filled, not at every cell:
+        // thousands of lines would otherwise freeze the window.
+        for (int c = 0; c < lost->columnCount(); ++c) {
+            QCOMPARE(lost->horizontalHeader()->sectionResizeMode(c), QHeaderView::Interactive);
+            if (c + 1 < lost->columnCount())
+                QVERIFY(lost->columnWidth(c) >=
+                        lost->fontMetrics().horizontalAdvance(lost->item(0, c)->text()));
+        }
         // The chart wears the skin, also when the skin changes.
         auto *bars = limit->findChild<QWidget *>("zbars");
         const QColor before = bars->grab().toImage().pixelColor(2, 2);

@@ -72,6 +72,19 @@ bool Equivalents::parse(const QString &text, QString *error)
     return true;
 }
 
+std::vector<Equivalents::Pair> Equivalents::pairs() const
+{
+    std::vector<Pair> out;
+    out.reserve(size_t(m_size));
+    for (int i = 0; i < int(m_ascii.size()); ++i) {
+        if (m_ascii[size_t(i)] >= 0)
+            out.push_back({char16_t(i / 128), char16_t(i % 128), m_ascii[size_t(i)]});
+    }
+    for (auto it = m_other.begin(); it != m_other.end(); ++it)
+        out.push_back({char16_t(it.key() >> 16), char16_t(it.key() & 0xFFFF), it.value()});
+    return out;
+}
+
 bool Equivalents::load(const QString &path, QString *error)
 {
     QString text;

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 namespace lingbo
 {
@@ -36,6 +37,12 @@ public:
         return v >= 0 ? v : kUncoveredTenths;
     }
     int size() const { return m_size; }
+    // Every listed pair: first key, second key, tenths.
+    struct Pair {
+        char16_t first, second;
+        int tenths;
+    };
+    std::vector<Pair> pairs() const;
     // Whether a listed pair starts (ends) with the key. A key that starts no listed
     // pair costs kUncoveredTenths before any key, so all such keys cost alike.
     bool listsFirst(QChar key) const { return m_firsts.test(key.unicode()); }

@@ -1,9 +1,11 @@
 // The cheapest ways to type a race article with one side's codes. Every place in the
 // article offers the pieces that start there (forced character, row words found by
-// the word index, the character alone); both minima are shortest paths over article
-// positions. For the 当量 the state also carries the last key pressed, kept sparse:
-// only the last keys some route can actually end with at a position, and keys that
-// start no listed pair counted as one.
+// the word index, the character alone, the race's own piece); both minima are
+// shortest paths over article positions. For the 当量 the state also carries the last
+// key pressed, kept sparse: only the last keys some route can actually end with at a
+// position, and keys that start no listed pair counted as one. The pair cost is split
+// off: at each position the best state before each first key is found once, and every
+// piece then only adds what lies inside it.
 #include "limit.h"
 
 #include <algorithm>
@@ -77,22 +79,6 @@ qint64 streamTenths(const QString &keys, const Equivalents &eq, QMap<QString, in
     return sum;
 }
 
-QString ratioText(double numerator, double denominator)
-{
-    return QString::number(denominator > 0 ? numerator / denominator : 0.0, 'f', 2);
-}
-
-TypingFigures typingFigures(qint64 keys, qint64 tenths, int typedChars)
-{
-    TypingFigures f;
-    f.keys = QString::number(keys);
-    f.codeLength = ratioText(double(keys), typedChars);
-    f.equivalent = tenthsText(tenths);
-    f.perChar = ratioText(double(tenths) / 10, typedChars);
-    f.perKey = ratioText(double(tenths) / 10, double(keys));
-    return f;
-}
-
 namespace
 {
 
@@ -113,6 +99,7 @@ struct Code {
     int lastClass = kNoKey;
     qint64 inner = 0;   // 当量 within the code
     bool alone = false; // the character pressed as itself
+    bool raced = false; // what the race typed and the model cannot
 };
 
 // A word of one table with occurrences in the article.
@@ -138,7 +125,8 @@ private:
     void addForced();
     void addRows(const CodeTable &rows, const WordIndex &index, bool tableRows);
     void indexPositions();
-    Route raceRoute();
+    void addRace();
+    Route raceRoute() const;
     Route minKeysRoute() const;
     Route minEquivalentRoute() const;
     Route routeOf(const std::vector<int> &codesBackwards) const;
@@ -163,6 +151,12 @@ private:
     std::vector<int> m_posCand;
     std::vector<char> m_ownRow; // a row types the character at the position on its own
     std::vector<int> m_aloneCode;
+    // The race's piece starting at each position (a code, or kMissing), -1 elsewhere.
+    std::vector<int> m_raceAt;
+    std::vector<int> m_raceCodes; // the race's pieces in order
+    int m_raceUnexpressed = 0;
+    // Listed pairs by first key: (second key, tenths).
+    std::unordered_map<int, std::vector<std::pair<int, int>>> m_pairsFrom;
 };
 
 int Solver::addCode(const QString &text, int length)
@@ -295,41 +289,63 @@ int Solver::aloneAt(int p) const
     return m_aloneCode[size_t(p)];
 }
 
-// Row by row, each converting the leftmost non-overlapping occurrences of its word
-// among the characters still unconverted: the race's own split.
-Route Solver::raceRoute()
+// The race's pieces join the model's: a piece the model has anyway costs nothing
+// more, and one it has not keeps the limit from exceeding the race.
+void Solver::addRace()
 {
-    std::vector<char> taken = m_forcedMask;
-    std::vector<int> codeAt = m_forcedAt;
-    if (!m_in.article.isEmpty()) {
-        for (const int cand : m_raceOrder) {
-            const Candidate &c = m_cands[size_t(cand)];
-            const int code = c.raceCode;
-            int end = 0;
-            for (const int *o = c.index->occurrencesBegin(c.word);
-                 o != c.index->occurrencesEnd(c.word); ++o) {
-                const int p = *o;
-                if (p < end)
-                    continue;
-                bool free = true;
-                for (int i = 0; i < c.length && free; ++i)
-                    free = !taken[size_t(p + i)];
-                if (!free)
-                    continue;
-                std::fill(taken.begin() + p, taken.begin() + p + c.length, 1);
-                codeAt[size_t(p)] = code;
-                end = p + c.length;
+    m_raceAt.assign(size_t(m_n), -1);
+    if (!m_in.race)
+        return;
+    const QChar *a = m_in.article.constData();
+    std::unordered_map<quint64, int> codeOf; // (text, length) -> code
+    for (const RacedPiece &piece : m_in.race->pieces) {
+        const int p = piece.start;
+        int code = kMissing;
+        bool expressed = true;
+        switch (piece.kind) {
+        case RacedPiece::Missing:
+            expressed = aloneAt(p) == kMissing && !m_ownRow[size_t(p)];
+            break;
+        case RacedPiece::Kept:
+            code = aloneAt(p);
+            expressed = code >= 0 && !m_ownRow[size_t(p)];
+            if (!expressed) {
+                code = addCode(QString(a[p]), 1);
+                m_codes[size_t(code)].alone = true;
             }
+            break;
+        case RacedPiece::Converted:
+        case RacedPiece::Altered: {
+            expressed = piece.kind == RacedPiece::Converted;
+            const quint64 key = quint64(piece.text) << 32 | quint32(piece.length);
+            const auto [it, isNew] = codeOf.try_emplace(key, -1);
+            if (isNew) {
+                it->second = addCode(m_in.race->texts.at(piece.text), piece.length);
+                m_codes[size_t(it->second)].raced = !expressed;
+            }
+            code = it->second;
+            break;
         }
+        }
+        if (!expressed) {
+            ++m_raceUnexpressed;
+            if (code >= 0)
+                m_codes[size_t(code)].raced = true;
+        }
+        Q_ASSERT(code == kMissing || m_codes[size_t(code)].length == piece.length);
+        m_raceAt[size_t(p)] = code;
+        m_raceCodes.push_back(code);
     }
-    std::vector<int> backwards;
-    for (int p = 0; p < m_n;) {
-        const int code = codeAt[size_t(p)] >= 0 ? codeAt[size_t(p)] : aloneAt(p);
-        backwards.push_back(code);
-        p += code >= 0 ? m_codes[size_t(code)].length : 1;
-    }
-    std::reverse(backwards.begin(), backwards.end());
-    return routeOf(backwards);
+}
+
+Route Solver::raceRoute() const
+{
+    if (!m_in.race)
+        return Route{};
+    std::vector<int> backwards(m_raceCodes.rbegin(), m_raceCodes.rend());
+    Route r = routeOf(backwards);
+    r.raced = m_raceUnexpressed;
+    return r;
 }
 
 Route Solver::routeOf(const std::vector<int> &codesBackwards) const
@@ -355,7 +371,8 @@ Route Solver::routeOf(const std::vector<int> &codesBackwards) const
         piece->length = c.length;
         piece->keys = c.keys;
         piece->code = *it;
-        piece->kind = c.alone ? RoutePiece::Alone : RoutePiece::Coded;
+        piece->kind = c.raced ? RoutePiece::Raced : c.alone ? RoutePiece::Alone : RoutePiece::Coded;
+        r.raced += c.raced;
         r.keys += c.keys;
         if (c.keys > 0) {
             if (lastKey != kNoKey)
@@ -385,6 +402,10 @@ Route Solver::minKeysRoute() const
         }
     };
     for (int p = 0; p < m_n; ++p) {
+        if (const int code = m_raceAt[size_t(p)]; code >= 0)
+            relax(p, p + m_codes[size_t(code)].length, code, 0, m_codes[size_t(code)].keys);
+        else if (code == kMissing)
+            relax(p, p + 1, kMissing, 1, 0);
         if (m_forcedAt[size_t(p)] >= 0) {
             relax(p, p + 1, m_forcedAt[size_t(p)], 0, m_codes[size_t(m_forcedAt[size_t(p)])].keys);
             continue;
@@ -422,75 +443,173 @@ Route Solver::minEquivalentRoute() const
         int code;
     };
     int longest = 1;
-    for (const Candidate &c : m_cands)
+    for (const Code &c : m_codes)
         longest = std::max(longest, c.length);
     // States of the positions still ahead, in a ring: a piece spans at most `longest`.
-    std::vector<std::vector<State>> ring(size_t(longest) + 1);
+    struct Slot {
+        std::vector<State> states;
+        std::unordered_map<int, int> byKey;
+    };
+    std::vector<Slot> ring(size_t(longest) + 1);
     std::vector<Entry> entries;
     entries.reserve(size_t(m_n) * 2 + 1);
-    ring[0].push_back({kNoKey, 0, 0, 0, -1, kStart});
+    ring[0].states.push_back({kNoKey, 0, 0, 0, -1, kStart});
+    ring[0].byKey.emplace(kNoKey, 0);
 
-    auto better = [](const State &a, const State &b) {
-        if (a.missing != b.missing)
-            return a.missing < b.missing;
-        if (a.tenths != b.tenths)
-            return a.tenths < b.tenths;
-        return a.keys < b.keys;
+    auto rank = [](const State &s) { return std::make_tuple(s.missing, s.tenths, s.keys); };
+    auto put = [&](const State &s, int to) {
+        Slot &there = ring[size_t(to) % ring.size()];
+        const auto [it, isNew] = there.byKey.try_emplace(s.key, int(there.states.size()));
+        if (isNew)
+            there.states.push_back(s);
+        else if (rank(s) < rank(there.states[size_t(it->second)]))
+            there.states[size_t(it->second)] = s;
     };
-    auto relax = [&](const State &from, int entry, int to, int code) {
-        State s{from.key, from.missing, from.tenths, from.keys, entry, code};
-        if (code == kMissing) {
-            ++s.missing;
-        } else {
-            const Code &c = m_codes[size_t(code)];
-            if (c.keys > 0) {
-                if (from.key == kOtherKey)
-                    s.tenths += Equivalents::kUncoveredTenths;
-                else if (from.key != kNoKey)
-                    s.tenths += m_eq.tenths(QChar(from.key), QChar(c.first));
-                s.tenths += c.inner;
-                s.keys += c.keys;
-                s.key = c.lastClass;
-            }
-        }
-        std::vector<State> &there = ring[size_t(to) % ring.size()];
-        for (State &t : there) {
-            if (t.key == s.key) {
-                if (better(s, t))
-                    t = s;
-                return;
-            }
-        }
-        there.push_back(s);
+
+    // Per position: the pieces with keys, and for each first key among them the best
+    // state to press it after.
+    std::vector<std::pair<int, int>> keyed; // (code, to)
+    std::vector<int> firsts;
+    std::vector<int> firstSlot(0x10001 + 1, -1); // key class + 1 -> index in firsts
+    std::vector<State> best;                     // per first key, the pair already added
+    std::vector<char> found;
+    std::vector<int> order;
+    auto pairTenths = [&](int last, int first) -> int {
+        if (last == kNoKey)
+            return 0;
+        if (last == kOtherKey || first == kOtherKey)
+            return Equivalents::kUncoveredTenths;
+        return m_eq.tenths(QChar(last), QChar(first));
+    };
+    auto listed = [&](int last, int first) {
+        return last != kNoKey && last != kOtherKey && first != kOtherKey &&
+               m_eq.covers(QChar(last), QChar(first));
     };
 
     for (int p = 0; p < m_n; ++p) {
-        std::vector<State> &here = ring[size_t(p) % ring.size()];
-        for (const State &s : here) {
-            const int entry = int(entries.size());
+        Slot &here = ring[size_t(p) % ring.size()];
+        const std::vector<State> &states = here.states;
+        const int entry0 = int(entries.size());
+        for (const State &s : states)
             entries.push_back({s.prev, s.code});
-            if (m_forcedAt[size_t(p)] >= 0) {
-                relax(s, entry, p + 1, m_forcedAt[size_t(p)]);
-                continue;
+
+        keyed.clear();
+        auto offer = [&](int code, int to) {
+            if (code == kMissing || m_codes[size_t(code)].keys == 0) {
+                // Nothing pressed: every state goes on with its last key.
+                for (int i = 0; i < int(states.size()); ++i) {
+                    State t = states[size_t(i)];
+                    t.prev = entry0 + i;
+                    t.code = code;
+                    if (code == kMissing)
+                        ++t.missing;
+                    put(t, to);
+                }
+                return;
             }
+            keyed.emplace_back(code, to);
+        };
+        if (const int code = m_raceAt[size_t(p)]; code >= 0)
+            offer(code, p + m_codes[size_t(code)].length);
+        else if (code == kMissing)
+            offer(kMissing, p + 1);
+        if (m_forcedAt[size_t(p)] >= 0) {
+            offer(m_forcedAt[size_t(p)], p + 1);
+        } else {
             if (!m_ownRow[size_t(p)])
-                relax(s, entry, p + 1, aloneAt(p));
+                offer(aloneAt(p), p + 1);
             for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
                 const Candidate &c = m_cands[size_t(m_posCand[size_t(i)])];
                 for (int code : c.codes)
-                    relax(s, entry, p + c.length, code);
+                    offer(code, p + c.length);
             }
         }
-        here.clear();
+
+        if (!keyed.empty()) {
+            firsts.clear();
+            for (const auto &[code, to] : keyed) {
+                int &slot = firstSlot[size_t(m_codes[size_t(code)].firstClass + 1)];
+                if (slot < 0) {
+                    slot = int(firsts.size());
+                    firsts.push_back(m_codes[size_t(code)].firstClass);
+                }
+            }
+            best.assign(firsts.size(), State{});
+            found.assign(firsts.size(), 0);
+            auto consider = [&](int f, int i, int tenths) {
+                const State &s = states[size_t(i)];
+                State t{s.key, s.missing, s.tenths + tenths, s.keys, entry0 + i, kStart};
+                if (!found[size_t(f)] || rank(t) < rank(best[size_t(f)])) {
+                    best[size_t(f)] = t;
+                    found[size_t(f)] = 1;
+                }
+            };
+            // Listed pairs, from whichever side has fewer.
+            for (int i = 0; i < int(states.size()); ++i) {
+                const int last = states[size_t(i)].key;
+                if (last == kNoKey || last == kOtherKey)
+                    continue;
+                const auto from = m_pairsFrom.find(last);
+                if (from == m_pairsFrom.end())
+                    continue;
+                if (from->second.size() < firsts.size()) {
+                    for (const auto &[second, tenths] : from->second) {
+                        const int f = firstSlot[size_t(second + 1)];
+                        if (f >= 0)
+                            consider(f, i, tenths);
+                    }
+                } else {
+                    for (int f = 0; f < int(firsts.size()); ++f) {
+                        if (listed(last, firsts[size_t(f)]))
+                            consider(f, i, pairTenths(last, firsts[size_t(f)]));
+                    }
+                }
+            }
+            // Pairs not listed all cost alike: the best state whose pair is not
+            // listed, skipping only states with a listed pair.
+            order.resize(states.size());
+            for (int i = 0; i < int(states.size()); ++i)
+                order[size_t(i)] = i;
+            std::sort(order.begin(), order.end(), [&](int x, int y) {
+                const State &a = states[size_t(x)], &b = states[size_t(y)];
+                const int ta = a.key == kNoKey ? 0 : Equivalents::kUncoveredTenths;
+                const int tb = b.key == kNoKey ? 0 : Equivalents::kUncoveredTenths;
+                return std::make_tuple(a.missing, a.tenths + ta, a.keys) <
+                       std::make_tuple(b.missing, b.tenths + tb, b.keys);
+            });
+            for (int f = 0; f < int(firsts.size()); ++f) {
+                for (int i : order) {
+                    const int last = states[size_t(i)].key;
+                    if (listed(last, firsts[size_t(f)]))
+                        continue;
+                    consider(f, i, pairTenths(last, firsts[size_t(f)]));
+                    break;
+                }
+            }
+            for (const auto &[code, to] : keyed) {
+                const Code &c = m_codes[size_t(code)];
+                const int f = firstSlot[size_t(c.firstClass + 1)];
+                State t = best[size_t(f)];
+                t.tenths += c.inner;
+                t.keys += c.keys;
+                t.key = c.lastClass;
+                t.code = code;
+                put(t, to);
+            }
+            for (int f : firsts)
+                firstSlot[size_t(f + 1)] = -1;
+        }
+        here.states.clear();
+        here.byKey.clear();
     }
-    const std::vector<State> &last = ring[size_t(m_n) % ring.size()];
-    const State *best = &last.front();
+    const std::vector<State> &last = ring[size_t(m_n) % ring.size()].states;
+    const State *bestEnd = &last.front();
     for (const State &s : last) {
-        if (better(s, *best))
-            best = &s;
+        if (rank(s) < rank(*bestEnd))
+            bestEnd = &s;
     }
     std::vector<int> backwards;
-    for (Entry e{best->prev, best->code}; e.code != kStart; e = entries[size_t(e.prev)])
+    for (Entry e{bestEnd->prev, bestEnd->code}; e.code != kStart; e = entries[size_t(e.prev)])
         backwards.push_back(e.code);
     return routeOf(backwards);
 }
@@ -510,6 +629,9 @@ Routes Solver::run()
         addRows(*m_in.symbols, *m_symbolIndex, false);
     }
     indexPositions();
+    addRace();
+    for (const Equivalents::Pair &pair : m_eq.pairs())
+        m_pairsFrom[pair.first].emplace_back(pair.second, pair.tenths);
     m_codeTexts.reserve(int(m_codes.size()));
     for (const Code &c : m_codes)
         m_codeTexts.append(c.text);
@@ -598,11 +720,22 @@ SideLimit sideLimit(const RaceSetup &setup, const RaceOutcome &race, Side side,
 {
     const Entrant &e = setup.entrant(side);
     const RaceTally &t = race.side(side).tally;
+    const bool finished = race.side(side).end == PassEnd::Figures;
     LimitInput in = LimitInput::withResources();
     in.article = setup.article;
     in.table = e.open ? &e.table : nullptr;
     in.symbols = setup.symbolsOpen ? &setup.symbols : nullptr;
     in.options = e.options;
+    // A race run without its split is run again for it.
+    SideResult again;
+    if (finished && !setup.article.isEmpty() && race.side(side).split.pieces.isEmpty()) {
+        RaceSetup recording = setup;
+        recording.recordSplits = true;
+        again = raceSide(recording, side);
+    }
+    const RaceSplit &split = again.split.pieces.isEmpty() ? race.side(side).split : again.split;
+    if (finished)
+        in.race = &split;
     const Routes routes = cheapestRoutes(in, equivalents);
 
     SideLimit s;
@@ -613,7 +746,8 @@ SideLimit sideLimit(const RaceSetup &setup, const RaceOutcome &race, Side side,
     s.raceTenths = streamTenths(keyStream(t.keySequence), equivalents, &s.uncoveredPairs);
     s.minKeys = routes.minKeys;
     s.minEquivalent = routes.minEquivalent;
-    s.raceFinished = race.side(side).end == PassEnd::Figures;
+    s.raceFinished = finished;
+    s.raceRaced = routes.race.raced;
     if (s.raceFinished)
         s.lostKeys = lostKeys(setup.article, routes.race, routes.minKeys);
     return s;
@@ -621,8 +755,10 @@ SideLimit sideLimit(const RaceSetup &setup, const RaceOutcome &race, Side side,
 
 SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equivalents)
 {
+    RaceSetup recording = setup;
+    recording.recordSplits = true;
     RaceOutcome race;
-    race.side(side) = raceSide(setup, side);
+    race.side(side) = raceSide(recording, side);
     return sideLimit(setup, race, side, equivalents);
 }
 

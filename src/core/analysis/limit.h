@@ -24,6 +24,9 @@ struct LimitInput {
     const CodeTable *forced = nullptr;
     const HanziSet *hanzi = nullptr; // null: nothing counts as missing
     SideOptions options;
+    // The race's own split of the article (null: no race to compare with). Its
+    // pieces are pieces of every route too, so the limit never exceeds the race.
+    const RaceSplit *race = nullptr;
 
     // The compiled-in forced table and character set.
     static LimitInput withResources();
@@ -35,6 +38,9 @@ struct RoutePiece {
         Coded,   // a row's word, or a forced character, with its code
         Alone,   // a character no row types on its own, pressed as itself
         Missing, // a Chinese character no row types: no key
+        // What the race typed there and no row, character or code of the model
+        // does: a later row matched inside codes inserted earlier.
+        Raced,
     };
     int start = 0;
     int length = 1;
@@ -56,6 +62,7 @@ struct Route {
     qint64 keys = 0;
     qint64 tenths = 0; // 当量 of the whole stream, pairs across pieces included
     int missing = 0;
+    int raced = 0; // pieces of kind Raced
 
     QString code(const RoutePiece &p) const { return p.code >= 0 ? codes.at(p.code) : QString(); }
     // Codes separated by one blank, as the text box shows them; missing characters
@@ -70,12 +77,12 @@ struct Route {
 
 // Both cheapest routes and the race's own split of the article.
 struct Routes {
-    Route race;
+    Route race;          // empty without LimitInput::race
     Route minKeys;       // fewest missing, then fewest keys
     Route minEquivalent; // fewest missing, then least 当量, then fewest keys
 };
 
-// Exact, linear in article plus tables. Reentrant.
+// Exact; linear in article times (pieces + keys) plus tables. Reentrant.
 Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents);
 
 // The 当量 of a key stream in tenths; pairs the table does not list are counted
@@ -108,6 +115,7 @@ struct SideLimit {
     qint64 raceKeys = 0;
     qint64 raceTenths = 0;
     int raceMissing = 0;
+    int raceRaced = 0; // stretches of the race no piece of the model types
     Route minKeys;
     Route minEquivalent;
     QMap<QString, int> uncoveredPairs; // of the race's key stream
@@ -130,18 +138,5 @@ SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equiva
 // Both sides, the second on a thread of its own.
 LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
                        const Equivalents &equivalents);
-
-// "0.87": a ratio with two decimals, 0.00 when the base is 0.
-QString ratioText(double numerator, double denominator);
-
-// One way of typing the article as the window and lingbo-cli write it.
-struct TypingFigures {
-    QString keys;       // 键数
-    QString codeLength; // 码长: keys per character typed
-    QString equivalent; // 当量, one decimal
-    QString perChar;    // 字均当量
-    QString perKey;     // 码均当量
-};
-TypingFigures typingFigures(qint64 keys, qint64 tenths, int typedChars);
 
 } // namespace lingbo

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/limit.h"
+#include "analysis/limitreport.h"
 #include "race/textdecode.h"
 
 namespace lingbo
@@ -54,6 +54,7 @@ LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
     // The other side has no table: its pass only sorts out what is not typed.
     race.challenger = Entrant();
     race.challenger.open = false;
+    race.recordSplits = setup.equivalents != nullptr;
     const RaceOutcome outcome = runRace(race);
     const RaceTally &t = outcome.champion.tally;
     r.keyCount = t.keyCount;

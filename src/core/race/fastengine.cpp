@@ -26,9 +26,10 @@ using CharSet = std::bitset<65536>;
 class FastPass
 {
 public:
-    FastPass(const QString &article, RaceTally &tally)
-        : m_article(article), m_tally(tally), m_taken(size_t(article.size()), 0),
-          m_startCode(size_t(article.size()), -1), m_inserted(std::make_unique<CharSet>())
+    FastPass(const QString &article, RaceTally &tally, bool recordSplit)
+        : m_article(article), m_tally(tally), m_recordSplit(recordSplit),
+          m_taken(size_t(article.size()), 0), m_startCode(size_t(article.size()), -1),
+          m_inserted(std::make_unique<CharSet>())
     {
     }
 
@@ -39,8 +40,13 @@ public:
     void finish(QString &remaining, QString &keySequence);
     // The classification of the finished pass straight from the conversion state,
     // without building the untyped rest: the same texts the string steps produce.
-    // Returns the length of the key text (key sequence without blanks).
-    int classify(const CharSet &hanzi, RaceTally &t) const;
+    // With `split`, also the stretches the key sequence types.
+    void classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) const;
+    // For a pass gone literal: the stretches of its finished key sequence.
+    RaceSplit literalSplit(const QString &keys, const QString &missingChars) const
+    {
+        return m_tracker->finish(keys, missingChars);
+    }
 
 private:
     bool collectAlive(const WordIndex &index, int word, int length);
@@ -51,6 +57,8 @@ private:
 
     const QString &m_article;
     RaceTally &m_tally;
+    const bool m_recordSplit;
+    std::unique_ptr<detail::SplitTracker> m_tracker;
     std::vector<char> m_taken;
     // For each converted occurrence, at its first position: the index of its code.
     std::vector<int> m_startCode;
@@ -58,7 +66,6 @@ private:
     std::vector<int> m_codeWordLength;
     int m_spanCount = 0;
     qint64 m_insertedLength = 0; // blanks and codes the key sequence gains
-    qint64 m_codeKeys = 0;       // characters of inserted codes other than blanks
     std::unique_ptr<CharSet> m_inserted;
     std::vector<int> m_alive;
     int m_takenCount = 0;
@@ -120,7 +127,6 @@ bool FastPass::convertFast(int length, const QString &code)
         m_startCode[size_t(p)] = codeId;
         ++m_spanCount;
         m_insertedLength += 1 + code.size();
-        m_codeKeys += code.size() - code.count(kSpace);
         m_takenCount += length;
         end = p + length;
     }
@@ -153,6 +159,9 @@ void FastPass::materialise(QString &remaining, QString &keySequence)
 
 void FastPass::switchToLiteral()
 {
+    if (m_recordSplit)
+        m_tracker = std::make_unique<detail::SplitTracker>(m_article, m_startCode, m_codes,
+                                                           m_codeWordLength);
     materialise(m_remaining, m_keys);
     m_literal = true;
 }
@@ -205,6 +214,8 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
             if (grows > 0 &&
                 m_keys.size() + detail::replacements(m_keys, wordText) * grows > kMaxKeySequence)
                 return false;
+            if (m_tracker)
+                m_tracker->replace(m_keys, wordText, code.size());
             m_keys.replace(wordText, kSpace + code);
             n = m_remaining.count(wordText);
             m_remaining.replace(wordText, QString(kSpace));
@@ -233,7 +244,7 @@ void FastPass::finish(QString &remaining, QString &keySequence)
     }
 }
 
-int FastPass::classify(const CharSet &hanzi, RaceTally &t) const
+void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) const
 {
     const int n = m_article.size();
     const QChar *a = m_article.constData();
@@ -259,29 +270,45 @@ int FastPass::classify(const CharSet &hanzi, RaceTally &t) const
     }
     t.missingChars.truncate(int(o - t.missingChars.constData()));
 
-    // The key sequence without the missing characters and without its first
-    // character (normally the blank before the first code).
+    // The key sequence without the missing characters.
+    if (split) {
+        split->texts = m_codes;
+        split->pieces.reserve(n - m_takenCount + m_spanCount);
+    }
     t.keySequence = QString(int(n - m_takenCount + m_insertedLength), Qt::Uninitialized);
     QChar *begin = t.keySequence.data();
     o = begin;
     for (int p = 0; p < n;) {
         const int code = m_startCode[size_t(p)];
         if (code < 0) {
-            if (!missSet->test(a[p].unicode()))
+            const bool missing = missSet->test(a[p].unicode());
+            if (!missing)
                 *o++ = a[p];
+            if (split)
+                split->pieces.append({p, 1, -1, missing ? RacedPiece::Missing : RacedPiece::Kept});
             ++p;
             continue;
         }
         *o++ = kSpace;
-        for (QChar c : m_codes.at(code)) {
-            if (!missSet->test(c.unicode()))
-                *o++ = c;
+        QChar *const codeBegin = o;
+        const QString &c = m_codes.at(code);
+        for (QChar k : c) {
+            if (!missSet->test(k.unicode()))
+                *o++ = k;
         }
-        p += m_codeWordLength[size_t(code)];
+        const int length = m_codeWordLength[size_t(code)];
+        if (split) {
+            if (o - codeBegin == c.size()) {
+                split->pieces.append({p, length, code, RacedPiece::Converted});
+            } else {
+                split->pieces.append({p, length, split->texts.size(), RacedPiece::Altered});
+                split->texts.append(QString(codeBegin, int(o - codeBegin)));
+            }
+        }
+        p += length;
     }
     t.keySequence.truncate(int(o - begin));
-    t.keySequence.remove(0, 1);
-    return int(n - m_takenCount + m_codeKeys);
+    detail::dropLeadingBlank(t.keySequence);
 }
 
 QString filtered(const QString &text, const CharSet &drop)
@@ -311,7 +338,7 @@ SideResult runSideFast(const SideInput &in)
         result.end = PassEnd::NoForcedTable;
         return result;
     }
-    FastPass pass(in.article, t);
+    FastPass pass(in.article, t, in.recordSplit);
     // Blanks replace what is converted, so the rest is empty only for an empty article.
     const bool fits =
         pass.applyRows(*in.forced, false, in.options) &&
@@ -326,8 +353,8 @@ SideResult runSideFast(const SideInput &in)
     if (in.symbols && in.hanziText && !pass.isLiteral()) {
         for (QChar c : *in.hanziText)
             drop->set(c.unicode());
-        const int keyTextLength = pass.classify(*drop, t);
-        detail::computeFigures(t, in.article.size(), keyTextLength, in.rate);
+        pass.classify(*drop, t, in.recordSplit ? &result.split : nullptr);
+        detail::computeFigures(t, in.article.size(), in.rate);
         return result;
     }
 
@@ -354,14 +381,14 @@ SideResult runSideFast(const SideInput &in)
     drop->set(u'\n');
     t.missingChars = filtered(remaining, *drop);
 
-    const int keyTextLength =
-        t.keySequence.size() - t.keySequence.count(kSpace) - t.keySequence.count(QLatin1Char('\n'));
+    if (in.recordSplit)
+        result.split = pass.literalSplit(t.keySequence, t.missingChars);
     drop->reset();
     for (QChar c : qAsConst(t.missingChars))
         drop->set(c.unicode());
     t.keySequence = filtered(t.keySequence, *drop);
-    t.keySequence.remove(0, 1);
-    detail::computeFigures(t, in.article.size(), keyTextLength, in.rate);
+    detail::dropLeadingBlank(t.keySequence);
+    detail::computeFigures(t, in.article.size(), in.rate);
     return result;
 }
 

@@ -1,6 +1,8 @@
 // The race exactly as the row-by-row replacement describes it: every row searches
 // what is left of the article. Kept as the reference the fast engine is tested
 // against; its cost grows with table lines times article length.
+#include <memory>
+
 #include "codetable.h"
 #include "raceengine.h"
 
@@ -21,7 +23,8 @@ bool fits(const QString &keys, const QString &word, const QString &code)
 
 // The forced table and the symbol file: no options, no selections, no words.
 // Returns false when the key sequence would grow too long.
-bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
+bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows,
+                    detail::SplitTracker *split)
 {
     for (int i = 0; i < rows.size(); ++i) {
         const QString word = rows.word(i).toString();
@@ -31,6 +34,8 @@ bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
             continue;
         if (!fits(t.keySequence, word, code))
             return false;
+        if (split)
+            split->replace(t.keySequence, word, code.size());
         t.keySequence.replace(word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countPlainRow(t, word, code, n);
@@ -39,7 +44,8 @@ bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows)
     return true;
 }
 
-bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, const SideOptions &opt)
+bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, const SideOptions &opt,
+                    detail::SplitTracker *split)
 {
     for (int i = 0; i < rows.size(); ++i) {
         QString word = rows.word(i).toString();
@@ -53,6 +59,8 @@ bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, con
             code = detail::rewriteSelection(code, opt.selectionKeys);
         if (!fits(t.keySequence, word, code))
             return false;
+        if (split)
+            split->replace(t.keySequence, word, code.size());
         t.keySequence.replace(word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countTableRow(t, word, code, n, selection);
@@ -76,22 +84,26 @@ SideResult runSideLiteral(const SideInput &in)
     RaceTally &t = result.tally;
     QString remaining = in.article;
     t.keySequence = in.article;
+    std::unique_ptr<detail::SplitTracker> split;
+    if (in.recordSplit)
+        split = std::make_unique<detail::SplitTracker>(in.article);
 
     if (!in.forced) {
         result.end = PassEnd::NoForcedTable;
         return result;
     }
-    if (!applyPlainRows(t, remaining, *in.forced))
+    if (!applyPlainRows(t, remaining, *in.forced, split.get()))
         return tooLong(result);
 
-    if (in.table && !remaining.isEmpty() && !applyTableRows(t, remaining, *in.table, in.options))
+    if (in.table && !remaining.isEmpty() &&
+        !applyTableRows(t, remaining, *in.table, in.options, split.get()))
         return tooLong(result);
 
     if (!in.symbols) {
         result.end = PassEnd::NoSymbols;
         return result;
     }
-    if (!applyPlainRows(t, remaining, *in.symbols))
+    if (!applyPlainRows(t, remaining, *in.symbols, split.get()))
         return tooLong(result);
 
     QString missing = remaining;
@@ -106,16 +118,15 @@ SideResult runSideLiteral(const SideInput &in)
         t.nonHanzi.remove(c);
     for (QChar c : qAsConst(t.nonHanzi))
         missing.remove(c);
-    QString keyText = t.keySequence;
-    keyText.remove(kSpace);
-    keyText.remove(QLatin1Char('\n'));
     missing.remove(kSpace);
     missing.remove(QLatin1Char('\n'));
+    if (split)
+        result.split = split->finish(t.keySequence, missing);
     for (QChar c : qAsConst(missing))
         t.keySequence.remove(c);
-    t.keySequence.remove(0, 1);
+    detail::dropLeadingBlank(t.keySequence);
     t.missingChars = missing;
-    detail::computeFigures(t, in.article.size(), keyText.size(), in.rate);
+    detail::computeFigures(t, in.article.size(), in.rate);
     return result;
 }
 

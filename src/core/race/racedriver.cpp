@@ -60,6 +60,7 @@ SideResult raceSide(const RaceSetup &setup, Side side)
     in.symbols = setup.symbolsOpen ? &setup.symbols : nullptr;
     in.rate = setup.rate;
     in.options = e.options;
+    in.recordSplit = setup.recordSplits;
     return runSide(in, setup.engine);
 }
 

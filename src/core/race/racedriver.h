@@ -39,6 +39,7 @@ struct RaceSetup {
     bool judge = true;      // name the faster side
     bool fingering = false; // fingering statistics after both passes
     Engine engine = Engine::Fast;
+    bool recordSplits = false; // each side's SideResult::split, for the limit
 
     Entrant &entrant(Side side) { return side == Side::Champion ? champion : challenger; }
     const Entrant &entrant(Side side) const

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <vector>
 
 #include "racetally.h"
 
@@ -26,6 +30,7 @@ struct SideInput {
     const QString *hanziText = nullptr;
     double rate = 10.0; // keystrokes per second (击键)
     SideOptions options;
+    bool recordSplit = false; // fill SideResult::split
 
     // Fills the compiled-in forced table and character set.
     static SideInput withResources();
@@ -46,9 +51,39 @@ enum class PassEnd { NoForcedTable, NoSymbols, NoHanziSet, KeySequenceTooLong, F
 // could show; a table with huge codes could otherwise exhaust memory.
 constexpr qint64 kMaxKeySequence = qint64(1) << 28;
 
+// One stretch of the article as the finished key sequence holds it.
+struct RacedPiece {
+    enum Kind : char {
+        Converted, // one row's word replaced by its code, untouched since
+        Kept,      // a character no row converted, left as itself
+        Missing,   // a character no row converted, dropped as missing
+        // Not what one row makes of its word: a later row matched inside codes
+        // inserted earlier, or a missing character was dropped from inside the code.
+        Altered,
+    };
+    int start = 0;
+    int length = 1;
+    int text = -1; // in RaceSplit::texts for Converted and Altered
+    Kind kind = Kept;
+};
+
+} // namespace lingbo
+Q_DECLARE_TYPEINFO(lingbo::RacedPiece, Q_PRIMITIVE_TYPE);
+namespace lingbo
+{
+
+// The race's own conversions, in article order and covering it whole: the keys of
+// the pieces are exactly the keys of the key sequence.
+struct RaceSplit {
+    QVector<RacedPiece> pieces;
+    // What a piece left in the key sequence, without the blank before it.
+    QStringList texts;
+};
+
 struct SideResult {
     RaceTally tally;
     PassEnd end = PassEnd::Figures;
+    RaceSplit split; // with SideInput::recordSplit and the figures reached
 };
 
 SideResult runSide(const SideInput &input, Engine engine = Engine::Fast);
@@ -65,8 +100,34 @@ void countPlainRow(RaceTally &t, const QString &word, const QString &code, qint3
 void countTableRow(RaceTally &t, const QString &word, const QString &code, qint32 n,
                    bool selection);
 // The figures that follow from the finished key sequence: spaces, keys, code length,
-// speed and the selection and word rates, over the characters actually typed.
-void computeFigures(RaceTally &t, int articleLength, int keyTextLength, double rate);
+// speed and the selection and word rates, over the characters actually typed. The
+// keys are those the key sequence shows.
+void computeFigures(RaceTally &t, int articleLength, double rate);
+// The blank before the first code only separates it from nothing.
+void dropLeadingBlank(QString &keySequence);
+
+// Where each character of a key text being replaced row by row came from, so that the
+// finished text can be cut into the article stretches it types.
+class SplitTracker
+{
+public:
+    // Every character of the article its own stretch, none converted.
+    explicit SplitTracker(const QString &article);
+    // The state of a pass that converted stretches already: `startCode[p]` is the
+    // index in `codes` of the code converting the stretch starting at p, or -1.
+    SplitTracker(const QString &article, const std::vector<int> &startCode,
+                 const QStringList &codes, const std::vector<int> &codeWordLength);
+    // To be called before keys.replace(word, blank + code), on the same keys.
+    void replace(const QString &keys, const QString &word, int codeLength);
+    // The stretches of the finished text (before the missing characters are dropped).
+    RaceSplit finish(const QString &keys, const QString &missingChars) const;
+
+private:
+    std::vector<int> m_origin;    // per character of the text: article position of its stretch
+    std::vector<char> m_inserted; // per character of the text: a blank or code character
+    std::vector<char> m_altered;  // per article position
+    int m_articleLength = 0;
+};
 qint32 add32(qint32 a, qint64 b);
 // Non-overlapping occurrences of `word` in `text`, as QString::replace finds them.
 qint64 replacements(const QString &text, const QString &word);

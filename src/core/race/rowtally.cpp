@@ -1,5 +1,6 @@
 // Counting shared by the literal and the fast engine: what a converted row adds to
 // the tally, and the figures computed from the finished key sequence.
+#include <algorithm>
 #include <cmath>
 
 #include "article.h"
@@ -107,18 +108,122 @@ void countTableRow(RaceTally &t, const QString &word, const QString &code, qint3
     tallyByCodeLength(t, code, word, n);
 }
 
-void computeFigures(RaceTally &t, int articleLength, int keyTextLength, double rate)
+void computeFigures(RaceTally &t, int articleLength, double rate)
 {
     t.spaceCount = t.keySequence.count(QLatin1Char('_'));
     const int missing = t.missingChars.size();
     const int typed = articleLength - missing;
-    t.keyCount = keyTextLength - missing;
+    t.keyCount = t.keySequence.size() - t.keySequence.count(QLatin1Char(' ')) -
+                 t.keySequence.count(QLatin1Char('\n'));
     const double m = typed != 0 ? double(t.keyCount) / typed : 0.0;
     t.codeLengthText = fixed2(m);
     t.speedText = fixed2(m != 0 ? rate * 60 / m : 0.0);
     const QString zero = QStringLiteral("0.00%");
     t.selectionRateText = typed != 0 ? shareText(t.selectionChars, typed) : zero;
     t.wordRateText = typed != 0 ? shareText(t.wordChars, typed) : zero;
+}
+
+void dropLeadingBlank(QString &keySequence)
+{
+    if (keySequence.startsWith(QLatin1Char(' ')))
+        keySequence.remove(0, 1);
+}
+
+SplitTracker::SplitTracker(const QString &article)
+    : m_origin(size_t(article.size())), m_inserted(size_t(article.size()), 0),
+      m_altered(size_t(article.size()), 0), m_articleLength(article.size())
+{
+    for (int p = 0; p < article.size(); ++p)
+        m_origin[size_t(p)] = p;
+}
+
+SplitTracker::SplitTracker(const QString &article, const std::vector<int> &startCode,
+                           const QStringList &codes, const std::vector<int> &codeWordLength)
+    : m_altered(size_t(article.size()), 0), m_articleLength(article.size())
+{
+    for (int p = 0; p < article.size();) {
+        const int code = startCode[size_t(p)];
+        if (code < 0) {
+            m_origin.push_back(p);
+            m_inserted.push_back(0);
+            ++p;
+            continue;
+        }
+        m_origin.insert(m_origin.end(), size_t(codes.at(code).size()) + 1, p);
+        m_inserted.insert(m_inserted.end(), size_t(codes.at(code).size()) + 1, 1);
+        p += codeWordLength[size_t(code)];
+    }
+}
+
+void SplitTracker::replace(const QString &keys, const QString &word, int codeLength)
+{
+    std::vector<int> origin;
+    std::vector<char> inserted;
+    origin.reserve(m_origin.size());
+    inserted.reserve(m_inserted.size());
+    int copied = 0;
+    // The matches QString::replace makes: leftmost, not overlapping.
+    for (int i = keys.indexOf(word); i >= 0; i = keys.indexOf(word, i + word.size())) {
+        origin.insert(origin.end(), m_origin.begin() + copied, m_origin.begin() + i);
+        inserted.insert(inserted.end(), m_inserted.begin() + copied, m_inserted.begin() + i);
+        const int end = i + word.size();
+        const int at = m_origin[size_t(i)];
+        // Article text alone is a row's word; anything inserted makes a stretch no
+        // single row types, and so does every stretch the match cuts into.
+        if (std::find(m_inserted.begin() + i, m_inserted.begin() + end, 1) !=
+            m_inserted.begin() + end) {
+            for (int k = i; k < end; ++k)
+                m_altered[size_t(m_origin[size_t(k)])] = 1;
+        }
+        origin.insert(origin.end(), size_t(codeLength) + 1, at);
+        inserted.insert(inserted.end(), size_t(codeLength) + 1, 1);
+        copied = end;
+    }
+    if (copied == 0)
+        return;
+    origin.insert(origin.end(), m_origin.begin() + copied, m_origin.end());
+    inserted.insert(inserted.end(), m_inserted.begin() + copied, m_inserted.end());
+    m_origin.swap(origin);
+    m_inserted.swap(inserted);
+}
+
+RaceSplit SplitTracker::finish(const QString &keys, const QString &missingChars) const
+{
+    RaceSplit split;
+    std::vector<char> missing(65536, 0);
+    for (QChar c : missingChars)
+        missing[c.unicode()] = 1;
+    const int n = keys.size();
+    for (int i = 0; i < n;) {
+        const int at = m_origin[size_t(i)];
+        int end = i + 1;
+        while (end < n && m_origin[size_t(end)] == at)
+            ++end;
+        RacedPiece piece;
+        piece.start = at;
+        piece.length = (end < n ? m_origin[size_t(end)] : m_articleLength) - at;
+        if (!m_inserted[size_t(i)]) {
+            piece.kind = missing[keys[i].unicode()] ? RacedPiece::Missing : RacedPiece::Kept;
+        } else {
+            QString text;
+            bool dropped = false;
+            for (int k = i; k < end; ++k) {
+                if (missing[keys[k].unicode()])
+                    dropped = true;
+                else
+                    text += keys[k];
+            }
+            if (text.startsWith(QLatin1Char(' ')))
+                text.remove(0, 1);
+            piece.kind =
+                dropped || m_altered[size_t(at)] ? RacedPiece::Altered : RacedPiece::Converted;
+            piece.text = split.texts.size();
+            split.texts.append(text);
+        }
+        split.pieces.append(piece);
+        i = end;
+    }
+    return split;
 }
 
 } // namespace detail

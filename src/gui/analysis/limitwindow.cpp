@@ -216,6 +216,9 @@ QWidget *LimitWindow::buildPane(Side side)
     p.lost = table({QStringLiteral("文字"), QStringLiteral("赛码编码"), QStringLiteral("极限编码"),
                     QStringLiteral("次数"), QStringLiteral("失键")},
                    prefix + QStringLiteral("lost"));
+    // Measuring the columns at every cell set is quadratic in the lines: they are
+    // measured once, after the table is filled.
+    p.lost->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     connect(p.lost, &QTableWidget::itemSelectionChanged, this, [this, side] { showPlace(side); });
     col->addWidget(p.title);
     col->addWidget(p.figures);
@@ -249,15 +252,9 @@ void LimitWindow::compute(Side side)
 void LimitWindow::showSide(Side side, const SideLimit &s)
 {
     Pane &p = pane(side);
-    const int n = m_setup->article.size();
-    const struct {
-        qint64 keys, tenths;
-        int missing;
-    } rows[3] = {{s.raceKeys, s.raceTenths, s.raceMissing},
-                 {s.minKeys.keys, s.minKeys.tenths, s.minKeys.missing},
-                 {s.minEquivalent.keys, s.minEquivalent.tenths, s.minEquivalent.missing}};
-    for (int r = 0; r < 3; ++r) {
-        const TypingFigures f = typingFigures(rows[r].keys, rows[r].tenths, n - rows[r].missing);
+    const QVector<LimitFigureRow> rows = limitFigureRows(s, m_setup->article.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const TypingFigures &f = rows[r].figures;
         const QString cells[] = {f.keys,    f.codeLength, f.equivalent,
                                  f.perChar, f.perKey,     QString::number(rows[r].missing)};
         for (int c = 0; c < 6; ++c) {
@@ -268,15 +265,14 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
     }
     // The skin's fonts and padding are known only now.
     fitToRows(p.figures);
-    int uncovered = 0;
-    for (int count : s.uncoveredPairs)
-        uncovered += count;
+    const QString raced = racedNote(s);
     p.efficiency->setText(
         QStringLiteral("效率 %1（最少键数 / 赛码键数），赛码键对中当量表未收 %2 次，各按 1.5 计")
-            .arg(ratioText(double(s.minKeys.keys), double(s.raceKeys)))
-            .arg(uncovered));
-    p.bars->setFigures({s.raceKeys, s.minKeys.keys, s.minEquivalent.keys},
-                       {s.raceTenths, s.minKeys.tenths, s.minEquivalent.tenths});
+            .arg(efficiencyText(s))
+            .arg(uncoveredCount(s)) +
+        (raced.isEmpty() ? QString() : QStringLiteral("；") + raced));
+    p.bars->setFigures({rows[0].keys, rows[1].keys, rows[2].keys},
+                       {rows[0].tenths, rows[1].tenths, rows[2].tenths});
 
     const int shown = std::min(s.lostKeys.size(), kShownLostLines);
     p.lostTitle->setText(!s.raceFinished ? QStringLiteral("赛码没有算完，不比较失分点")
@@ -299,6 +295,7 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
     }
     p.lost->setSortingEnabled(true);
     p.lost->sortByColumn(4, Qt::DescendingOrder);
+    p.lost->resizeColumnsToContents();
 
     ++m_done;
     m_progress->setRange(0, 2);

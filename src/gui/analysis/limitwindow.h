@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "analysis/limit.h"
+#include "analysis/limitreport.h"
 #include "chrome/framelesswindow.h"
 #include "race/racedriver.h"
 
