@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 
 #include "race/textdecode.h"
@@ -183,6 +184,10 @@ RimeDict parseRimeDict(const QString &rawText, const QString &fileName, RimeCode
             const double w = (relative ? weight.chopped(1) : weight).toDouble(&ok);
             if (!ok)
                 return fail(lineNo, QStringLiteral("weight \"%1\" of \"%2\" is not a number")
+                                        .arg(weight, row.word));
+            // nan compares false both ways and would leave the candidates unordered
+            if (!std::isfinite(w))
+                return fail(lineNo, QStringLiteral("weight \"%1\" of \"%2\" is not a finite number")
                                         .arg(weight, row.word));
             if (!relative && !h.sortOriginal)
                 row.rank = w;
