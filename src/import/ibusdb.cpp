@@ -82,7 +82,7 @@ ImportResult readPhrases(QSqlDatabase &db, const QString &path)
     }
     if (q.lastError().isValid())
         return fail(damaged(q.lastError()));
-    return plainTable(rows);
+    return plainTable(rows, path);
 }
 
 // Read-only and immutable: SQLite then makes no -shm or -journal file beside the

@@ -210,7 +210,7 @@ ImportResult importRimeText(const QString &text, const QString &fileName)
                       .arg(fileName, d.importTables.join(QStringLiteral(", ")));
         return r;
     }
-    r = plainTable(d.rows);
+    r = plainTable(d.rows, fileName);
     r.skipped += d.codeless;
     return r;
 }
@@ -269,7 +269,7 @@ ImportResult importRimeDict(const QString &path)
         r.error = d.error;
         return r;
     }
-    ImportResult r = plainTable(d.rows);
+    ImportResult r = plainTable(d.rows, path);
     r.skipped += d.codeless;
     return r;
 }
