@@ -187,7 +187,8 @@ private slots:
         if (total == 0) {
             QVERIFY(ev.shortCodeEfficiency.isEmpty());
             QVERIFY(ev.keyHeat.isEmpty());
-        }
+        } else
+            COMPARE_FIGURE(ev.shortCodeEfficiency.first().codeLength, ev.fullCodeLength);
     }
 
     void frequencySources()

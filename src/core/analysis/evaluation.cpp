@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "analysis/keystream.h"
 #include "tools/linepieces.h"
@@ -154,14 +156,14 @@ QVector<EfficiencyPoint> efficiency(const QVector<Char> &chars, int maxLength)
 {
     QVector<EfficiencyPoint> curve;
     Sum weight = 0, fullKeys = 0;
-    QVector<Sum> gains;
+    std::vector<Sum> gains; // Qt's containers do not align long double
     for (const Char &c : chars) {
         if (c.f <= 0)
             continue;
         weight += c.f;
-        fullKeys += c.f * c.fullCode.size();
+        fullKeys += Sum(c.f) * c.fullCode.size();
         if (c.shortCode.size() < c.fullCode.size() && c.shortCode.size() < maxLength)
-            gains.append(Sum(c.f) * (c.fullCode.size() - c.shortCode.size()));
+            gains.push_back(Sum(c.f) * (c.fullCode.size() - c.shortCode.size()));
     }
     if (weight <= 0)
         return curve;
@@ -170,7 +172,7 @@ QVector<EfficiencyPoint> efficiency(const QVector<Char> &chars, int maxLength)
     Sum saved = 0;
     int used = 0;
     for (int n : efficiencySteps()) {
-        for (; used < n && used < gains.size(); ++used)
+        for (; used < n && used < int(gains.size()); ++used)
             saved += gains[used];
         curve.append({n, double((fullKeys - saved) / weight)});
     }
@@ -322,7 +324,7 @@ Evaluation evaluateTable(const QString &table, const CharFrequencies &frequencie
     ev.shortByFrequency = weighed ? byFrequency(chars, entries, &Char::shortest, T) : kNone;
     Sum typedFull = 0, typedShort = 0, keysFull = 0, keysShort = 0;
     Sum eqFull = 0, massFull = 0, eqShort = 0, massShort = 0;
-    QMap<QString, Sum> heat;
+    std::map<QString, Sum> heat;
     for (const Char &c : chars) {
         if (c.f <= 0)
             continue;
@@ -344,8 +346,8 @@ Evaluation evaluateTable(const QString &table, const CharFrequencies &frequencie
     ev.shortCodeLength = weighed ? double(keysShort / T) : kNone;
     ev.fullEquivalent = massFull > 0 ? double(eqFull / massFull) : kNone;
     ev.shortEquivalent = massShort > 0 ? double(eqShort / massShort) : kNone;
-    for (auto it = heat.cbegin(); it != heat.cend(); ++it)
-        ev.keyHeat.insert(it.key(), double(it.value() / T));
+    for (const auto &[key, sum] : heat)
+        ev.keyHeat.insert(key, double(sum / T));
     ev.shortCodeEfficiency = efficiency(chars, ev.maxCodeLength);
     ev.codes.reserve(chars.size());
     for (Char &c : chars)
