@@ -3,10 +3,13 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "tools/importedtable.h"
 
 namespace lingbo::fuzz
 {
@@ -59,6 +62,32 @@ inline void ensureApp()
 {
     std::fprintf(stderr, "property violated: %s\n", what);
     std::abort();
+}
+
+// What an importer hands back is refused with no text, or lines "word TAB code" that
+// the converter reads one row per line.
+inline void checkPlainTable(const ImportResult &r)
+{
+    if (!r.ok()) {
+        if (!r.text.isEmpty())
+            fail("a refused import has text");
+        return;
+    }
+    int lines = 0;
+    for (const QStringRef &line : r.text.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        ++lines;
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0 || tab + 1 >= line.size() || line.count(QLatin1Char('\t')) != 1)
+            fail("a line is not word TAB code");
+        for (QChar c : line) {
+            if (c != QLatin1Char('\t') && c.isSpace())
+                fail("a word or code holds a blank");
+        }
+        if (hasControlCharacter(line.left(tab)) || hasControlCharacter(line.mid(tab + 1)))
+            fail("a word or code holds a control character");
+    }
+    if (lines != r.entries || (!r.text.isEmpty() && !r.text.endsWith(QLatin1Char('\n'))))
+        fail("entries do not match the lines");
 }
 
 } // namespace lingbo::fuzz

@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh            60 s per target
 #   scripts/fuzz.sh --brief    500 runs per target with a fixed seed (CI)
 #   scripts/fuzz.sh --time N   N seconds per target
+#   scripts/fuzz.sh --long     600 s per target, for a run on demand (never in CI)
 #   FUZZ_TARGETS="fuzz_race"   only these targets
 # Crash reproducers land in $FUZZ_OUT (default build-fuzz/findings); the exit status
 # is non-zero when any target found a failure.
@@ -18,7 +19,8 @@ while [ $# -gt 0 ]; do
     # A fixed seed and number of runs: CI sees the same inputs on every run.
     --brief) limit=(-seed=1 -runs="${FUZZ_BRIEF_RUNS:-500}") ;;
     --time) shift; seconds=$1 ;;
-    *) echo "usage: $0 [--brief | --time SECONDS]" >&2; exit 2 ;;
+    --long) seconds=600 ;;
+    *) echo "usage: $0 [--brief | --long | --time SECONDS]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -62,7 +64,9 @@ for t in $targets; do
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
   corpus=$(ls "$work" | wc -l)
   if [ $rc -eq 0 ]; then
-    echo "$t: ok, ${execs:-?} inputs in $((SECONDS - started))s, ${cov:-cov: ?}, corpus $corpus"
+    took=$((SECONDS - started))
+    echo "$t: ok, ${execs:-?} inputs in ${took}s ($(( ${execs:-0} / (took > 0 ? took : 1) ))/s)," \
+      "${cov:-cov: ?}, corpus $corpus"
   else
     echo "$t: FAILED (exit $rc), see $log"
     grep -E '^(==|SUMMARY|property violated|.*runtime error)' "$log" | head -5

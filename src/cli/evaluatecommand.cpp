@@ -64,8 +64,13 @@ int runEvaluate(const QStringList &args)
             return Usage;
         }
         int skipped = 0;
-        frequencies = option == freqOption ? frequenciesFromList(text, &skipped)
+        QString error;
+        frequencies = option == freqOption ? frequenciesFromList(text, &skipped, &error)
                                            : frequenciesFromArticle(text);
+        if (!error.isEmpty()) {
+            err(QStringLiteral("%1: %2\n").arg(path, error));
+            return Refused;
+        }
         if (skipped > 0)
             err(QStringLiteral("%1: %2 lines without \"text TAB number\" skipped\n")
                     .arg(path)

@@ -1,11 +1,12 @@
 // lingbo-cli heatmap: the keyboards and load charts of both sides as PNG.
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 
 #include "analysis/keystats.h"
 #include "analysis/keystream.h"
 #include "cli.h"
 #include "render/keystatspictures.h"
+#include "tools/filewrite.h"
 
 namespace lingbo::cli
 {
@@ -30,17 +31,10 @@ const char *const kHeatmapHelp =
     "Exit status: 0 on success, 1 for an empty article or a picture that cannot be\n"
     "written, 2 for bad usage or an unreadable article.\n";
 
-bool writePng(const QImage &image, const QString &path)
+bool pngBytes(const QImage &image, QByteArray &bytes)
 {
-    // Written whole or not at all: a half-written picture is worse than none.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
 }
 
 } // namespace
@@ -74,16 +68,28 @@ int runHeatmap(const QStringList &args)
         err(QStringLiteral("cannot make the folder %1\n").arg(outDir));
         return Refused;
     }
+    // All five pictures or none: a set from two different races would mislead.
     const QDir dir(outDir);
+    FileBatch batch;
+    QStringList paths;
     for (const NamedPicture &picture :
          keyStatsPictures(sides[0], sides[1], PictureStyle::print())) {
         const QString path = dir.filePath(picture.fileName);
-        if (!writePng(picture.image, path)) {
+        QByteArray bytes;
+        if (!pngBytes(picture.image, bytes)) {
             err(QStringLiteral("cannot write %1\n").arg(path));
             return Refused;
         }
-        out(path + QLatin1Char('\n'));
+        batch.add(path, bytes);
+        paths << path;
     }
+    QString failed;
+    if (!batch.commit(&failed)) {
+        err(QStringLiteral("cannot write %1\n").arg(failed));
+        return Refused;
+    }
+    for (const QString &path : paths)
+        out(path + QLatin1Char('\n'));
     return Ok;
 }
 

@@ -7,6 +7,7 @@
 #include "race/codetable.h"
 #include "race/datafolders.h"
 #include "tools/converter.h"
+#include "tools/filewrite.h"
 #include "tools/importedtable.h"
 
 namespace lingbo::cli
@@ -103,25 +104,27 @@ int runImport(const QStringList &args)
                 .arg(dropped)
                 .arg(symbolPath));
 
-    if (!outPath.isEmpty()) {
-        if (!writeConvertedTable(outPath, r.text)) {
-            err(QStringLiteral("%1: cannot be written\n").arg(outPath));
-            return Refused;
-        }
-    } else if (!convert) {
+    if (outPath.isEmpty() && !convert)
         out(r.text);
+    // The plain table and the race table are written together or not at all.
+    FileBatch batch;
+    if (!outPath.isEmpty())
+        batch.add(outPath, convertedTableBytes(r.text));
+    QString fileName, target;
+    if (convert) {
+        fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
+        target = kContestantFolder + QLatin1Char('/') + fileName;
+        QDir().mkpath(QStringLiteral("参赛输入法"));
+        batch.add(target,
+                  convertedTableBytes(convertTable(r.text, ConverterOptions::fromSettings(s))));
+    }
+    QString failed;
+    if (!batch.commit(&failed)) {
+        err(QStringLiteral("%1: cannot be written\n").arg(failed));
+        return Refused;
     }
     if (!convert)
         return Ok;
-
-    const QString fileName =
-        convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
-    const QString target = kContestantFolder + QLatin1Char('/') + fileName;
-    QDir().mkpath(QStringLiteral("参赛输入法"));
-    if (!writeConvertedTable(target, convertTable(r.text, ConverterOptions::fromSettings(s)))) {
-        err(QStringLiteral("%1: cannot be written\n").arg(target));
-        return Refused;
-    }
     err(QStringLiteral("%1: contestant %2\n").arg(target, convertedTableName(fileName)));
     return Ok;
 }

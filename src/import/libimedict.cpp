@@ -231,7 +231,7 @@ ImportResult decode(const QByteArray &record, const QString &path)
         row.rank = -double(e.index);
         rows.append(row);
     }
-    r = plainTable(rows);
+    r = plainTable(rows, path);
     if (pinyin > 0)
         r.notes << QStringLiteral("%1: left out %2 pinyin entries (typed after the pinyin "
                                   "key, not with table codes)")

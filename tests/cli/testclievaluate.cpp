@@ -38,6 +38,7 @@ private slots:
         QVERIFY(lingbo::test::writeBelow(dir.path(), "article.txt", "工工工工工工，了了了以的\n"));
         QVERIFY(lingbo::test::writeBelow(dir.path(), "sets/mine.txt", "工了以"));
         QVERIFY(lingbo::test::writeBelow(dir.path(), "bad.txt", "工\tsix\n了\t3\n"));
+        QVERIFY(lingbo::test::writeBelow(dir.path(), "huge.txt", "工\t1e308\n了\t1e308\n"));
     }
 
     void json()
@@ -121,6 +122,9 @@ private slots:
         QTest::newRow("bad frequency lines")
             << QStringList{"evaluate", "table.txt", "--freq", "bad.txt"} << 0
             << "bad.txt: 1 lines without";
+        QTest::newRow("frequencies beyond a double")
+            << QStringList{"evaluate", "table.txt", "--freq", "huge.txt"} << 1
+            << "huge.txt: line 2: the frequencies add up to more than 1.79769e+308\n";
     }
     void refusals()
     {

@@ -64,6 +64,19 @@ private slots:
                 "INSERT INTO phrases VALUES (5, 'zxaa', '　', 1, 0)",
                 "INSERT INTO phrases VALUES (6, 'd', '在', NULL, NULL)"});
         makeDb(dir.filePath("nophrases.db"), {"CREATE TABLE ime (attr TEXT, val TEXT)"});
+        // Damaged copies of ibus.db: cut after its first page, or its later pages overwritten.
+        const QByteArray good = readAll(dir.filePath("ibus.db"));
+        QVERIFY(good.size() > 4096);
+        QVERIFY(lingbo::test::writeFile(dir.filePath("truncated.db"), good.left(4096)));
+        QVERIFY(lingbo::test::writeFile(dir.filePath("corrupt.db"),
+                                        good.left(4096) + QByteArray(good.size() - 4096, '\xff')));
+        QVERIFY(lingbo::test::writeFile(dir.filePath("text.db"), "人\tw\n"));
+        for (const char *freq : {"9e999", "'nan'"})
+            makeDb(dir.filePath(QStringLiteral("freq-%1.db").arg(QString(freq).remove('\''))),
+                   {"CREATE TABLE phrases (id INTEGER PRIMARY KEY, tabkeys TEXT, phrase TEXT, "
+                    "freq, user_freq INTEGER)",
+                    "INSERT INTO phrases VALUES (1, 'w', '人', 5, 0)",
+                    QStringLiteral("INSERT INTO phrases VALUES (7, 'w', '我', %1, 0)").arg(freq)});
     }
 
     void sources_data()
@@ -161,6 +174,18 @@ private slots:
                                     << "nophrases.db: no table \"phrases\"; is this an ibus-table "
                                        "database?\n";
         QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: no such file\n";
+        QTest::newRow("truncated database")
+            << QStringList{"truncated.db"} << 1 << "truncated.db: damaged database (SQLite: ";
+        QTest::newRow("corrupt database")
+            << QStringList{"corrupt.db"} << 1 << "corrupt.db: damaged database (SQLite: ";
+        QTest::newRow("not SQLite, told ibus") << QStringList{"text.db", "--format", "ibus"} << 1
+                                               << "text.db: not an SQLite database\n";
+        QTest::newRow("freq inf") << QStringList{"freq-9e999.db"} << 1
+                                  << "freq-9e999.db: id 7: freq \"inf\" of \"我\" is not a "
+                                     "finite number\n";
+        QTest::newRow("freq nan") << QStringList{"freq-nan.db"} << 1
+                                  << "freq-nan.db: id 7: freq \"nan\" of \"我\" is not a "
+                                     "finite number\n";
         QTest::newRow("two sources") << QStringList{"a", "b"} << 2 << "needs exactly one SOURCE";
         QTest::newRow("unknown option")
             << QStringList{"ibus.db", "--to", "x"} << 2 << "unknown option --to";
@@ -179,6 +204,22 @@ private slots:
         QVERIFY2(err.contains(message), qPrintable(err));
         QCOMPARE(readAll(dir.filePath("kept.txt")), QByteArray("old"));
         QVERIFY(!QFile::exists(dir.filePath("参赛输入法/kept.txt")));
+    }
+
+    // A WAL database imports without SQLite making its -shm or -wal beside it.
+    void walDatabaseLeavesNothingBeside()
+    {
+        QTemporaryDir wal;
+        const QString db = wal.filePath("wal.db");
+        makeDb(db, {"PRAGMA journal_mode=WAL",
+                    "CREATE TABLE phrases (id INTEGER PRIMARY KEY, tabkeys TEXT, phrase TEXT)",
+                    "INSERT INTO phrases VALUES (1, 'w', '我')"});
+        QCOMPARE(readAll(db).mid(18, 2), QByteArray("\x02\x02"));
+        QCOMPARE(QDir(wal.path()).entryList(QDir::Files), QStringList{"wal.db"});
+        QString out;
+        QCOMPARE(lingbo::test::runCli(wal.path(), {"import", "wal.db"}, &out), 0);
+        QCOMPARE(out, QStringLiteral("\uFEFF我\tw\n").mid(1));
+        QCOMPARE(QDir(wal.path()).entryList(QDir::Files), QStringList{"wal.db"});
     }
 
     void help()

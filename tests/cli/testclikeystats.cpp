@@ -147,6 +147,48 @@ private slots:
                          2 * lingbo::keyboardHeatLayout({}, lingbo::PictureStyle()).size);
         }
     }
+
+    // A link planted at a picture's name is replaced, not followed; a name taken by a
+    // folder stops the command before any picture is written.
+    void heatmapWritesAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("written");
+        const QStringList all{"challenger-heatmap.png", "champion-heatmap.png",
+                              "difference-heatmap.png", "finger-load.png", "row-load.png"};
+        QTest::newRow("link") << "link" << 0 << all;
+        QTest::newRow("folder") << "folder" << 1 << QStringList{"row-load.png"};
+    }
+    void heatmapWritesAllOrNothing()
+    {
+        QFETCH(QString, blocker);
+        const QString pics = QStringLiteral("pics-") + blocker;
+        QVERIFY(QDir(dir.path()).mkpath(pics));
+        const QString target = dir.filePath(pics + QStringLiteral("-outside.txt"));
+        write(pics + QStringLiteral("-outside.txt"), "keep me");
+        const QString row = dir.filePath(pics + QStringLiteral("/row-load.png"));
+        if (blocker == QLatin1String("link"))
+            QVERIFY(QFile::link(target, row));
+        else
+            QVERIFY(QDir().mkpath(row));
+        QString err;
+        QTEST(run(QStringList{"heatmap"} + race + QStringList{"--out", pics}, nullptr, &err),
+              "status");
+        QFile outside(target);
+        QVERIFY(outside.open(QIODevice::ReadOnly));
+        QCOMPARE(outside.readAll(), QByteArray("keep me"));
+        QTEST(QDir(dir.filePath(pics))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                             QDir::Name),
+              "written");
+        if (blocker == QLatin1String("link")) {
+            QVERIFY(!QFileInfo(row).isSymLink());
+            QVERIFY(!QImage(row).isNull());
+        } else {
+            QVERIFY(err.endsWith(QStringLiteral("cannot write %1/row-load.png\n").arg(pics)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliKeyStats)

@@ -164,6 +164,9 @@ private slots:
         QTest::newRow("equal frequencies") << "工\ta\n了\ta\n"
                                            << "工\t2\n了\t2\n"
                                            << 4.0 << QVector<double>{0.5, 0.5, 0.5, 0.5, 1.5, 1.5};
+        QTest::newRow("huge frequency") << "工\tab\n了\tabc\n"
+                                        << "工\t1e308\n"
+                                        << 1e308 << QVector<double>{0, 0, 0, 0, 3, 3};
         QTest::newRow("empty frequency")
             << plain << "" << 0.0 << QVector<double>{NaN, NaN, NaN, NaN, NaN, NaN};
     }
@@ -184,7 +187,8 @@ private slots:
         if (total == 0) {
             QVERIFY(ev.shortCodeEfficiency.isEmpty());
             QVERIFY(ev.keyHeat.isEmpty());
-        }
+        } else
+            COMPARE_FIGURE(ev.shortCodeEfficiency.first().codeLength, ev.fullCodeLength);
     }
 
     void frequencySources()
@@ -195,6 +199,29 @@ private slots:
         QCOMPARE(list, (CharFrequencies{{0x5DE5, 2.0}, {0x20000, 0.5}}));
         QCOMPARE(frequenciesFromArticle("工了工，a𠀀\n"),
                  (CharFrequencies{{0x5DE5, 2.0}, {0x4E86, 1.0}, {0x20000, 1.0}}));
+    }
+
+    // Frequencies that add up beyond the largest double are refused with the line.
+    void frequenciesTooLarge_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("two lines") << "工\t1e308\n了\t1e308\n"
+                                   << "line 2: the frequencies add up to more than 1.79769e+308";
+        QTest::newRow("one line, two characters")
+            << "工\t1\n工工\t1e308\n"
+            << "line 2: the frequencies add up to more than 1.79769e+308";
+        QTest::newRow("after a blank line")
+            << "工\t1.7e308\n\n了\t1e307\n工\t1e308\n"
+            << "line 3: the frequencies add up to more than 1.79769e+308";
+    }
+    void frequenciesTooLarge()
+    {
+        QFETCH(QString, list);
+        QString error;
+        const CharFrequencies f = frequenciesFromList(list, nullptr, &error);
+        QTEST(error, "error");
+        QVERIFY(f.isEmpty());
     }
 
     void efficiency_data()

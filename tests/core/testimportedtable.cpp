@@ -1,6 +1,7 @@
 // Candidate order of imported rows: the plain table the converter numbers.
 #include <QtTest>
 
+#include "import/textlayout.h"
 #include "race/codetable.h"
 #include "tools/importedtable.h"
 
@@ -56,6 +57,43 @@ private slots:
         QCOMPARE(r.text, text);
         QCOMPARE(r.skipped, skipped);
         QCOMPARE(r.entries, text.count(QLatin1Char('\n')));
+    }
+
+    // Words or codes with NUL or another control character would make the table a
+    // binary file: they are left out and counted, through either importer.
+    void controlCharactersLeftOut_data()
+    {
+        QTest::addColumn<QString>("source"); // text for the text importer, else rows
+        QTest::addColumn<QVector<ImportRow>>("rows");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("notes");
+        const QVector<ImportRow> rows{{QString::fromUtf16(u"我\0", 2), "w", 1, 0},
+                                      {"人", "w\x01", 1, 0},
+                                      {"\u0090", "x", 1, 0},
+                                      {"在", "d", 1, 0},
+                                      {"\u200d", "y", 1, 0}};
+        QTest::newRow("imported rows")
+            << QString() << rows << "在\td\n\u200d\ty\n"
+            << QStringList{"t.db: 3 entries with control characters left out"};
+        QTest::newRow("text table")
+            << QString::fromUtf16(u"我\0\tw\n人\tw\x7f\n在\td\n", 14) << QVector<ImportRow>{}
+            << "在\td\n"
+            << QStringList{"t.db: 2 entries with control characters left out"};
+        QTest::newRow("clean") << QString() << QVector<ImportRow>{{"在", "d", 1, 0}} << "在\td\n"
+                               << QStringList{};
+    }
+
+    void controlCharactersLeftOut()
+    {
+        QFETCH(QString, source);
+        QFETCH(QVector<ImportRow>, rows);
+        const ImportResult r = source.isEmpty()
+                                   ? plainTable(rows, "t.db")
+                                   : importTextTable(source, "t.db", TextLayout::WordTabCode);
+        QVERIFY(r.ok());
+        QTEST(r.text, "text");
+        QTEST(r.notes, "notes");
+        QCOMPARE(r.skipped, 0);
     }
 
     void dropSymbolWords_data()

@@ -124,6 +124,15 @@ private slots:
         QTest::newRow("weight not a number")
             << "...\n我\tw\tmany\n"
             << "d.dict.yaml:2: weight \"many\" of \"我\" is not a number";
+        QTest::newRow("weight nan")
+            << "...\n甲\tj\t1\n乙\tj\t3\n丙\tj\tnan\n丁\tj\t2\n"
+            << "d.dict.yaml:4: weight \"nan\" of \"丙\" is not a finite number";
+        QTest::newRow("weight inf")
+            << "...\n甲\tj\t-inf\n"
+            << "d.dict.yaml:2: weight \"-inf\" of \"甲\" is not a finite number";
+        QTest::newRow("weight beyond a double")
+            << "...\n甲\tj\t1e999\n"
+            << "d.dict.yaml:2: weight \"1e999\" of \"甲\" is not a number";
         QTest::newRow("columns without code")
             << "---\ncolumns:\n  - text\n  - weight\n...\n我\t1\n"
             << "d.dict.yaml:2: columns must name both text and code";

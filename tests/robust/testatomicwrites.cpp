@@ -11,6 +11,7 @@
 #include "robustutil.h"
 #include "settings/appsettings.h"
 #include "tools/converter.h"
+#include "tools/filewrite.h"
 
 using namespace lingbo;
 
@@ -229,6 +230,62 @@ private slots:
                      QStringList{QStringLiteral("表.txt")});
             QCOMPARE(entries(file), QStringList());
         }
+    }
+
+    // A link planted at the name of a file the program writes is replaced by the file;
+    // what it pointed to stays as it was.
+    void plantedLinkIsReplaced_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("converted table") << QStringLiteral("table");
+        QTest::newRow("settings") << QStringLiteral("settings");
+    }
+
+    void plantedLinkIsReplaced()
+    {
+        QFETCH(QString, writer);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("victim"));
+        const QString file = dir.filePath(QStringLiteral("written"));
+        QVERIFY(test::writeFile(target, "precious"));
+        QVERIFY(QFile::link(target, file));
+        if (writer == QLatin1String("table"))
+            QVERIFY(writeConvertedTable(file, QStringLiteral("中\tz_\n")));
+        else
+            QVERIFY(writeSettingsFile(file, AppSettings()));
+        QCOMPARE(test::readFile(target), QByteArray("precious"));
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QVERIFY(test::readFile(file).size() > 4);
+        QCOMPARE(entries(dir.path()),
+                 (QStringList{QStringLiteral("victim"), QStringLiteral("written")}));
+    }
+
+    // Several files are written together: when one cannot be, none is, and the others
+    // keep what they held.
+    void batchAllOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.txt"));
+        const QString b = dir.filePath(QStringLiteral("b.txt"));
+        QVERIFY(test::writeFile(a, "old a"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("c.txt"))));
+        FileBatch batch;
+        batch.add(a, "new a");
+        batch.add(b, "new b");
+        batch.add(dir.filePath(QStringLiteral("c.txt")), "new c");
+        QString failed;
+        QVERIFY(!batch.commit(&failed));
+        QCOMPARE(failed, dir.filePath(QStringLiteral("c.txt")));
+        QCOMPARE(test::readFile(a), QByteArray("old a"));
+        QCOMPARE(entries(dir.path()),
+                 (QStringList{QStringLiteral("a.txt"), QStringLiteral("c.txt")}));
+
+        FileBatch good;
+        good.add(a, "new a");
+        good.add(b, "new b");
+        QVERIFY(good.commit());
+        QCOMPARE(test::readFile(a), QByteArray("new a"));
+        QCOMPARE(test::readFile(b), QByteArray("new b"));
     }
 
     // The command line reports the blocked folder and writes nothing.

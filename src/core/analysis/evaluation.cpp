@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "analysis/keystream.h"
 #include "tools/linepieces.h"
@@ -76,12 +78,16 @@ QString asKeys(const QString &code)
     return code;
 }
 
-void addPairs(const QString &keys, double f, const Equivalents &eq, double &sum, double &mass)
+// Sums of frequencies × key counts run in long double: each frequency is finite and
+// their total fits a double, so no product or sum of them can overflow here.
+using Sum = long double;
+
+void addPairs(const QString &keys, double f, const Equivalents &eq, Sum &sum, Sum &mass)
 {
     for (int i = 0; i + 1 < keys.size(); ++i) {
         const QChar a = keyOf(keys.at(i)), b = keyOf(keys.at(i + 1));
         if (eq.covers(a, b)) {
-            sum += eq.tenths(a, b) / 10.0 * f;
+            sum += eq.tenths(a, b) / Sum(10) * f;
             mass += f;
         }
     }
@@ -128,10 +134,11 @@ CharSetFigures setFigures(const CharSet &set, const QVector<Char> &chars,
 }
 
 double byFrequency(const QVector<Char> &chars, const QVector<Entry> &entries, int Char::*which,
-                   double total)
+                   Sum total)
 {
     struct Group {
-        double sum = 0, max = 0;
+        Sum sum = 0;
+        double max = 0;
     };
     QHash<QStringView, Group> groups;
     for (const Char &c : chars) {
@@ -139,46 +146,50 @@ double byFrequency(const QVector<Char> &chars, const QVector<Entry> &entries, in
         g.sum += c.f;
         g.max = std::max(g.max, c.f);
     }
-    double lost = 0;
+    Sum lost = 0;
     for (const Group &g : groups)
         lost += g.sum - g.max;
-    return lost / total;
+    return double(lost / total);
 }
 
 QVector<EfficiencyPoint> efficiency(const QVector<Char> &chars, int maxLength)
 {
     QVector<EfficiencyPoint> curve;
-    double weight = 0, fullKeys = 0;
-    QVector<double> gains;
+    Sum weight = 0, fullKeys = 0;
+    std::vector<Sum> gains; // Qt's containers do not align long double
     for (const Char &c : chars) {
         if (c.f <= 0)
             continue;
         weight += c.f;
-        fullKeys += c.f * c.fullCode.size();
+        fullKeys += Sum(c.f) * c.fullCode.size();
         if (c.shortCode.size() < c.fullCode.size() && c.shortCode.size() < maxLength)
-            gains.append(c.f * (c.fullCode.size() - c.shortCode.size()));
+            gains.push_back(Sum(c.f) * (c.fullCode.size() - c.shortCode.size()));
     }
     if (weight <= 0)
         return curve;
     // equal gains keep table order, though only their sum matters here
-    std::stable_sort(gains.begin(), gains.end(), std::greater<double>());
-    double saved = 0;
+    std::stable_sort(gains.begin(), gains.end(), std::greater<Sum>());
+    Sum saved = 0;
     int used = 0;
     for (int n : efficiencySteps()) {
-        for (; used < n && used < gains.size(); ++used)
+        for (; used < n && used < int(gains.size()); ++used)
             saved += gains[used];
-        curve.append({n, (fullKeys - saved) / weight});
+        curve.append({n, double((fullKeys - saved) / weight)});
     }
     return curve;
 }
 
 } // namespace
 
-CharFrequencies frequenciesFromList(const QString &text, int *skipped)
+CharFrequencies frequenciesFromList(const QString &text, int *skipped, QString *error)
 {
     CharFrequencies f;
-    int bad = 0;
+    int bad = 0, lineNo = 0, tooMuch = 0;
+    Sum total = 0;
     forEachLine(text, [&](QStringView line) {
+        ++lineNo;
+        if (tooMuch)
+            return;
         if (line.trimmed().isEmpty())
             return;
         const int tab = int(line.indexOf(QLatin1Char('\t')));
@@ -195,13 +206,24 @@ CharFrequencies frequenciesFromList(const QString &text, int *skipped)
         const QStringView word = line.left(tab);
         for (int i = 0; i < word.size();) {
             int len = 1;
-            if (const uint c = ideographAt(word, i, &len))
+            if (const uint c = ideographAt(word, i, &len)) {
+                total += n;
                 f[c] += n;
+            }
             i += len;
         }
+        if (total > std::numeric_limits<double>::max())
+            tooMuch = lineNo;
     });
     if (skipped)
         *skipped = bad;
+    if (tooMuch) {
+        if (error)
+            *error = QStringLiteral("line %1: the frequencies add up to more than %2")
+                         .arg(tooMuch)
+                         .arg(std::numeric_limits<double>::max());
+        return {};
+    }
     return f;
 }
 
@@ -285,21 +307,24 @@ Evaluation evaluateTable(const QString &table, const CharFrequencies &frequencie
             return e.base.toString() + QLatin1Char('_');
         return e.base.toString();
     };
+    Sum total = 0;
     for (Char &c : chars) {
         c.fullCode = actual(entries[c.full]);
         c.shortCode = actual(entries[c.shortest]);
-        ev.total += c.f;
+        total += c.f;
     }
+    ev.total = double(total);
 
     for (const CharSet &set : sets)
         ev.charsets.append(setFigures(set, chars, entries));
 
-    const double T = ev.total;
+    const Sum T = total;
     const bool weighed = T > 0;
     ev.fullByFrequency = weighed ? byFrequency(chars, entries, &Char::full, T) : kNone;
     ev.shortByFrequency = weighed ? byFrequency(chars, entries, &Char::shortest, T) : kNone;
-    double typedFull = 0, typedShort = 0, keysFull = 0, keysShort = 0;
-    double eqFull = 0, massFull = 0, eqShort = 0, massShort = 0;
+    Sum typedFull = 0, typedShort = 0, keysFull = 0, keysShort = 0;
+    Sum eqFull = 0, massFull = 0, eqShort = 0, massShort = 0;
+    std::map<QString, Sum> heat;
     for (const Char &c : chars) {
         if (c.f <= 0)
             continue;
@@ -307,22 +332,22 @@ Evaluation evaluateTable(const QString &table, const CharFrequencies &frequencie
             typedFull += c.f;
         if (!c.shortCode.isEmpty() && isDigit(c.shortCode.back()))
             typedShort += c.f;
-        keysFull += c.f * c.fullCode.size();
-        keysShort += c.f * c.shortCode.size();
+        keysFull += Sum(c.f) * c.fullCode.size();
+        keysShort += Sum(c.f) * c.shortCode.size();
         addPairs(asKeys(c.fullCode), c.f, equivalents, eqFull, massFull);
         const QString shortKeys = asKeys(c.shortCode);
         addPairs(shortKeys, c.f, equivalents, eqShort, massShort);
         for (QChar k : shortKeys)
-            ev.keyHeat[QString(k)] += c.f;
+            heat[QString(k)] += c.f;
     }
-    ev.fullAsTyped = weighed ? typedFull / T : kNone;
-    ev.shortAsTyped = weighed ? typedShort / T : kNone;
-    ev.fullCodeLength = weighed ? keysFull / T : kNone;
-    ev.shortCodeLength = weighed ? keysShort / T : kNone;
-    ev.fullEquivalent = massFull > 0 ? eqFull / massFull : kNone;
-    ev.shortEquivalent = massShort > 0 ? eqShort / massShort : kNone;
-    for (double &v : ev.keyHeat)
-        v /= T;
+    ev.fullAsTyped = weighed ? double(typedFull / T) : kNone;
+    ev.shortAsTyped = weighed ? double(typedShort / T) : kNone;
+    ev.fullCodeLength = weighed ? double(keysFull / T) : kNone;
+    ev.shortCodeLength = weighed ? double(keysShort / T) : kNone;
+    ev.fullEquivalent = massFull > 0 ? double(eqFull / massFull) : kNone;
+    ev.shortEquivalent = massShort > 0 ? double(eqShort / massShort) : kNone;
+    for (const auto &[key, sum] : heat)
+        ev.keyHeat.insert(key, double(sum / T));
     ev.shortCodeEfficiency = efficiency(chars, ev.maxCodeLength);
     ev.codes.reserve(chars.size());
     for (Char &c : chars)

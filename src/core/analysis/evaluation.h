@@ -16,8 +16,11 @@ namespace lingbo
 using CharFrequencies = QHash<uint, double>;
 
 // Lines "text TAB number": each ideograph of the text adds number × its occurrences.
-// Lines without a non-negative number are skipped and counted in `skipped`.
-CharFrequencies frequenciesFromList(const QString &text, int *skipped = nullptr);
+// Lines without a finite non-negative number are skipped and counted in `skipped`.
+// Frequencies that add up beyond the largest double are refused: the result is then
+// empty and `error` says "line N: ...".
+CharFrequencies frequenciesFromList(const QString &text, int *skipped = nullptr,
+                                    QString *error = nullptr);
 // The ideograph counts of an article.
 CharFrequencies frequenciesFromArticle(const QString &text);
 

@@ -261,7 +261,7 @@ ImportResult importFcitxMb(const QByteArray &bytes, const QString &fileName)
     }
 
     const QString note = leftOutNote(fileName, leftOut);
-    r = plainTable(rows);
+    r = plainTable(rows, fileName);
     if (!note.isEmpty())
         r.notes << note;
     return r;

@@ -242,7 +242,7 @@ ImportResult importFcitxText(const QString &text, const QString &fileName)
                       .arg(lineNumber);
         return r;
     }
-    r = plainTable(rows);
+    r = plainTable(rows, fileName);
     r.skipped += wordless;
     const QString note = leftOutNote(fileName, marks);
     if (!note.isEmpty())

@@ -338,8 +338,8 @@ ImportResult importRimeSchema(const QString &path, const QString &dictionary)
     }
 
     const QStringList notes = r.notes;
-    r = plainTable(rows);
-    r.notes = notes;
+    r = plainTable(rows, path);
+    r.notes = notes + r.notes;
     r.skipped += unspelled + dict.codeless;
     if (unspelled > 0)
         r.notes << QStringLiteral("%1 entries left out: a syllable of theirs has no spelling "

@@ -140,6 +140,7 @@ ImportResult importTextTable(const QString &rawText, const QString &fileName, Te
                              TextLayout whenAmbiguous)
 {
     ImportResult r;
+    int controlled = 0;
     const QStringList lines = linesOf(rawText);
     if (layout == TextLayout::Auto) {
         const Sample s = sample(lines);
@@ -151,9 +152,13 @@ ImportResult importTextTable(const QString &rawText, const QString &fileName, Te
             return r;
         }
     }
-    auto add = [&r](QStringView word, QStringView code) {
+    auto add = [&r, &controlled](QStringView word, QStringView code) {
         if (word.isEmpty() || code.isEmpty()) {
             ++r.skipped;
+            return;
+        }
+        if (hasControlCharacter(word) || hasControlCharacter(code)) {
+            ++controlled;
             return;
         }
         r.text.append(word.data(), int(word.size()));
@@ -202,6 +207,8 @@ ImportResult importTextTable(const QString &rawText, const QString &fileName, Te
         r.notes.append(QStringLiteral("%1: %2 lines without both a word and a code left out")
                            .arg(fileName)
                            .arg(r.skipped));
+    if (controlled > 0)
+        r.notes.append(controlCharacterNote(fileName, controlled));
     return r;
 }
 

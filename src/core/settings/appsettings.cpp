@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -11,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "tools/filewrite.h"
 
 namespace lingbo
 {
@@ -256,14 +257,7 @@ bool writeSettingsFile(const QString &path, const AppSettings &in)
         return false;
     const QByteArray bytes = composed.readAll();
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeFileWhole(path, bytes);
 }
 
 bool setSettingFromText(AppSettings &s, const QString &key, const QString &value)

@@ -1,11 +1,11 @@
 #include "converter.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QVector>
 
 #include <algorithm>
 
+#include "tools/filewrite.h"
 #include "tools/linepieces.h"
 #include "tools/uniquecoderule.h"
 
@@ -171,17 +171,14 @@ QString convertedTableName(const QString &fileName)
     return QString(fileName).remove(QStringLiteral(".txt"));
 }
 
+QByteArray convertedTableBytes(const QString &text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 bool writeConvertedTable(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeFileWhole(path, convertedTableBytes(text));
 }
 
 } // namespace lingbo

@@ -35,7 +35,10 @@ QString convertedFileName(const QString &sourcePath);
 // The contestant name announced for it: every ".txt" removed.
 QString convertedTableName(const QString &fileName);
 
-// Writes UTF-8 with a byte-order mark, all or nothing. Returns false when the
+// The bytes of a written table: UTF-8 with a byte-order mark.
+QByteArray convertedTableBytes(const QString &text);
+
+// Writes UTF-8 with a byte-order mark, all or nothing, through FileBatch. Returns false when the
 // file could not be written; an earlier file of that name is then left as it was.
 bool writeConvertedTable(const QString &path, const QString &text);
 

@@ -21,9 +21,25 @@ bool hasSpace(const QString &s)
 
 } // namespace
 
-ImportResult plainTable(const QVector<ImportRow> &rows)
+bool hasControlCharacter(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control && !c.isSpace();
+    });
+}
+
+QString controlCharacterNote(const QString &fileName, int count)
+{
+    if (count == 0)
+        return QString();
+    const QString note = QStringLiteral("%1 entries with control characters left out").arg(count);
+    return fileName.isEmpty() ? note : fileName + QStringLiteral(": ") + note;
+}
+
+ImportResult plainTable(const QVector<ImportRow> &rows, const QString &fileName)
 {
     ImportResult r;
+    int controlled = 0;
     // Group the rows of each code, codes in order of first appearance.
     QHash<QString, int> groupOf;
     QVector<QVector<int>> groups;
@@ -31,6 +47,10 @@ ImportResult plainTable(const QVector<ImportRow> &rows)
         const ImportRow &row = rows.at(i);
         if (row.word.isEmpty() || row.code.isEmpty() || hasSpace(row.word) || hasSpace(row.code)) {
             ++r.skipped;
+            continue;
+        }
+        if (hasControlCharacter(row.word) || hasControlCharacter(row.code)) {
+            ++controlled;
             continue;
         }
         auto it = groupOf.constFind(row.code);
@@ -55,6 +75,8 @@ ImportResult plainTable(const QVector<ImportRow> &rows)
             ++r.entries;
         }
     }
+    if (controlled > 0)
+        r.notes << controlCharacterNote(fileName, controlled);
     return r;
 }
 

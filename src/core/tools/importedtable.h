@@ -32,8 +32,16 @@ struct ImportResult {
 // first appear; the candidates of one code follow it by rank, then rank2, highest
 // first, equal ranks in reading order. Rows with an empty word or code, or with
 // white space in either (the converter splits lines at white space), are skipped
-// and counted.
-ImportResult plainTable(const QVector<ImportRow> &rows);
+// and counted. Rows with a control character (NUL and the like) in either, which
+// would make the table a binary file, are left out and counted in a note that names
+// `fileName`.
+ImportResult plainTable(const QVector<ImportRow> &rows, const QString &fileName = QString());
+
+// Whether a text holds a control character (category Cc) other than white space.
+bool hasControlCharacter(QStringView text);
+
+// The note for entries left out by hasControlCharacter, or nothing when there are none.
+QString controlCharacterNote(const QString &fileName, int count);
 
 // Leaves out the entries whose word consists only of characters the symbol file
 // types (every character of its words), so punctuation is typed through the symbol

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 
 #include "race/textdecode.h"
@@ -184,6 +185,10 @@ RimeDict parseRimeDict(const QString &rawText, const QString &fileName, RimeCode
             if (!ok)
                 return fail(lineNo, QStringLiteral("weight \"%1\" of \"%2\" is not a number")
                                         .arg(weight, row.word));
+            // nan compares false both ways and would leave the candidates unordered
+            if (!std::isfinite(w))
+                return fail(lineNo, QStringLiteral("weight \"%1\" of \"%2\" is not a finite number")
+                                        .arg(weight, row.word));
             if (!relative && !h.sortOriginal)
                 row.rank = w;
         }
@@ -205,7 +210,7 @@ ImportResult importRimeText(const QString &text, const QString &fileName)
                       .arg(fileName, d.importTables.join(QStringLiteral(", ")));
         return r;
     }
-    r = plainTable(d.rows);
+    r = plainTable(d.rows, fileName);
     r.skipped += d.codeless;
     return r;
 }
@@ -264,7 +269,7 @@ ImportResult importRimeDict(const QString &path)
         r.error = d.error;
         return r;
     }
-    ImportResult r = plainTable(d.rows);
+    ImportResult r = plainTable(d.rows, path);
     r.skipped += d.codeless;
     return r;
 }

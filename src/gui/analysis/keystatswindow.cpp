@@ -1,5 +1,6 @@
 #include "keystatswindow.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -19,6 +19,7 @@
 #include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
+#include "tools/filewrite.h"
 
 namespace
 {
@@ -46,12 +47,15 @@ bool writePictures(const QVector<lingbo::NamedPicture> &pictures, const QString 
 {
     if (!QDir().mkpath(dir))
         return false;
+    lingbo::FileBatch batch; // all pictures or none
     for (const lingbo::NamedPicture &p : pictures) {
-        QSaveFile file(QDir(dir).filePath(p.fileName));
-        if (!file.open(QIODevice::WriteOnly) || !p.image.save(&file, "PNG") || !file.commit())
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !p.image.save(&buffer, "PNG"))
             return false;
+        batch.add(QDir(dir).filePath(p.fileName), bytes);
     }
-    return true;
+    return batch.commit();
 }
 
 } // namespace

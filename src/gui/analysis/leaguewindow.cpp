@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "race/datafolders.h"
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
+#include "tools/filewrite.h"
 
 using namespace lingbo;
 
@@ -365,12 +365,9 @@ void LeagueWindow::copyRows()
 
 bool LeagueWindow::saveCsv(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("\xEF\xBB\xBF"); // spreadsheets read UTF-8 by its mark
-    file.write(leagueText(m_outcome, LeagueFormat::Csv).toUtf8());
-    return file.commit();
+    // spreadsheets read UTF-8 by its mark
+    return lingbo::writeFileWhole(path, QByteArray("\xEF\xBB\xBF") +
+                                            leagueText(m_outcome, LeagueFormat::Csv).toUtf8());
 }
 
 void LeagueWindow::chooseCsvFile()
