@@ -77,6 +77,10 @@ private slots:
             << "\ufeff---\r\nname: x\r\n...\r\n\r\n好\tvb\t1\r\n"
             << "好\tvb\n"
             << 0;
+        // Rime encodes such a phrase with or without encoder rules: no error either way.
+        QTest::newRow("phrase without code, no encoder") << "---\nname: x\n...\n我\tw\n人\n"
+                                                         << "我\tw\n"
+                                                         << 1;
         QTest::newRow("encoder leaves phrases without code")
             << "encoder:\n  rules: []\n...\n字\tzi\n词语\n"
             << "字\tzi\n"
@@ -117,8 +121,6 @@ private slots:
         QTest::newRow("no end of header") << "---\nname: x\n我\tw\n"
                                           << "d.dict.yaml:4: no line \"...\" ends the dictionary's "
                                              "header; is this a Rime .dict.yaml?";
-        QTest::newRow("no code") << "---\nname: x\n...\n我\tw\n人\n"
-                                 << "d.dict.yaml:5: \"人\" has no code (column 2)";
         QTest::newRow("no text") << "...\n\tw\n"
                                  << "d.dict.yaml:2: an entry without text (column 1)";
         QTest::newRow("weight not a number")

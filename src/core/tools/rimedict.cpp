@@ -60,7 +60,6 @@ struct Header {
     QStringList columns{QStringLiteral("text"), QStringLiteral("code"), QStringLiteral("weight")};
     int columnsLine = 0;
     bool sortOriginal = false;
-    bool encodesPhrases = false; // an encoder or the preset vocabulary makes codes
 };
 
 // Reads the header lines [0, end); returns the lists it names through `d`.
@@ -86,10 +85,6 @@ Header readHeader(const QStringList &lines, int end, RimeDict &d)
                 d.name = value;
             } else if (key == QLatin1String("sort")) {
                 h.sortOriginal = value == QLatin1String("original");
-            } else if (key == QLatin1String("encoder")) {
-                h.encodesPhrases = true;
-            } else if (key == QLatin1String("use_preset_vocabulary")) {
-                h.encodesPhrases = h.encodesPhrases || value == QLatin1String("true");
             } else if (key == QLatin1String("columns")) {
                 target = &h.columns;
                 h.columnsLine = i + 1;
@@ -168,14 +163,11 @@ RimeDict parseRimeDict(const QString &rawText, const QString &fileName, RimeCode
         if (row.word.isEmpty())
             return fail(lineNo,
                         QStringLiteral("an entry without text (column %1)").arg(textCol + 1));
+        // Rime gives a phrase without a code one made from its characters' codes,
+        // with or without an encoder in the header; an import has no such encoder.
         if (row.code.isEmpty()) {
-            if (h.encodesPhrases) {
-                ++d.codeless;
-                continue;
-            }
-            return fail(
-                lineNo,
-                QStringLiteral("\"%1\" has no code (column %2)").arg(row.word).arg(codeCol + 1));
+            ++d.codeless;
+            continue;
         }
         const QString weight = field(weightCol).trimmed();
         if (!weight.isEmpty()) {

@@ -24,9 +24,10 @@ struct RimeDict {
 };
 
 // Parses a dictionary's text. The YAML header runs up to the line "..."; of it only
-// name, sort, columns (text, code, weight; default text, code, weight), import_tables
-// and whether there is an encoder matter. Body lines are TAB-separated fields in
-// the order of columns; lines starting with "#" are comments until a line
+// name, sort, columns (text, code, weight; default text, code, weight) and
+// import_tables matter. Body lines are TAB-separated fields in the order of columns; a
+// phrase without a code, which Rime encodes itself, is skipped and counted; lines starting with "#"
+// are comments until a line
 // "# no comment". A weight ending in "%" is relative to Rime's preset vocabulary,
 // which an import does not have, so it ranks like no weight. Spaces in a code
 // separate syllables and are not keys: they are removed, unless `codes` keeps the
