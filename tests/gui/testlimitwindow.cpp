@@ -65,6 +65,30 @@ private slots:
         QVERIFY(!openLimitWindow());
     }
 
+    // An empty table is named as such in its pane, not only shown as zeros.
+    void namesAnEmptyTable()
+    {
+        freshSettings();
+        writeUtf8(QDir::currentPath() + "/参赛输入法/空.txt", QString());
+        appSettings().Lz = QStringLiteral("空");
+        velmo w;
+        w.show();
+        w.findChild<QTextEdit *>("txt1")->setPlainText(QStringLiteral("中国"));
+        {
+            ModalAnswer answer("btnCancel");
+            QTest::mouseClick(w.findChild<QPushButton *>("run"), Qt::LeftButton);
+        }
+        runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("理论极限"));
+        QPointer<LimitWindow> limit = openLimitWindow();
+        QVERIFY(limit);
+        QCOMPARE(limit->findChild<QLabel *>("ztitle")->text(),
+                 QStringLiteral("擂主：空（空码表，打不出字）"));
+        QCOMPARE(limit->findChild<QLabel *>("ktitle")->text(), QStringLiteral("擂客：乙"));
+        QTRY_VERIFY_WITH_TIMEOUT(limit->isReady(), 20000);
+        delete limit;
+        QFile::remove(QDir::currentPath() + "/参赛输入法/空.txt");
+    }
+
     void showsBothSidesAfterARace()
     {
         freshSettings();

@@ -190,9 +190,14 @@ QWidget *LimitWindow::buildPane(Side side)
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    p.title = new QLabel(QStringLiteral("%1：%2").arg(
-        side == Side::Champion ? QStringLiteral("擂主") : QStringLiteral("擂客"),
-        m_setup->entrant(side).name));
+    // A table that types nothing says so here, not only in zeros below.
+    const Entrant &entrant = m_setup->entrant(side);
+    p.title =
+        new QLabel(QStringLiteral("%1：%2").arg(roleName(side), entrant.name) +
+                   (entrant.state == TableState::Ok
+                        ? QString()
+                        : QStringLiteral("（%1，打不出字）").arg(tableStateText(entrant.state))));
+    p.title->setObjectName(prefix + QStringLiteral("title"));
     p.figures =
         table({QStringLiteral("键数"), QStringLiteral("码长"), QStringLiteral("当量"),
                QStringLiteral("字均当量"), QStringLiteral("码均当量"), QStringLiteral("缺字")},
