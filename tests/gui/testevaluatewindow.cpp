@@ -136,6 +136,20 @@ private slots:
                  QStringLiteral("赛文里没有汉字，只有静态重码"));
     }
 
+    // An empty or binary table is named as such, not blamed on the frequencies.
+    void namesUnusableTables()
+    {
+        writeUtf8(m_folder->path() + "/参赛输入法/空.txt", QString());
+        EvaluatedTable empty{QStringLiteral("空"), m_folder->path() + "/参赛输入法/空.txt"};
+        EvaluatedTable table{QStringLiteral("乙"), m_folder->path() + "/参赛输入法/乙.txt"};
+        EvaluateWindow window(empty, table, QStringLiteral("中国人"));
+        QSignalSpy done(&window, &EvaluateWindow::evaluated);
+        window.evaluate();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("status"))->text(),
+                 QStringLiteral("擂主：空 空码表"));
+    }
+
     void closesWhileWorking()
     {
         m_window->close(); // the first run may still be going

@@ -1,5 +1,6 @@
 #include "evaluatewindow.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
+#include "race/codetable.h"
+#include "race/tablestate.h"
 #include "race/textdecode.h"
 #include "render/keyboardpicture.h"
 #include "render/linechart.h"
@@ -55,6 +58,7 @@ struct EvaluateWindow::Outcome {
     QString unreadFrequencies;
     int skippedLines = 0;
     QString emptySource; // what gave no frequencies at all
+    TableState states[2] = {TableState::Ok, TableState::Ok};
 };
 
 EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTable &challenger,
@@ -190,10 +194,15 @@ void EvaluateWindow::evaluate()
         }
         if (frequencies.isEmpty())
             outcome->emptySource = fromFile ? QStringLiteral("字频文件") : QStringLiteral("赛文");
-        for (const QString &path : tablePaths) {
-            QString table;
-            if (!readTextFile(path, table))
-                outcome->unreadTables << path;
+        for (int side = 0; side < 2; ++side) {
+            QFile file(tablePaths[side]);
+            const bool readable = file.open(QIODevice::ReadOnly);
+            const QByteArray bytes = readable ? file.readAll() : QByteArray();
+            const QString table = textOfBytes(bytes);
+            if (!readable)
+                outcome->unreadTables << tablePaths[side];
+            else
+                outcome->states[side] = tableStateOf(true, bytes, CodeTable(table));
             outcome->results.append(evaluateTable(table, frequencies));
         }
     });
@@ -226,7 +235,12 @@ void EvaluateWindow::showOutcome(const Outcome &outcome)
         notes << QStringLiteral("%1里没有汉字，只有静态重码").arg(outcome.emptySource);
     for (int side = 0; side < m_results.size(); ++side) {
         m_reports[side]->setPlainText(evaluationReport(m_results[side]));
-        if (outcome.emptySource.isEmpty() && m_results[side].total <= 0)
+        // A table that holds no line is named as such, not blamed on the frequencies.
+        if (outcome.states[side] != TableState::Ok)
+            notes << QStringLiteral("%1：%2 %3")
+                         .arg(QString::fromUtf8(kSideNames[side]), m_tables[side].name,
+                              tableStateText(outcome.states[side]));
+        else if (outcome.emptySource.isEmpty() && m_results[side].total <= 0)
             notes << QStringLiteral("%1：码表的字在字频中都没有出现，只有静态重码")
                          .arg(QString::fromUtf8(kSideNames[side]));
     }
