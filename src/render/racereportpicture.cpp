@@ -6,7 +6,6 @@
 #include <QSvgGenerator>
 
 #include "picturecommon.h"
-#include "render/barchart.h"
 #include "render/keystatspictures.h"
 
 namespace lingbo
@@ -17,8 +16,8 @@ namespace
 
 constexpr qreal kMargin = 24;
 constexpr qreal kWidth = 1440;
-constexpr qreal kLines = 150;  // both report lines, wrapped
-constexpr qreal kTable = 190;  // race against limit, both sides
+constexpr qreal kLines = 120;  // both report lines, wrapped
+constexpr qreal kTable = 150;  // race against limit, both sides
 constexpr qreal kFinger = 300; // the finger load
 
 QSizeF heatSize()
@@ -104,33 +103,11 @@ void paintRaceReport(QPainter &p, const RaceReport &r, const PictureStyle &style
                r.verdict.section(QLatin1Char('\n'), 0, 0));
     y += 40;
 
-    // Race against the limit: each side's figures, then the keys of both as bars.
+    // Race against the limit: each side's figures.
     const qreal half = (inner - kMargin) / 2;
-    figuresTable(p, QRectF(kMargin, y, half, kTable - 60), r.champion, style);
-    figuresTable(p, QRectF(kMargin * 2 + half, y, half, kTable - 60), r.challenger, style);
-    BarChart keys;
-    keys.horizontal = true;
-    keys.categories = QStringList{r.champion.role + QLatin1Char(' ') + r.champion.name,
-                                  r.challenger.role + QLatin1Char(' ') + r.challenger.name};
-    const QString ways[3] = {QStringLiteral("赛码键数"), QStringLiteral("最少键数"),
-                             QStringLiteral("最少当量路线的键数")};
-    for (int w = 0; w < 3; ++w) {
-        BarSeries s;
-        s.name = ways[w];
-        for (const ReportSide *side : {&r.champion, &r.challenger}) {
-            const qint64 k = w == 0   ? side->raceKeys
-                             : w == 1 ? side->minKeysKeys
-                                      : side->minEquivalentKeys;
-            s.values.append(double(k));
-            s.labels.append(QString::number(k));
-        }
-        keys.series.append(s);
-    }
-    y += kTable - 60;
-    PictureStyle small = style;
-    small.textPixels = 12;
-    paintBarChart(p, QRectF(0, y - 6, size.width(), 66 + 6), keys, small);
-    y += 66;
+    figuresTable(p, QRectF(kMargin, y, half, kTable - 20), r.champion, style);
+    figuresTable(p, QRectF(kMargin * 2 + half, y, half, kTable - 20), r.challenger, style);
+    y += kTable;
 
     // Both keyboards on one scale, side by side.
     const KeyShareHeats heats = keyShareHeats(r.keys);

@@ -11,6 +11,7 @@
 #include "analysis/keystatswindow.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
+#include "render/racereportpicture.h"
 
 using namespace lingbo::testing;
 
@@ -174,6 +175,23 @@ private slots:
         selector->setCurrentIndex(selector->findText(QStringLiteral("甲")));
         QMetaObject::invokeMethod(selector, "activated",
                                   Q_ARG(int, selector->findText(QStringLiteral("甲"))));
+    }
+
+    // 战报: one picture of the last race, for print, in either format.
+    void savesTheRaceReport()
+    {
+        race(QStringLiteral("中国人"));
+        QTemporaryDir out;
+        QVERIFY(m_w->saveRaceReport(out.filePath("战报.png")));
+        const QImage image(out.filePath("战报.png"));
+        QCOMPARE(image.size(), 2 * lingbo::raceReportSize());
+        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+        QVERIFY(m_w->saveRaceReport(out.filePath("战报.svg")));
+        QFile svg(out.filePath("战报.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(svg.readAll());
+        QVERIFY(text.contains(QStringLiteral("甲")) && text.contains(QStringLiteral("乙")));
+        QVERIFY(!m_w->saveRaceReport(out.filePath("none/战报.png")));
     }
 
     void savesThePictures()
