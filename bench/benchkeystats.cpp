@@ -75,7 +75,9 @@ int main(int argc, char **argv)
     std::printf("  key statistics (both sides)  %8.3f s\n", stats);
     for (const PictureStyle &style : {PictureStyle(), PictureStyle::print()}) {
         QVector<NamedPicture> pictures;
-        const double drawn = timed([&] { pictures = keyStatsPictures(z, k, style); });
+        const double drawn = timed([&] {
+            pictures = keyStatsPictures({QString(), KeyRoute::Race, z, k}, style);
+        });
         std::printf("  five pictures at %.0fx         %8.3f s\n", style.scale, drawn);
     }
     return 0;

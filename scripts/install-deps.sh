@@ -13,7 +13,7 @@ PACKAGES=(
   locales time
   unicode-data
   ibus-table-erbi ibus-table-yong rime-data-stroke rime-data-pinyin-simp
-  libqrencode-dev zbar-tools
+  libqrencode-dev zbar-tools libqt5svg5-dev
   fcitx-table-zhengma rime-data-double-pinyin libime-data
   libimetable-dev libimecore-dev libfcitx5utils-dev libboost-dev
 )

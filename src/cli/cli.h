@@ -93,6 +93,7 @@ int runImport(const QStringList &args);
 int runLimit(const QStringList &args);
 int runKeyStats(const QStringList &args);
 int runHeatmap(const QStringList &args);
+int runReport(const QStringList &args);
 int runLeague(const QStringList &args);
 int runEvaluate(const QStringList &args);
 

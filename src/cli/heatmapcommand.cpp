@@ -1,12 +1,10 @@
 // lingbo-cli heatmap: the keyboards and load charts of both sides as PNG.
-#include <QBuffer>
 #include <QDir>
 
-#include "analysis/keystats.h"
-#include "analysis/keystream.h"
+#include "analysis/keystatsides.h"
 #include "cli.h"
+#include "keystatsroute.h"
 #include "render/keystatspictures.h"
-#include "tools/filewrite.h"
 
 namespace lingbo::cli
 {
@@ -27,21 +25,16 @@ const char *const kHeatmapHelp =
     "  row-load.png            each row's share of keys, both sides\n"
     "and prints the paths written. Needs no display.\n"
     "\n"
-    "  --out DIR           where the pictures go (required)\n" LINGBO_RACE_OPTIONS_HELP "\n"
+    "  --out DIR           where the pictures go (required)\n" LINGBO_RACE_OPTIONS_HELP
+        KEY_ROUTE_HELP "\n"
     "Exit status: 0 on success, 1 for an empty article or a picture that cannot be\n"
     "written, 2 for bad usage or an unreadable article.\n";
-
-bool pngBytes(const QImage &image, QByteArray &bytes)
-{
-    QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
-}
 
 } // namespace
 
 int runHeatmap(const QStringList &args)
 {
-    const Args a(args, raceOptions() + QStringList{QStringLiteral("out")},
+    const Args a(args, raceOptions() + QStringList{QStringLiteral("out"), QStringLiteral("route")},
                  {QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
@@ -52,44 +45,20 @@ int runHeatmap(const QStringList &args)
         err(QStringLiteral("needs --out DIR\n\n") + QString::fromUtf8(kHeatmapHelp));
         return Usage;
     }
-    RaceSetup setup;
-    if (!prepareRace(a, s, setup, status))
+    KeyStatsPair pair;
+    if (!raceKeyStats(a, s, pair, status))
         return status;
-    const RaceOutcome race = runRace(setup);
-
-    NamedKeyStats sides[2];
-    for (Side side : {Side::Champion, Side::Challenger}) {
-        NamedKeyStats &n = sides[side == Side::Champion ? 0 : 1];
-        n.role = side == Side::Champion ? QStringLiteral("擂主") : QStringLiteral("擂客");
-        n.name = setup.entrant(side).name;
-        n.stats = keyStats(keyStream(race.side(side).tally.keySequence));
-    }
-    if (!QDir().mkpath(outDir)) {
-        err(QStringLiteral("cannot make the folder %1\n").arg(outDir));
-        return Refused;
-    }
-    // All five pictures or none: a set from two different races would mislead.
-    const QDir dir(outDir);
-    FileBatch batch;
-    QStringList paths;
-    for (const NamedPicture &picture :
-         keyStatsPictures(sides[0], sides[1], PictureStyle::print())) {
-        const QString path = dir.filePath(picture.fileName);
-        QByteArray bytes;
-        if (!pngBytes(picture.image, bytes)) {
-            err(QStringLiteral("cannot write %1\n").arg(path));
-            return Refused;
-        }
-        batch.add(path, bytes);
-        paths << path;
-    }
+    const QVector<NamedPicture> pictures = keyStatsPictures(pair, PictureStyle::print());
     QString failed;
-    if (!batch.commit(&failed)) {
-        err(QStringLiteral("cannot write %1\n").arg(failed));
+    if (savePictures(pictures, outDir, &failed)) {
+        for (const NamedPicture &picture : pictures)
+            out(QDir(outDir).filePath(picture.fileName) + QLatin1Char('\n'));
+    } else {
+        err((failed == outDir ? QStringLiteral("cannot make the folder %1\n")
+                              : QStringLiteral("cannot write %1\n"))
+                .arg(failed));
         return Refused;
     }
-    for (const QString &path : paths)
-        out(path + QLatin1Char('\n'));
     return Ok;
 }
 

@@ -5,8 +5,8 @@
 
 #include "analysis/keystats.h"
 #include "analysis/keystatsreport.h"
-#include "analysis/keystream.h"
 #include "cli.h"
+#include "keystatsroute.h"
 
 namespace lingbo::cli
 {
@@ -23,7 +23,7 @@ const char *const kKeyStatsHelp =
     "sequence without the blanks between codes, _ as the space bar) on a US keyboard\n"
     "typed with ten fingers: keys per row, finger and hand, the hands' bias, adjacent\n"
     "key pairs by class, left-right alternations and runs of one key.\n"
-    "\n" LINGBO_RACE_OPTIONS_HELP
+    "\n" LINGBO_RACE_OPTIONS_HELP KEY_ROUTE_HELP
     "  --keys FILE         describe a recorded key stream instead of racing: each\n"
     "                      character is one key, a blank or _ the space bar, line\n"
     "                      breaks are ignored; - reads standard input; takes no\n"
@@ -35,10 +35,10 @@ const char *const kKeyStatsHelp =
     "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
     "unreadable file.\n";
 
-void print(const QVector<QPair<QString, QJsonObject>> &json, const QStringList &texts, bool asJson)
+void print(const QVector<QPair<QString, QJsonObject>> &json, const QStringList &texts, bool asJson,
+           QJsonObject o = {})
 {
     if (asJson) {
-        QJsonObject o;
         for (const auto &side : json)
             o.insert(side.first, side.second);
         out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
@@ -53,7 +53,7 @@ int recorded(const Args &a)
     bool raceOption = false;
     for (const QString &option : raceOptions())
         raceOption = raceOption || a.has(option);
-    if (!a.positional().isEmpty() || raceOption) {
+    if (!a.positional().isEmpty() || raceOption || a.has(QStringLiteral("route"))) {
         err(QStringLiteral("--keys takes the place of ARTICLE and the race options\n\n") +
             QString::fromUtf8(kKeyStatsHelp));
         return Usage;
@@ -76,7 +76,7 @@ int recorded(const Args &a)
 
 int runKeyStats(const QStringList &args)
 {
-    const Args a(args, raceOptions() + QStringList{QStringLiteral("keys")},
+    const Args a(args, raceOptions() + QStringList{QStringLiteral("keys"), QStringLiteral("route")},
                  {QStringLiteral("json"), QStringLiteral("help")});
     if (a.ok() && !a.has(QStringLiteral("help")) && a.has(QStringLiteral("keys")))
         return recorded(a);
@@ -84,28 +84,27 @@ int runKeyStats(const QStringList &args)
     AppSettings s;
     if (!parseCommand(a, kKeyStatsHelp, QStringLiteral("ARTICLE"), status, &s))
         return status;
-    RaceSetup setup;
-    if (!prepareRace(a, s, setup, status))
+    KeyStatsPair pair;
+    if (!raceKeyStats(a, s, pair, status))
         return status;
-    const RaceOutcome race = runRace(setup);
 
     QVector<QPair<QString, QJsonObject>> json;
     QStringList texts;
+    // A route other than the race's says so in each heading.
+    const QString route = pair.route == KeyRoute::Race
+                              ? QString()
+                              : QStringLiteral("（%1路线）").arg(keyRouteName(pair.route));
     for (Side side : {Side::Champion, Side::Challenger}) {
-        const bool champion = side == Side::Champion;
-        const QString &name = setup.entrant(side).name;
-        if (race.side(side).end == PassEnd::KeySequenceTooLong)
-            err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "
-                               "stopped there and its stream is empty\n")
-                    .arg(name)
-                    .arg(kMaxKeySequence));
-        const KeyStats stats = keyStats(keyStream(race.side(side).tally.keySequence));
-        json.append({champion ? QStringLiteral("champion") : QStringLiteral("challenger"),
-                     keyStatsJson(name, stats)});
-        texts.append(keyStatsText(
-            (champion ? QStringLiteral("擂主 ") : QStringLiteral("擂客 ")) + name, stats));
+        const NamedKeyStats &n = pair.side(side);
+        json.append(
+            {side == Side::Champion ? QStringLiteral("champion") : QStringLiteral("challenger"),
+             keyStatsJson(n.name, n.stats)});
+        texts.append(keyStatsText(n.role + QLatin1Char(' ') + n.name + route, n.stats));
     }
-    print(json, texts, a.has(QStringLiteral("json")));
+    QJsonObject extra;
+    if (pair.route != KeyRoute::Race)
+        extra.insert(QStringLiteral("route"), keyRouteOption(pair.route));
+    print(json, texts, a.has(QStringLiteral("json")), extra);
     return Ok;
 }
 

@@ -28,6 +28,7 @@ const char *const kHelp =
     "  limit ARTICLE       the theoretical limit of both sides and where keys are lost\n"
     "  keystats ARTICLE    statistics of both sides' key streams\n"
     "  heatmap ARTICLE     keyboard heat maps and load charts as PNG\n"
+    "  report ARTICLE      one picture of the race to share, PNG or SVG\n"
     "  league              every contestant over every article\n"
     "  evaluate TABLE      a code table judged on its own, weighted by frequency\n"
     "\n"
@@ -36,7 +37,7 @@ const char *const kHelp =
 // Commands that draw pictures: QPainter's text needs a QGuiApplication.
 bool drawsPictures(int argc, char **argv)
 {
-    static const char *const commands[] = {"heatmap"};
+    static const char *const commands[] = {"heatmap", "report"};
     for (const char *c : commands)
         if (argc > 1 && std::strcmp(argv[1], c) == 0)
             return true;
@@ -72,6 +73,8 @@ int main(int argc, char **argv)
         {"freq", runFreq},     {"sort-freq", runSortFreq}, {"import", runImport},
         {"limit", runLimit},   {"keystats", runKeyStats},  {"heatmap", runHeatmap},
         {"league", runLeague}, {"evaluate", runEvaluate}};
+    if (command == QLatin1String("report"))
+        return runReport(args);
     for (const Command &c : commands) {
         if (command == QLatin1String(c.name))
             return c.run(args);

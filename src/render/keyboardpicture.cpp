@@ -85,9 +85,9 @@ Geometry geometry()
     }
     g.board = QRectF(kMargin, top, 15 * kUnit, rows.size() * kUnit);
     g.legendBar = QRectF(kMargin + 2, g.board.bottom() + 14, kLegendBarWidth, kLegendBarHeight);
-    g.footnote = QPointF(g.legendBar.right() + 60, g.legendBar.bottom());
+    g.footnote = QPointF(kMargin + 2, g.legendBar.bottom() + 18);
     g.size = QSize(int(std::ceil(g.board.right() + kMargin)),
-                   int(std::ceil(g.legendBar.bottom() + 22 + kMargin)));
+                   int(std::ceil(g.footnote.y() + 18 + kMargin)));
     return g;
 }
 
@@ -96,24 +96,56 @@ struct Range {
     double high = 0;
 };
 
-Range rangeOf(const KeyboardHeat &heat, const QHash<QChar, QRectF> &keys)
+// The space bar, pressed by the thumb between codes, this many times above every
+// other key would leave the others all one colour.
+constexpr double kSpaceOffScale = 1.5;
+
+// The values of the keyboard's keys, unpressed ones as 0, over every map.
+Range ownRange(const QVector<const KeyboardHeat *> &heats)
 {
+    const QHash<QChar, QRectF> keys = geometry().keys;
+    bool diverging = false;
+    QVector<QPair<double, QChar>> values; // the magnitude on the scale, and its key
     Range r;
     bool first = true;
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        const double v = heat.values.value(it.key(), 0.0);
-        if (!std::isfinite(v))
-            continue;
-        r.low = first ? v : std::min(r.low, v);
-        r.high = first ? v : std::max(r.high, v);
-        first = false;
+    for (const KeyboardHeat *heat : heats) {
+        diverging = diverging || heat->diverging;
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            const double v = heat->values.value(it.key(), 0.0);
+            if (!std::isfinite(v))
+                continue;
+            values.append({heat->diverging ? std::abs(v) : v, it.key()});
+            r.low = first ? v : std::min(r.low, v);
+            first = false;
+        }
     }
-    if (heat.diverging) {
-        const double m = std::max(std::abs(r.low), std::abs(r.high));
-        r.low = -m;
-        r.high = m;
-    }
+    std::sort(values.begin(), values.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    // The top of the scale: the highest value, unless that is the space bar far
+    // above every other key (on any map).
+    int top = 0;
+    while (top < values.size() && values[top].second == QLatin1Char(' '))
+        ++top;
+    if (top == 0 || top == values.size() || !(values[0].first > kSpaceOffScale * values[top].first))
+        top = 0;
+    r.high = values.isEmpty() ? 0 : values[top].first;
+    if (diverging)
+        r.low = -r.high;
+    else
+        r.low = std::min(r.low, r.high);
     return r;
+}
+
+Range rangeOf(const KeyboardHeat &heat)
+{
+    if (std::isfinite(heat.scaleLow) && std::isfinite(heat.scaleHigh))
+        return {heat.scaleLow, heat.scaleHigh};
+    return ownRange({&heat});
+}
+
+bool beyond(const KeyboardHeat &heat, const Range &r, double v)
+{
+    return std::isfinite(v) && (v > r.high || (heat.diverging && v < r.low));
 }
 
 // Where v lies on the scale: [0, 1] for sequential, [-1, 1] for diverging.
@@ -122,8 +154,9 @@ qreal scalePosition(const KeyboardHeat &heat, const Range &r, double v)
     if (!std::isfinite(v))
         return 0;
     if (heat.diverging)
-        return r.high > 0 ? qreal(v / r.high) : 0;
-    return r.high > r.low ? qreal((v - r.low) / (r.high - r.low)) : 0;
+        return r.high > 0 ? std::clamp(qreal(v / r.high), qreal(-1), qreal(1)) : 0;
+    return r.high > r.low ? std::clamp(qreal((v - r.low) / (r.high - r.low)), qreal(0), qreal(1))
+                          : 0;
 }
 
 QColor colourAt(const KeyboardHeat &heat, qreal t)
@@ -160,26 +193,90 @@ const QVector<QString> &keyboardRows()
     return rows;
 }
 
+HeatScale sharedHeatScale(const QVector<KeyboardHeat> &heats)
+{
+    QVector<const KeyboardHeat *> all;
+    for (const KeyboardHeat &h : heats)
+        all.append(&h);
+    const Range r = ownRange(all);
+    return {r.low, r.high};
+}
+
+void shareHeatScale(QVector<KeyboardHeat *> heats)
+{
+    QVector<KeyboardHeat> copies;
+    for (const KeyboardHeat *h : heats)
+        copies.append(*h);
+    const HeatScale scale = sharedHeatScale(copies);
+    for (KeyboardHeat *h : heats) {
+        h->scaleLow = scale.low;
+        h->scaleHigh = scale.high;
+    }
+}
+
+namespace
+{
+
+// "空格 15.72%": the keys beyond the scale, largest first.
+QString offScaleText(const KeyboardHeat &heat, const Range &r, const QHash<QChar, QRectF> &keys)
+{
+    QVector<QPair<double, QChar>> off;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        const auto v = heat.values.constFind(it.key());
+        if (v != heat.values.cend() && beyond(heat, r, v.value()))
+            off.append({std::abs(v.value()), it.key()});
+    }
+    std::sort(off.begin(), off.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QStringList parts;
+    for (const auto &o : off)
+        parts << keyLabel(o.second) + QLatin1Char(' ') + valueText(heat, heat.values[o.second]);
+    return parts.join(QStringLiteral("，"));
+}
+
+// The end colour hatched: beyond the scale, readable in grey print too.
+void fillOffScale(QPainter &p, const QRectF &rect, const QColor &fill, qreal radius)
+{
+    p.setBrush(fill);
+    p.drawRoundedRect(rect, radius, radius);
+    QColor hatch = contrastingText(fill);
+    hatch.setAlpha(110);
+    p.setBrush(QBrush(hatch, Qt::BDiagPattern));
+    p.drawRoundedRect(rect, radius, radius);
+}
+
+} // namespace
+
 KeyboardHeatLayout keyboardHeatLayout(const KeyboardHeat &heat, const PictureStyle &style)
 {
     Q_UNUSED(style);
     const Geometry g = geometry();
-    const Range r = rangeOf(heat, g.keys);
+    const Range r = rangeOf(heat);
     KeyboardHeatLayout layout;
     layout.keys = g.keys;
     layout.legendBar = g.legendBar;
     layout.low = r.low;
     layout.high = r.high;
+    layout.offScale = offScaleText(heat, r, g.keys);
     layout.size = g.size;
     return layout;
 }
 
 QImage drawKeyboardHeat(const KeyboardHeat &heat, const PictureStyle &style)
 {
-    const Geometry g = geometry();
-    const Range r = rangeOf(heat, g.keys);
-    QImage image = newPicture(g.size, style);
+    QImage image = newPicture(geometry().size, style);
     QPainter p(&image);
+    paintKeyboardHeat(p, QPointF(0, 0), heat, style);
+    return image;
+}
+
+void paintKeyboardHeat(QPainter &p, QPointF at, const KeyboardHeat &heat, const PictureStyle &style)
+{
+    const Geometry g = geometry();
+    const Range r = rangeOf(heat);
+    p.save();
+    p.translate(at);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -201,16 +298,19 @@ QImage drawKeyboardHeat(const KeyboardHeat &heat, const PictureStyle &style)
         const double v = heat.values.value(it.key(), 0.0);
         const QColor fill = colourAt(heat, scalePosition(heat, r, v));
         p.setPen(QPen(style.grid, 1));
-        p.setBrush(fill);
-        p.drawRoundedRect(rect, 4, 4);
+        if (beyond(heat, r, v))
+            fillOffScale(p, rect, fill, 4);
+        else {
+            p.setBrush(fill);
+            p.drawRoundedRect(rect, 4, 4);
+        }
         p.setPen(contrastingText(fill));
         p.setFont(labelFont);
         p.drawText(rect.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, keyLabel(it.key()));
-        if (has) {
-            p.setFont(valueFont);
-            p.drawText(rect.adjusted(1, 0, -1, -3), Qt::AlignHCenter | Qt::AlignBottom,
-                       valueText(heat, v));
-        }
+        p.setFont(valueFont);
+        // Never pressed reads the same on every map: a dash, not a share of 0.
+        p.drawText(rect.adjusted(1, 0, -1, -3), Qt::AlignHCenter | Qt::AlignBottom,
+                   has ? valueText(heat, v) : QStringLiteral("—"));
     }
 
     // The legend: the scale drawn column by column, so its ends are the scale's ends.
@@ -235,13 +335,31 @@ QImage drawKeyboardHeat(const KeyboardHeat &heat, const PictureStyle &style)
     p.drawText(QRectF(bar.center().x(), labels.top(), bar.width() / 2, 16), Qt::AlignRight,
                valueText(heat, r.high));
 
+    // Beside the scale, a swatch for the keys beyond it.
+    const QString off = offScaleText(heat, r, g.keys);
+    if (!off.isEmpty()) {
+        const QRectF swatch(bar.right() + 24, bar.top(), 24, bar.height());
+        p.setPen(QPen(style.grid, 1));
+        fillOffScale(p, swatch, colourAt(heat, 1), 0);
+        p.setPen(style.foreground);
+        p.drawText(QRectF(swatch.right() + 6, bar.top() - 3, g.board.right() - swatch.right(), 18),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("超出色标，不计入色阶：") + off);
+    }
+
+    QStringList notes{QStringLiteral("— 未按")};
     double others = 0;
     for (auto it = heat.values.cbegin(); it != heat.values.cend(); ++it)
         if (!g.keys.contains(it.key()) && std::isfinite(it.value()))
             others += it.value();
     if (others != 0)
-        p.drawText(g.footnote, QStringLiteral("其他 ") + valueText(heat, others));
-    return image;
+        notes << QStringLiteral("其他（不在键盘上的字符）") + valueText(heat, others);
+    if (!heat.legendNote.isEmpty())
+        notes << heat.legendNote;
+    p.setPen(style.foreground);
+    p.drawText(QRectF(g.footnote.x(), g.footnote.y() - 2, g.board.width(), 18),
+               Qt::AlignLeft | Qt::AlignVCenter, notes.join(QStringLiteral("　　")));
+    p.restore();
 }
 
 } // namespace lingbo

@@ -15,7 +15,8 @@ struct PictureStyle {
     QColor accent = QColor(0x2f, 0x6f, 0xb3);  // the champion's bars
     QColor accent2 = QColor(0xd9, 0x7a, 0x1e); // the challenger's bars
     QString fontFamily = QStringLiteral("Noto Sans CJK SC");
-    qreal scale = 1.0; // device pixels per logical pixel: 2 for print
+    qreal scale = 1.0;   // device pixels per logical pixel: 2 for print
+    int textPixels = 11; // labels' size in logical pixels; titles are a little larger
 
     // Black on white at twice the size: readable on paper.
     static PictureStyle print();

@@ -2,7 +2,9 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "clirunner.h"
@@ -111,6 +113,85 @@ private slots:
         QTest::newRow("heatmap without --out") << QStringList{"heatmap", "article.txt"} << 2;
         QTest::newRow("heatmap into a file")
             << QStringList{"heatmap", "article.txt", "--out", "hello.txt"} << 1;
+        QTest::newRow("unknown route")
+            << QStringList{"keystats", "article.txt", "--route", "fastest"} << 2;
+        QTest::newRow("keys and a route")
+            << QStringList{"keystats", "--keys", "hello.txt", "--route", "min-keys"} << 2;
+        QTest::newRow("report without --out") << QStringList{"report", "article.txt"} << 2;
+        QTest::newRow("report into a folder")
+            << QStringList{"report", "article.txt", "--out", "hello.txt/x.png"} << 1;
+    }
+
+    // The limit's routes: z types 我们 with wm and 的 with d at the limit, as in the
+    // race; the race types 我们的我的 as wm d wq d (7 keys), the limit likewise.
+    void routes_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("race") << "race" << QStringLiteral("擂主 z\n");
+        QTest::newRow("fewest keys") << "min-keys" << QStringLiteral("擂主 z（最少键数路线）\n");
+        QTest::newRow("least 当量")
+            << "min-equivalent" << QStringLiteral("擂主 z（最少当量路线）\n");
+    }
+    void routes()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, heading);
+        QString out;
+        QCOMPARE(run(QStringList{"keystats"} + race + QStringList{"--route", route}, &out), 0);
+        QVERIFY2(out.startsWith(heading), qPrintable(out));
+        const QJsonObject json =
+            runJson(QStringList{"keystats"} + race + QStringList{"--route", route});
+        QCOMPARE(json.value("route").toString(), route == "race" ? QString() : route);
+        QVERIFY(json.value("champion").toObject().value("keys").toInt() > 0);
+    }
+
+    // The race's picture to share, without a display: PNG, and SVG with its text as text.
+    void reportWithoutADisplay()
+    {
+        // With a symbol file, so that both races reach their figures.
+        write(QStringLiteral("sym.txt"), "，\t,\n");
+        QStringList race = this->race;
+        race.last() = QStringLiteral("sym.txt");
+        for (const QString file : {"report.png", "report.svg"}) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(dir.path());
+            p.start(QStringLiteral(LINGBO_CLI),
+                    QStringList{"report"} + race + QStringList{"--out", file});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), file + '\n');
+        }
+        QVERIFY(!QImage(dir.filePath("report.png")).isNull());
+
+        QFile svg(dir.filePath("report.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svg);
+        QString text;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isCharacters())
+                text += xml.text();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        // Both tables, the article and every figure of the report lines.
+        QString raced;
+        QCOMPARE(run(QStringList{"race"} + race, &raced), 0);
+        const QStringList lines = raced.split('\n');
+        QVERIFY(text.contains("z") && text.contains("k") && text.contains("article"));
+        for (int i = 0; i < 2; ++i) {
+            const QStringList figures =
+                lines[i].split(QRegularExpression(QStringLiteral("[^0-9.%]+")), Qt::SkipEmptyParts);
+            QVERIFY(figures.size() > 10);
+            for (const QString &f : figures)
+                QVERIFY2(text.contains(f), qPrintable(f));
+        }
+        QVERIFY(text.contains(QStringLiteral("获胜")));
     }
     void errors()
     {

@@ -3,12 +3,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 
+#include "analysis/heatview.h"
 #include "analysis/keystatswindow.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
+#include "render/racereportpicture.h"
 
 using namespace lingbo::testing;
 
@@ -97,28 +100,54 @@ private slots:
         QTRY_VERIFY(window->isReady());
 
         // Both keyboards, the difference, both load charts, in the skin's page colour.
+        window->show();
         for (const char *name :
              {"championHeat", "challengerHeat", "differenceHeat", "fingerLoad", "rowLoad"}) {
-            const QLabel *label = window->findChild<QLabel *>(QLatin1String(name));
-            QVERIFY2(label && !label->pixmap(Qt::ReturnByValue).isNull(), name);
-            QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage().pixelColor(1, 1),
-                     QColor("#EAF7FF"));
+            QWidget *picture = window->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(picture, name);
+            QCOMPARE(picture->grab().toImage().pixelColor(1, 1), QColor("#EAF7FF"));
         }
         QVERIFY(!window->findChild<QWidget *>(QStringLiteral("progress"))->isVisible());
         // Another skin, the pictures follow.
         lingbo::applySkin(QStringLiteral("dev"));
-        QTRY_COMPARE(window->findChild<QLabel *>(QStringLiteral("rowLoad"))
-                         ->pixmap(Qt::ReturnByValue)
+        QTRY_COMPARE(window->findChild<QWidget *>(QStringLiteral("rowLoad"))
+                         ->grab()
                          .toImage()
                          .pixelColor(1, 1),
                      QColor("#CFDDEE"));
         lingbo::applySkin(QStringLiteral("blue"));
-        // 甲 types zg_ r_, 乙 z g r: the figures of both, side by side with the pictures.
-        const QString figures =
-            window->findChild<QTextEdit *>(QStringLiteral("figures"))->toPlainText();
+        // 甲 types zg_ r_, 乙 z g r: the figures of both in one table, a column each,
+        // and the report as lingbo-cli keystats prints it.
+        const QString figures = window->reportText();
         QVERIFY2(figures.startsWith(QStringLiteral("擂主 甲\n键数：5\n")), qPrintable(figures));
         QVERIFY(figures.contains(QStringLiteral("\n擂客 乙\n键数：3\n")));
         QVERIFY(figures.contains(QStringLiteral("拇指 2（40.00%）")));
+        auto *table = window->findChild<QTableWidget *>(QStringLiteral("figures"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("擂主 甲"));
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("擂客 乙"));
+        QVERIFY(window->tableText().startsWith(
+            QStringLiteral("项目\t擂主 甲\t擂客 乙\t差（擂客−擂主）\n键数\t5\t3\t-2\n")));
+        QVERIFY(window->tableText().contains(
+            QStringLiteral("\n拇指\t2（40.00%）\t0（0.00%）\t-40.00%\n")));
+        // The heat maps share one scale and name the tables.
+        auto *zHeat = window->findChild<HeatView *>(QStringLiteral("championHeat"));
+        auto *kHeat = window->findChild<HeatView *>(QStringLiteral("challengerHeat"));
+        QCOMPARE(zHeat->heat().scaleHigh, kHeat->heat().scaleHigh);
+        QVERIFY(zHeat->heat().title.startsWith(QStringLiteral("擂主 甲：各键占比")));
+        // A larger window, larger pictures.
+        window->resize(1000, 700);
+        QTRY_VERIFY(std::abs(window->width() - 1000) < 20);
+        const QRectF small = zHeat->pictureArea();
+        window->resize(1800, 1000);
+        QTRY_VERIFY(zHeat->pictureArea().width() > small.width());
+
+        // The limit's fewest-keys route: 甲 types 中国 with one code, zg_ … as the race.
+        auto *route = window->findChild<QComboBox *>(QStringLiteral("route"));
+        QCOMPARE(route->count(), 3);
+        window->showRoute(lingbo::KeyRoute::MinKeys);
+        QTRY_VERIFY(window->isReady());
+        QCOMPARE(window->pair().route, lingbo::KeyRoute::MinKeys);
+        QVERIFY(window->reportText().startsWith(QStringLiteral("擂主 甲（最少键数路线）\n")));
         // Asked for again after the same race, the same window comes up.
         m_w->jjtjSlot();
         QCOMPARE(openWindow(), window);
@@ -139,14 +168,30 @@ private slots:
         KeyStatsWindow *window = openWindow();
         QVERIFY(window);
         QTRY_VERIFY(window->isReady());
-        const QString figures =
-            window->findChild<QTextEdit *>(QStringLiteral("figures"))->toPlainText();
+        const QString figures = window->reportText();
         QVERIFY2(figures.startsWith(QStringLiteral("擂主 甲\n")), qPrintable(figures));
         window->close();
         QTRY_VERIFY(!openWindow());
         selector->setCurrentIndex(selector->findText(QStringLiteral("甲")));
         QMetaObject::invokeMethod(selector, "activated",
                                   Q_ARG(int, selector->findText(QStringLiteral("甲"))));
+    }
+
+    // 战报: one picture of the last race, for print, in either format.
+    void savesTheRaceReport()
+    {
+        race(QStringLiteral("中国人"));
+        QTemporaryDir out;
+        QVERIFY(m_w->saveRaceReport(out.filePath("战报.png")));
+        const QImage image(out.filePath("战报.png"));
+        QCOMPARE(image.size(), 2 * lingbo::raceReportSize());
+        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+        QVERIFY(m_w->saveRaceReport(out.filePath("战报.svg")));
+        QFile svg(out.filePath("战报.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(svg.readAll());
+        QVERIFY(text.contains(QStringLiteral("甲")) && text.contains(QStringLiteral("乙")));
+        QVERIFY(!m_w->saveRaceReport(out.filePath("none/战报.png")));
     }
 
     void savesThePictures()

@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "analysis/chartview.h"
 #include "analysis/leaguewindow.h"
 #include "gui/menuhelper.h"
 #include "gui/modalhelper.h"
@@ -166,8 +167,12 @@ private slots:
         QCOMPARE(m_window->findChild<QLabel *>("note")->text(), lingbo::leagueMissingNote());
         QVERIFY(button("copy")->isEnabled());
         QVERIFY(!button("cancel")->isEnabled());
-        // The chart shows the ranked rows.
-        QVERIFY(!m_window->findChild<QLabel *>("chart")->pixmap(Qt::ReturnByValue).isNull());
+        // The chart shows the ranked rows, each bar labelled with its speed as the table
+        // writes it.
+        auto *chart = m_window->findChild<ChartView *>("chart");
+        QCOMPARE(chart->charts().size(), 1);
+        QCOMPARE(chart->charts()[0].categories, (QStringList{"单字（缺字）", "词"}));
+        QCOMPARE(lingbo::barLabel(chart->charts()[0], 0, 1), table()->item(1, 2)->text());
     }
 
     void allArticlesAndSorting()

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "analysis/limitbars.h"
 #include "analysis/limitwindow.h"
 #include "gui/menuhelper.h"
 #include "mainwindow/fixture.h"
@@ -148,6 +149,28 @@ private slots:
         QVERIFY(page != before);
         QTRY_COMPARE(bars->grab().toImage().pixelColor(2, 2), page);
         applySkin(QString());
+
+        // The charts are drawn at the window's size: a larger window, larger bars. Each
+        // bar says its figure as the table writes it, and what it saves on the race.
+        auto *chart = limit->findChild<LimitBars *>("zbars");
+        QCOMPARE(chart->charts().size(), 2);
+        QCOMPARE(lingbo::barLabel(chart->charts()[0], 0, 0), cell(z, 0, 0));
+        QCOMPARE(lingbo::barLabel(chart->charts()[0], 1, 0), cell(z, 1, 0) + "（−2）");
+        QCOMPARE(lingbo::barLabel(chart->charts()[1], 0, 0), cell(z, 0, 2));
+        limit->resize(900, 700);
+        QTRY_VERIFY(std::abs(limit->width() - 900) < 10);
+        const QSize small = chart->size();
+        const qreal smallBar = chart->chartLayout(0).bars[0][0].width();
+        limit->resize(1600, 1000);
+        QTRY_VERIFY(chart->width() > small.width() && chart->height() > small.height());
+        QVERIFY(chart->chartLayout(0).bars[0][0].width() > smallBar);
+        QCOMPARE(chart->chartLayout(0).size, chart->chartArea(0).size().toSize());
+        QCOMPARE(chart->chartArea(1).bottom(), qreal(chart->height()));
+        // Hovering a bar tells its figure.
+        const QRectF bar =
+            chart->chartLayout(0).bars[0][0].translated(chart->chartArea(0).topLeft());
+        QCOMPARE(chart->figureAt(bar.center().toPoint()),
+                 QStringLiteral("赛码 键数：") + cell(z, 0, 0));
 
         lost->selectRow(0);
         QCOMPARE(limit->findChild<QLabel *>("labPlace")->text(),

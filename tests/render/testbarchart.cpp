@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QPainter>
 #include <QtTest>
 
 #include "render/barchart.h"
@@ -114,6 +115,68 @@ private slots:
         QVERIFY(std::isfinite(layout.axisLow) && std::isfinite(layout.axisHigh));
         QVERIFY(layout.axisHigh > layout.axisLow);
         QVERIFY(!drawBarChart(chart, PictureStyle()).isNull());
+    }
+
+    // Bars within a few percent of each other would look alike from zero: the axis
+    // starts near the lowest and says so; far apart, it starts at zero.
+    void nearlyEqualBarsShowWhatDiffers_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<double>("axisLow");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("race and limit") << QVector<double>{529945, 525556, 525601} << 522000.0
+                                        << QStringLiteral("数轴从 522000 起，不从 0 起");
+        QTest::newRow("far apart") << QVector<double>{86.74, 219.09} << 0.0 << QString();
+        QTest::newRow("one bar") << QVector<double>{226} << 0.0 << QString();
+    }
+    void nearlyEqualBarsShowWhatDiffers()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(double, axisLow);
+        QFETCH(QString, note);
+        BarChart chart;
+        chart.horizontal = true;
+        for (int i = 0; i < values.size(); ++i)
+            chart.categories << QString::number(i);
+        chart.series = {{QStringLiteral("键数"), values}};
+        const BarChartLayout layout = barChartLayout(chart, PictureStyle());
+        QCOMPARE(layout.axisLow, axisLow);
+        QCOMPARE(layout.axisNote, note);
+        QVERIFY(layout.axisHigh > *std::max_element(values.begin(), values.end()));
+        if (values.size() == 3) // the longest bar is visibly longer than the shortest
+            QVERIFY(layout.bars[0][0].width() > 1.5 * layout.bars[0][1].width());
+        chart.alwaysFromZero = true;
+        QCOMPARE(barChartLayout(chart, PictureStyle()).axisLow, 0.0);
+    }
+
+    // Laid out for a window, the chart fills the size it is given with text of the
+    // style's size, and writes each bar's own figure.
+    void fillsTheGivenSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small") << QSize(320, 200);
+        QTest::newRow("large") << QSize(1200, 700);
+    }
+    void fillsTheGivenSize()
+    {
+        QFETCH(QSize, size);
+        BarChart chart = fingers();
+        chart.series[0].labels = QStringList{QStringLiteral("8.50%"), QStringLiteral("20.00%")};
+        PictureStyle style;
+        style.textPixels = 16;
+        const BarChartLayout layout = barChartLayout(chart, style, QSizeF(size));
+        QCOMPARE(layout.size, size);
+        QVERIFY(layout.plot.width() > size.width() * 0.6);
+        QVERIFY(layout.plot.height() > size.height() * 0.3);
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(size)).contains(layout.plot));
+        QCOMPARE(barLabel(chart, 0, 1), QStringLiteral("20.00%"));
+        QCOMPARE(barLabel(chart, 0, 2), QStringLiteral("17.3")); // no label: from the value
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paintBarChart(p, QRectF(QPointF(0, 0), QSizeF(size)), chart, style);
+        p.end();
+        QCOMPARE(image.pixelColor(layout.bars[1][1].center().toPoint()), style.accent2);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "render/keyboardpicture.h"
+#include "render/keystatspictures.h"
 
 using namespace lingbo;
 
@@ -144,6 +145,62 @@ private slots:
         style.background = QColor(0xEA, 0xF7, 0xFF);
         const QImage image = drawKeyboardHeat(shares(), style);
         QCOMPARE(image.pixelColor(1, 1), style.background);
+    }
+
+    // Both sides on one scale: the same share is the same colour on both maps, the
+    // letters span the whole scale, and a space bar far above them is drawn off it.
+    void sidesShareOneScale()
+    {
+        auto side = [](const QString &role, const QString &stream) {
+            return NamedKeyStats{role, role, keyStats(stream)};
+        };
+        // 擂主: space 80%, a 8%, b 6%, c 4%, d 2%; 擂客: space 24%, a 6%, b 20%, e 50%.
+        const KeyStatsPair pair{
+            QStringLiteral("文章"), KeyRoute::Race,
+            side(QStringLiteral("擂主"), QString(40, ' ') + "aaaabbbccd"),
+            side(QStringLiteral("擂客"),
+                 QString(12, ' ') + "aaa" + QString(10, 'b') + QString(25, 'e'))};
+        const KeyShareHeats heats = keyShareHeats(pair);
+        const PictureStyle style;
+        const QImage z = drawKeyboardHeat(heats.champion, style);
+        const QImage k = drawKeyboardHeat(heats.challenger, style);
+        const KeyboardHeatLayout zl = keyboardHeatLayout(heats.champion, style);
+        const KeyboardHeatLayout kl = keyboardHeatLayout(heats.challenger, style);
+        QCOMPARE(zl.low, 0.0);
+        QCOMPARE(zl.high, 0.5);
+        QCOMPARE(kl.high, 0.5);
+        QCOMPARE(capColour(z, zl, QLatin1Char('b'), 1), capColour(k, kl, QLatin1Char('a'), 1));
+        QVERIFY(near(capColour(k, kl, QLatin1Char('e'), 1), sequentialColor(1)));
+        QVERIFY(near(capColour(z, zl, QLatin1Char('a'), 1), sequentialColor(0.16)));
+        QCOMPARE(zl.offScale, QStringLiteral("空格 80.0%"));
+        QCOMPARE(kl.offScale, QString());
+        // The titles say whose keys, on what article and how many.
+        QCOMPARE(heats.champion.title, QStringLiteral("擂主 擂主：各键占比 · 文章 · 50 键"));
+        QVERIFY(heats.difference.title.startsWith(
+            QStringLiteral("各键占比之差：擂客 擂客 − 擂主 擂主")));
+        QCOMPARE(heats.difference.legendNote, QStringLiteral("红 = 擂客多按，蓝 = 擂主多按"));
+    }
+
+    // On its own scale too, a space bar far above every letter stays off the top;
+    // just above them, it is on the scale.
+    void spaceBarFarAboveStaysOffTheTop_data()
+    {
+        QTest::addColumn<double>("space");
+        QTest::addColumn<double>("high");
+        QTest::newRow("far above") << 0.16 << 0.06;
+        QTest::newRow("near") << 0.08 << 0.08;
+    }
+    void spaceBarFarAboveStaysOffTheTop()
+    {
+        QFETCH(double, space);
+        QFETCH(double, high);
+        KeyboardHeat heat;
+        heat.values = {
+            {QLatin1Char(' '), space}, {QLatin1Char('g'), 0.06}, {QLatin1Char('a'), 0.01}};
+        const KeyboardHeatLayout layout = keyboardHeatLayout(heat, PictureStyle());
+        QCOMPARE(layout.high, high);
+        const QImage image = drawKeyboardHeat(heat, PictureStyle());
+        QVERIFY(near(capColour(image, layout, QLatin1Char('g'), 1), sequentialColor(0.06 / high)));
     }
 };
 

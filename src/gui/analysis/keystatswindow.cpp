@@ -1,104 +1,79 @@
 #include "keystatswindow.h"
 
-#include <QBuffer>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextEdit>
+#include <QShortcut>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-#include "analysis/keystats.h"
+#include "analysis/chartview.h"
+#include "analysis/heatview.h"
 #include "analysis/keystatsreport.h"
-#include "analysis/keystream.h"
-#include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
-#include "tools/filewrite.h"
 
 namespace
 {
 
 constexpr auto kSaveCaption = "保存图片";
 
-lingbo::NamedKeyStats named(const KeyStatsWindow::Side &side)
+// Sorts by the figure's share, not by its text.
+class FigureItem : public QTableWidgetItem
 {
-    return {side.role, side.name, {}};
-}
-
-QString heading(const lingbo::NamedKeyStats &side)
-{
-    return side.role + QLatin1Char(' ') + side.name;
-}
-
-bool sameStyle(const lingbo::PictureStyle &a, const lingbo::PictureStyle &b)
-{
-    return a.background == b.background && a.foreground == b.foreground && a.grid == b.grid &&
-           a.accent == b.accent && a.accent2 == b.accent2 && a.fontFamily == b.fontFamily &&
-           a.scale == b.scale;
-}
-
-bool writePictures(const QVector<lingbo::NamedPicture> &pictures, const QString &dir)
-{
-    if (!QDir().mkpath(dir))
-        return false;
-    lingbo::FileBatch batch; // all pictures or none
-    for (const lingbo::NamedPicture &p : pictures) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        if (!buffer.open(QIODevice::WriteOnly) || !p.image.save(&buffer, "PNG"))
-            return false;
-        batch.add(QDir(dir).filePath(p.fileName), bytes);
+public:
+    FigureItem(const QString &text, double key) : QTableWidgetItem(text), m_key(key)
+    {
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    return batch.commit();
-}
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const auto *o = dynamic_cast<const FigureItem *>(&other);
+        return o ? m_key < o->m_key : QTableWidgetItem::operator<(other);
+    }
+
+private:
+    double m_key;
+};
 
 } // namespace
 
-KeyStatsWindow::KeyStatsWindow(const Side &champion, const Side &challenger, QWidget *parent)
-    : FramelessWindow<QWidget>(parent), m_champion(named(champion)), m_challenger(named(challenger))
+KeyStatsWindow::KeyStatsWindow(lingbo::RaceSetup setup, const QString &championKeySequence,
+                               const QString &challengerKeySequence, const QString &article,
+                               QWidget *parent)
+    : FramelessWindow<QWidget>(parent),
+      m_setup(std::make_shared<const lingbo::RaceSetup>(std::move(setup))),
+      m_keySequences{championKeySequence, challengerKeySequence}, m_article(article)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("KeyStatsWindow"));
     setWindowTitle(QStringLiteral("击键统计"));
     buildWidgets();
     lingbo::applyDialogChrome(this, lingbo::DialogFrame::SystemMenu);
 
-    connect(&m_watcher, &QFutureWatcher<Results>::finished, this, &KeyStatsWindow::showResults);
-    connect(&m_drawWatcher, &QFutureWatcher<QVector<lingbo::NamedPicture>>::finished, this,
-            [this] { showPictures(m_drawWatcher.result()); });
+    connect(&m_watcher, &QFutureWatcher<lingbo::KeyStatsPair>::finished, this,
+            &KeyStatsWindow::showResults);
     connect(&m_saveWatcher, &QFutureWatcher<bool>::finished, this,
             [this] { showSaved(m_saveWatcher.result(), m_saveDir); });
-
-    // The skin is read here, on the GUI thread; the worker only draws.
-    m_style = lingbo::skinPictureStyle(this);
-    const lingbo::PictureStyle style = m_style;
-    lingbo::NamedKeyStats z = m_champion;
-    lingbo::NamedKeyStats k = m_challenger;
-    const QString zKeys = champion.keySequence;
-    const QString kKeys = challenger.keySequence;
-    m_watcher.setFuture(QtConcurrent::run([z, k, zKeys, kKeys, style]() mutable {
-        Results r;
-        z.stats = lingbo::keyStats(lingbo::keyStream(zKeys));
-        k.stats = lingbo::keyStats(lingbo::keyStream(kKeys));
-        r.pictures = lingbo::keyStatsPictures(z, k, style);
-        r.figures = lingbo::keyStatsText(heading(z), z.stats) + QLatin1Char('\n') +
-                    lingbo::keyStatsText(heading(k), k.stats);
-        r.champion = z;
-        r.challenger = k;
-        return r;
-    }));
+    showRoute(lingbo::KeyRoute::Race);
 }
 
 KeyStatsWindow::~KeyStatsWindow()
 {
     // The workers hold copies of everything they need; only their results are dropped.
     m_watcher.waitForFinished();
-    m_drawWatcher.waitForFinished();
     m_saveWatcher.waitForFinished();
 }
 
@@ -109,45 +84,96 @@ void KeyStatsWindow::buildWidgets()
     auto *main = new QWidget(this);
     main->setObjectName(QStringLiteral("widget_main"));
     auto *mainLayout = new QVBoxLayout(main);
+    auto *top = new QHBoxLayout;
     m_status = new QLabel(QStringLiteral("统计中……"), main);
     m_status->setObjectName(QStringLiteral("status"));
-    mainLayout->addWidget(m_status);
+    top->addWidget(m_status);
     m_progress = new QProgressBar(main);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 0); // busy: one pass has no steps worth counting
     m_progress->setTextVisible(false);
-    mainLayout->addWidget(m_progress);
+    top->addWidget(m_progress, 1);
+    top->addWidget(new QLabel(QStringLiteral("键序："), main));
+    m_route = new QComboBox(main);
+    m_route->setObjectName(QStringLiteral("route"));
+    for (lingbo::KeyRoute r :
+         {lingbo::KeyRoute::Race, lingbo::KeyRoute::MinKeys, lingbo::KeyRoute::MinEquivalent})
+        m_route->addItem(r == lingbo::KeyRoute::Race
+                             ? QStringLiteral("赛码")
+                             : lingbo::keyRouteName(r) + QStringLiteral("路线（理论极限）"),
+                         int(r));
+    m_route->setToolTip(QStringLiteral("统计赛码的击键，或理论极限最省路线的击键"));
+    connect(m_route, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int i) { showRoute(lingbo::KeyRoute(m_route->itemData(i).toInt())); });
+    top->addWidget(m_route);
+    mainLayout->addLayout(top);
 
     auto *scroll = new QScrollArea(main);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto *sheet = new QWidget(scroll);
     auto *grid = new QGridLayout(sheet);
-    const char *const names[] = {"championHeat", "challengerHeat", "differenceHeat", "fingerLoad",
-                                 "rowLoad"};
-    // Two columns: both keyboards, then the difference beside the figures, then the loads.
-    const QPoint cells[] = {{0, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 2}};
-    for (int i = 0; i < 5; ++i) {
-        auto *label = new QLabel(sheet);
-        label->setObjectName(QLatin1String(names[i]));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        grid->addWidget(label, cells[i].y(), cells[i].x());
-        m_pictures.append(label);
+    const char *const heats[] = {"championHeat", "challengerHeat", "differenceHeat"};
+    for (int i = 0; i < 3; ++i) {
+        auto *view = new HeatView(sheet);
+        view->setObjectName(QLatin1String(heats[i]));
+        grid->addWidget(view, i, 0);
+        m_heats.append(view);
     }
-    m_figures = new QTextEdit(sheet);
+    m_figures = new QTableWidget(0, 4, sheet);
     m_figures->setObjectName(QStringLiteral("figures"));
-    m_figures->setReadOnly(true);
-    m_figures->setLineWrapMode(QTextEdit::WidgetWidth);
-    grid->addWidget(m_figures, 1, 1);
+    m_figures->verticalHeader()->hide();
+    m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_figures->horizontalHeader()->setStretchLastSection(true);
+    m_figures->setToolTip(QStringLiteral("点表头排序；Ctrl+C 复制所选行"));
+    auto *copy = new QShortcut(QKeySequence::Copy, m_figures);
+    copy->setContext(Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this, [this] {
+        QStringList lines;
+        for (int r = 0; r < m_figures->rowCount(); ++r) {
+            if (!m_figures->selectionModel()->isRowSelected(r, QModelIndex()))
+                continue;
+            QStringList cells;
+            for (int c = 0; c < m_figures->columnCount(); ++c)
+                cells << m_figures->item(r, c)->text();
+            lines << cells.join(QLatin1Char('\t'));
+        }
+        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    });
+    grid->addWidget(m_figures, 0, 1, 2, 1);
+    m_fingers = new ChartView(sheet);
+    m_fingers->setObjectName(QStringLiteral("fingerLoad"));
+    m_rows = new ChartView(sheet);
+    m_rows->setObjectName(QStringLiteral("rowLoad"));
+    auto *loads = new QVBoxLayout;
+    loads->addWidget(m_fingers, 3);
+    loads->addWidget(m_rows, 2);
+    grid->addLayout(loads, 2, 1, 2, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
     scroll->setWidget(sheet);
     mainLayout->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    m_copyTable = new QPushButton(QStringLiteral("复制表格"), main);
+    m_copyTable->setObjectName(QStringLiteral("copyTable"));
+    m_copyTable->setToolTip(QStringLiteral("把表格复制为以制表符分隔的文本"));
+    connect(m_copyTable, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(tableText()); });
+    m_copyReport = new QPushButton(QStringLiteral("复制报告"), main);
+    m_copyReport->setObjectName(QStringLiteral("copyReport"));
+    m_copyReport->setToolTip(QStringLiteral("复制与 lingbo-cli keystats 相同的文字报告"));
+    connect(m_copyReport, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(reportText()); });
     m_save = new QPushButton(QString::fromUtf8(kSaveCaption), main);
     m_save->setObjectName(QStringLiteral("save"));
-    m_save->setEnabled(false);
     m_save->setToolTip(QStringLiteral("以打印用的两倍大小保存为 PNG"));
-    buttons->addWidget(m_save);
+    for (QPushButton *b : {m_copyTable, m_copyReport, m_save}) {
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
     mainLayout->addLayout(buttons);
 
     auto *layout = new QVBoxLayout(this);
@@ -157,54 +183,97 @@ void KeyStatsWindow::buildWidgets()
     layout->addWidget(main, 1);
 
     const QSize desk = lingbo::desktopSize();
-    resize(std::min(1480, desk.width() * 9 / 10), std::min(960, desk.height() * 9 / 10));
+    resize(std::min(1600, desk.width() * 9 / 10), std::min(1000, desk.height() * 9 / 10));
     QMetaObject::connectSlotsByName(this);
+}
+
+void KeyStatsWindow::showRoute(lingbo::KeyRoute route)
+{
+    if (m_watcher.isRunning())
+        m_watcher.waitForFinished();
+    m_ready = false;
+    m_status->setText(route == lingbo::KeyRoute::Race ? QStringLiteral("统计中……")
+                                                      : QStringLiteral("计算理论极限……"));
+    m_status->show();
+    m_progress->show();
+    m_route->setCurrentIndex(m_route->findData(int(route)));
+    for (QPushButton *b : {m_copyTable, m_copyReport, m_save})
+        b->setEnabled(false);
+    const std::shared_ptr<const lingbo::RaceSetup> setup = m_setup;
+    const QString z = m_keySequences[0];
+    const QString k = m_keySequences[1];
+    const QString article = m_article;
+    m_watcher.setFuture(QtConcurrent::run([setup, z, k, article, route] {
+        return lingbo::keyStatsPair(*setup, article, route, z, k);
+    }));
 }
 
 void KeyStatsWindow::showResults()
 {
-    const Results r = m_watcher.result();
-    m_champion = r.champion;
-    m_challenger = r.challenger;
-    showPictures(r.pictures);
-    m_figures->setPlainText(r.figures);
+    m_pair = m_watcher.result();
+    const lingbo::KeyShareHeats heats = lingbo::keyShareHeats(m_pair);
+    m_heats[0]->setHeat(heats.champion);
+    m_heats[1]->setHeat(heats.challenger);
+    m_heats[2]->setHeat(heats.difference);
+    m_fingers->setCharts({lingbo::fingerLoadChart(m_pair)});
+    m_rows->setCharts({lingbo::rowLoadChart(m_pair)});
+
+    const QVector<lingbo::KeyStatsRow> rows = lingbo::keyStatsRows(m_pair);
+    m_figures->setSortingEnabled(false);
+    m_figures->setHorizontalHeaderLabels(
+        {QStringLiteral("项目"), m_pair.champion.role + QLatin1Char(' ') + m_pair.champion.name,
+         m_pair.challenger.role + QLatin1Char(' ') + m_pair.challenger.name,
+         QStringLiteral("差（擂客−擂主）")});
+    m_figures->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const lingbo::KeyStatsRow &row = rows[r];
+        auto *name = new FigureItem(row.figure, r); // by name: the report's order
+        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_figures->setItem(r, 0, name);
+        m_figures->setItem(r, 1, new FigureItem(row.champion, row.championShare));
+        m_figures->setItem(r, 2, new FigureItem(row.challenger, row.challengerShare));
+        m_figures->setItem(r, 3,
+                           new FigureItem(row.difference, row.challengerShare - row.championShare));
+    }
+    m_figures->setSortingEnabled(true);
+    m_figures->sortByColumn(0, Qt::AscendingOrder);
+
     m_status->hide();
     m_progress->hide();
-    m_save->setEnabled(true);
+    for (QPushButton *b : {m_copyTable, m_copyReport, m_save})
+        b->setEnabled(true);
     m_ready = true;
-    redraw();
     emit ready();
 }
 
-void KeyStatsWindow::showPictures(const QVector<lingbo::NamedPicture> &pictures)
+QString KeyStatsWindow::tableText() const
 {
-    for (int i = 0; i < m_pictures.size() && i < pictures.size(); ++i) {
-        m_pictures[i]->setPixmap(QPixmap::fromImage(pictures[i].image));
-        m_pictures[i]->setToolTip(pictures[i].caption);
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < m_figures->columnCount(); ++c)
+        header << m_figures->horizontalHeaderItem(c)->text();
+    lines << header.join(QLatin1Char('\t'));
+    for (int r = 0; r < m_figures->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m_figures->columnCount(); ++c)
+            cells << m_figures->item(r, c)->text();
+        lines << cells.join(QLatin1Char('\t'));
     }
-    // The skin may have changed again while these were drawn.
-    redraw();
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void KeyStatsWindow::redraw()
+QString KeyStatsWindow::reportText() const
 {
-    if (!m_ready || m_drawWatcher.isRunning())
-        return;
-    const lingbo::PictureStyle style = lingbo::skinPictureStyle(this);
-    if (sameStyle(style, m_style))
-        return;
-    m_style = style;
-    const lingbo::NamedKeyStats z = m_champion;
-    const lingbo::NamedKeyStats k = m_challenger;
-    m_drawWatcher.setFuture(
-        QtConcurrent::run([z, k, style] { return lingbo::keyStatsPictures(z, k, style); }));
-}
-
-void KeyStatsWindow::changeEvent(QEvent *event)
-{
-    FramelessWindow<QWidget>::changeEvent(event);
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
-        redraw();
+    const QString route =
+        m_pair.route == lingbo::KeyRoute::Race
+            ? QString()
+            : QStringLiteral("（%1路线）").arg(lingbo::keyRouteName(m_pair.route));
+    auto heading = [&route](const lingbo::NamedKeyStats &n) {
+        return n.role + QLatin1Char(' ') + n.name + route;
+    };
+    return lingbo::keyStatsText(heading(m_pair.champion), m_pair.champion.stats) +
+           QLatin1Char('\n') +
+           lingbo::keyStatsText(heading(m_pair.challenger), m_pair.challenger.stats);
 }
 
 void KeyStatsWindow::on_save_clicked()
@@ -222,11 +291,11 @@ void KeyStatsWindow::savePictures(const QString &dir)
     m_save->setEnabled(false);
     m_save->setText(QStringLiteral("保存中……"));
     m_saveDir = dir;
-    const lingbo::NamedKeyStats z = m_champion;
-    const lingbo::NamedKeyStats k = m_challenger;
+    const lingbo::KeyStatsPair pair = m_pair;
     // Saved for print, whatever the skin: black on white at twice the size.
-    m_saveWatcher.setFuture(QtConcurrent::run([z, k, dir] {
-        return writePictures(lingbo::keyStatsPictures(z, k, lingbo::PictureStyle::print()), dir);
+    m_saveWatcher.setFuture(QtConcurrent::run([pair, dir] {
+        return lingbo::savePictures(lingbo::keyStatsPictures(pair, lingbo::PictureStyle::print()),
+                                    dir);
     }));
 }
 

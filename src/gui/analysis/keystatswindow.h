@@ -1,36 +1,42 @@
 #pragma once
 
 #include <QFutureWatcher>
-#include <QImage>
 #include <QVector>
 #include <QWidget>
 
 #include "chrome/framelesswindow.h"
+#include "race/racedriver.h"
 #include "render/keystatspictures.h"
 
+class ChartView;
+class HeatView;
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTextEdit;
+class QTableWidget;
 
-// 击键统计: both sides' keyboards, their difference, the finger and row loads and
-// the figures of the last race, computed off the GUI thread. Deletes itself when closed.
+// 击键统计: both sides' keyboards on one scale, their difference, the finger and row
+// loads and the figures in a table, of the last race's keys or of the limit's
+// cheapest routes, computed off the GUI thread. Deletes itself when closed.
 class KeyStatsWindow : public FramelessWindow<QWidget>
 {
     Q_OBJECT
 public:
-    // One side of the race as the window reads it: its role (擂主, 擂客), the
-    // contestant's name and the key sequence of the race.
-    struct Side {
-        QString role;
-        QString name;
-        QString keySequence;
-    };
-
-    KeyStatsWindow(const Side &champion, const Side &challenger, QWidget *parent = nullptr);
+    // The race as it was run, its key sequences and what its article is called.
+    KeyStatsWindow(lingbo::RaceSetup setup, const QString &championKeySequence,
+                   const QString &challengerKeySequence, const QString &article,
+                   QWidget *parent = nullptr);
     ~KeyStatsWindow() override;
 
     bool isReady() const { return m_ready; }
+    const lingbo::KeyStatsPair &pair() const { return m_pair; }
+    // Describes the keys of another route (赛码, 最少键数, 最少当量).
+    void showRoute(lingbo::KeyRoute route);
+    // The figures table as tab-separated text, and the report as lingbo-cli keystats
+    // prints it.
+    QString tableText() const;
+    QString reportText() const;
     // Writes the print pictures into dir off the GUI thread; `saved` tells how it went.
     void savePictures(const QString &dir);
 
@@ -38,39 +44,31 @@ signals:
     void ready();
     void saved(bool ok, const QString &dir);
 
-protected:
-    // A new skin redraws the pictures in its colours.
-    void changeEvent(QEvent *event) override;
-
 private slots:
     void on_save_clicked();
 
 private:
-    struct Results {
-        lingbo::NamedKeyStats champion;
-        lingbo::NamedKeyStats challenger;
-        QVector<lingbo::NamedPicture> pictures;
-        QString figures;
-    };
-
     void buildWidgets();
     void showResults();
-    void showPictures(const QVector<lingbo::NamedPicture> &pictures);
-    void redraw();
     void showSaved(bool ok, const QString &dir);
 
-    lingbo::NamedKeyStats m_champion;
-    lingbo::NamedKeyStats m_challenger;
-    QFutureWatcher<Results> m_watcher;
-    QFutureWatcher<QVector<lingbo::NamedPicture>> m_drawWatcher;
+    std::shared_ptr<const lingbo::RaceSetup> m_setup;
+    QString m_keySequences[2];
+    QString m_article;
+    lingbo::KeyStatsPair m_pair;
+    QFutureWatcher<lingbo::KeyStatsPair> m_watcher;
     QFutureWatcher<bool> m_saveWatcher;
-    lingbo::PictureStyle m_style; // the style the pictures shown were drawn in
     QString m_saveDir;
     bool m_ready = false;
 
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
-    QVector<QLabel *> m_pictures; // in the order of keyStatsPictures
-    QTextEdit *m_figures = nullptr;
+    QComboBox *m_route = nullptr;
+    QVector<HeatView *> m_heats; // champion, challenger, difference
+    ChartView *m_fingers = nullptr;
+    ChartView *m_rows = nullptr;
+    QTableWidget *m_figures = nullptr;
     QPushButton *m_save = nullptr;
+    QPushButton *m_copyTable = nullptr;
+    QPushButton *m_copyReport = nullptr;
 };

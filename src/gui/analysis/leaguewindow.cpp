@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "analysis/chartview.h"
 #include "analysis/equivalents.h"
 #include "analysis/leaguechart.h"
 #include "chrome/dialogchrome.h"
@@ -185,11 +186,9 @@ void LeagueWindow::buildWidgets()
     m_note = new QLabel(main);
     m_note->setObjectName(QStringLiteral("note"));
     body->addWidget(m_note);
-    m_chart = new QLabel(main);
+    m_chart = new ChartView(main);
     m_chart->setObjectName(QStringLiteral("chart"));
-    m_chart->setAlignment(Qt::AlignCenter);
-    m_chart->setMinimumHeight(200);
-    body->addWidget(m_chart, 3);
+    body->addWidget(m_chart, 2);
 
     connect(m_start, &QPushButton::clicked, this, &LeagueWindow::start);
     connect(m_cancelButton, &QPushButton::clicked, this, &LeagueWindow::cancel);
@@ -327,6 +326,7 @@ void LeagueWindow::showChart()
 {
     QStringList names;
     QVector<double> speeds;
+    QStringList speedTexts;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QTableWidgetItem *place = m_table->item(row, 0);
         if (!place || place->text() == QLatin1String("-"))
@@ -335,13 +335,12 @@ void LeagueWindow::showChart()
                                                       ? QStringLiteral("（缺字）")
                                                       : QString());
         speeds << m_table->item(row, 2)->text().toDouble();
+        speedTexts << m_table->item(row, 2)->text();
     }
-    const QImage image = leagueChart(m_ranking->currentText(), names, speeds, palette());
-    QPixmap pixmap = QPixmap::fromImage(image);
-    if (!pixmap.isNull() &&
-        (pixmap.width() > m_chart->width() || pixmap.height() > m_chart->height()))
-        pixmap = pixmap.scaled(m_chart->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_chart->setPixmap(pixmap);
+    if (names.isEmpty())
+        m_chart->setCharts({});
+    else
+        m_chart->setCharts({leagueChart(m_ranking->currentText(), names, speeds, speedTexts)});
 }
 
 QString LeagueWindow::shownRowsText() const

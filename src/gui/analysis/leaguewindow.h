@@ -8,6 +8,7 @@
 #include "chrome/framelesswindow.h"
 #include "league/league.h"
 
+class ChartView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -64,7 +65,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QComboBox *m_ranking = nullptr;
     QTableWidget *m_table = nullptr;
-    QLabel *m_chart = nullptr;
+    ChartView *m_chart = nullptr;
     QLabel *m_note = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_save = nullptr;

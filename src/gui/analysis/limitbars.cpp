@@ -1,57 +1,51 @@
 #include "limitbars.h"
 
-#include <QPainter>
+#include "analysis/limit.h"
+#include "analysis/limitreport.h"
 
-#include "analysis/skinpicturestyle.h"
-#include "render/barchart.h"
-
-LimitBars::LimitBars(QWidget *parent) : QWidget(parent)
+namespace
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMaximumHeight(250); // the lost-keys table below needs the room more
+
+// "525556（−4389）": the figure as the table writes it and what it saves on the race.
+QString withDifference(const QString &figure, const QString &difference, bool race)
+{
+    if (race)
+        return figure;
+    return figure + QStringLiteral("（") + difference + QStringLiteral("）");
 }
+
+QString signedText(qint64 tenths, bool decimal)
+{
+    const QString sign = tenths > 0   ? QStringLiteral("+")
+                         : tenths < 0 ? QStringLiteral("−")
+                                      : QStringLiteral("±");
+    const qint64 a = std::abs(tenths);
+    return sign + (decimal ? QStringLiteral("%1.%2").arg(a / 10).arg(a % 10) : QString::number(a));
+}
+
+} // namespace
+
+LimitBars::LimitBars(QWidget *parent) : ChartView(parent) {}
 
 void LimitBars::setFigures(const std::array<qint64, 3> &keys, const std::array<qint64, 3> &tenths)
 {
-    m_keys = keys;
-    m_tenths = tenths;
-    m_set = true;
-    restyle();
-}
-
-void LimitBars::restyle()
-{
-    if (!m_set)
-        return;
-    lingbo::BarChart chart;
-    chart.categories = QStringList{QStringLiteral("键数"), QStringLiteral("当量")};
-    chart.horizontal = true;
     const char *const ways[3] = {"赛码", "最少键数", "最少当量"};
-    for (int w = 0; w < 3; ++w)
-        chart.series.append({QString::fromUtf8(ways[w]),
-                             {double(m_keys[size_t(w)]), double(m_tenths[size_t(w)]) / 10}});
-    m_chart = lingbo::drawBarChart(chart, lingbo::skinPictureStyle(window()));
-    updateGeometry();
-    update();
-}
-
-QSize LimitBars::sizeHint() const
-{
-    if (m_chart.isNull())
-        return {360, 160};
-    return (QSizeF(m_chart.size()) / m_chart.devicePixelRatio()).toSize();
-}
-
-// At its own size, scaled down only when the pane is narrower.
-void LimitBars::paintEvent(QPaintEvent *)
-{
-    if (m_chart.isNull())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF logical = QSizeF(m_chart.size()) / m_chart.devicePixelRatio();
-    const QSizeF fitted = logical.width() <= width() && logical.height() <= height()
-                              ? logical
-                              : logical.scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
-    p.drawImage(QRectF(QPointF(0, 0), fitted), m_chart);
+    lingbo::BarChart keyChart;
+    keyChart.title = QStringLiteral("键数");
+    keyChart.categories = QStringList{QString()};
+    keyChart.horizontal = true;
+    lingbo::BarChart equivalentChart = keyChart;
+    equivalentChart.title = QStringLiteral("当量");
+    for (size_t w = 0; w < 3; ++w) {
+        const lingbo::TypingFigures f = lingbo::typingFigures(keys[w], tenths[w], 1);
+        keyChart.series.append(
+            {QString::fromUtf8(ways[w]),
+             {double(keys[w])},
+             {withDifference(f.keys, signedText(keys[w] - keys[0], false), w == 0)}});
+        equivalentChart.series.append(
+            {QString::fromUtf8(ways[w]),
+             {double(tenths[w]) / 10},
+             {withDifference(f.equivalent, signedText(tenths[w] - tenths[0], true), w == 0)}});
+    }
+    setCharts({keyChart, equivalentChart});
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QImage>
-#include <QWidget>
-
 #include <array>
 
-// Race against limit as a small bar chart of keys and 当量, in the window's skin.
-class LimitBars : public QWidget
+#include "analysis/chartview.h"
+
+// Race against limit: the keys and the 当量 of the three ways of typing, each chart
+// on an axis that shows how little they differ, with each bar's exact figure and
+// its difference to the race.
+class LimitBars : public ChartView
 {
     Q_OBJECT
 
@@ -15,16 +16,6 @@ public:
 
     // Race, fewest keys, least 当量: their keys and their 当量 in tenths.
     void setFigures(const std::array<qint64, 3> &keys, const std::array<qint64, 3> &tenths);
-    QSize sizeHint() const override;
     // Draws the chart again in the window's current skin.
-    void restyle();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    std::array<qint64, 3> m_keys{};
-    std::array<qint64, 3> m_tenths{};
-    bool m_set = false;
-    QImage m_chart;
+    void restyle() { update(); }
 };

@@ -78,6 +78,9 @@ public slots:
     void jjtjSlot();
     void lsSlot();
     void mbpcSlot();
+    // 更多分析 → 战报…: the picture of the last race, saved for print as PNG or SVG.
+    void zbSlot();
+    bool saveRaceReport(const QString &path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

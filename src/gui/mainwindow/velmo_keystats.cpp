@@ -1,6 +1,7 @@
 // 更多分析 → 击键统计: opens its window on the last race's key sequences.
 #include "velmo.h"
 
+#include "analysis/keystatsides.h"
 #include "analysis/keystatswindow.h"
 #include "race/racedriver.h"
 
@@ -10,14 +11,14 @@ void velmo::jjtjSlot()
 {
     if (!racedBefore() || !bothContestantsTyped())
         return;
-    // Named after the tables that raced, whatever the selectors show now.
-    const lingbo::RaceSetup &raced = *m_raced;
-    auto side = [this, &raced](Side s) {
-        return KeyStatsWindow::Side{lingbo::roleName(s), raced.entrant(s).name,
-                                    tally(s).keySequence};
-    };
+    // Named after the tables that raced, whatever the selectors show now; the limit's
+    // routes are computed from the same setup.
+    lingbo::RaceSetup raced = *m_raced;
+    raced.fingering = false;
+    const QString article = lingbo::openingWordsName(raced.article);
     showAnalysis(Analysis::KeyStats, QString::number(m_raceNumber), [&] {
-        return static_cast<QWidget *>(
-            new KeyStatsWindow(side(Side::Champion), side(Side::Challenger)));
+        return static_cast<QWidget *>(new KeyStatsWindow(raced, tally(Side::Champion).keySequence,
+                                                         tally(Side::Challenger).keySequence,
+                                                         article));
     });
 }

@@ -56,7 +56,8 @@ void velmo::contextMenuEvent(QContextMenuEvent *event)
     const Command more[] = {{"理论极限", &velmo::lljxSlot},
                             {"击键统计", &velmo::jjtjSlot},
                             {"联赛", &velmo::lsSlot},
-                            {"码表评测", &velmo::mbpcSlot}};
+                            {"码表评测", &velmo::mbpcSlot},
+                            {"战报…", &velmo::zbSlot}};
     const Command help[] = {
         {"赞助作者", &velmo::zzSlot}, {"下载地址", &velmo::xzSlot}, {"关于", &velmo::aboutSlot}};
     auto fill = [&](QMenu *sub, const auto &commands) {

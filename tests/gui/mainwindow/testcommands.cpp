@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(m.submenus.value("帮助\t"), QStringList({"赞助作者", "下载地址", "关于"}));
         // The analyses beyond the race come after every command of the original menu.
         QCOMPARE(m.submenus.value("更多分析\t"),
-                 QStringList({"理论极限", "击键统计", "联赛", "码表评测"}));
+                 QStringList({"理论极限", "击键统计", "联赛", "码表评测", "战报…"}));
         QCOMPARE(m.checked, QStringList({"\t蓝色"}));
     }
 

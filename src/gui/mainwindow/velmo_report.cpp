@@ -1,0 +1,43 @@
+// 更多分析 → 战报…: one picture of the last race to share.
+#include "velmo.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "analysis/keystatsides.h"
+#include "dialogs/frmmessagebox.h"
+#include "race/racedriver.h"
+#include "render/racereportpicture.h"
+
+bool velmo::saveRaceReport(const QString &path)
+{
+    if (!m_raced)
+        return false;
+    // The race is run again from what raced: the same tables, article and options.
+    lingbo::RaceSetup setup = *m_raced;
+    setup.fingering = false;
+    const lingbo::RaceOutcome race = lingbo::runRace(setup);
+    const lingbo::RaceReport report =
+        lingbo::raceReport(setup, race, lingbo::openingWordsName(setup.article));
+    return lingbo::saveRaceReport(report, path, lingbo::PictureStyle::print());
+}
+
+void velmo::zbSlot()
+{
+    if (!racedBefore())
+        return;
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("保存战报"), QDir::home().filePath(QStringLiteral("战报.png")),
+        QStringLiteral("PNG 图片 (*.png);;SVG 矢量图，适合印刷 (*.svg)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+        !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        path += QStringLiteral(".png");
+    const bool ok = saveRaceReport(path);
+    frmMessageBox box;
+    box.setContent(ok ? QStringLiteral("战报已保存到 %1").arg(QDir::toNativeSeparators(path))
+                      : QStringLiteral("战报无法保存到 %1").arg(QDir::toNativeSeparators(path)),
+                   ok ? frmMessageBox::Information : frmMessageBox::Error);
+    box.exec();
+}
