@@ -128,29 +128,32 @@ private slots:
         QTest::addColumn<bool>("singleCharOnly");
         QTest::addColumn<QString>("barriers");
         QTest::addColumn<QString>("notBarriers");
+        QTest::addColumn<QString>("spoiler");
         const QStringList base{QStringLiteral("中\tz"), QStringLiteral("国\tg"),
                                QStringLiteral("人\tr")};
         QTest::newRow("own rows only")
-            << base << false << QStringLiteral("中国人") << QStringLiteral("的");
-        QTest::newRow("inside a word") << base + QStringList{QStringLiteral("中国\tzg")} << false
-                                       << QStringLiteral("人") << QStringLiteral("中国");
+            << base << false << QStringLiteral("中国人") << QStringLiteral("的") << QString();
+        QTest::newRow("inside a word")
+            << base + QStringList{QStringLiteral("中国\tzg")} << false << QStringLiteral("人")
+            << QStringLiteral("中国") << QString();
         QTest::newRow("word not raced under 只测单字")
             << base + QStringList{QStringLiteral("中国\tzg")} << true << QStringLiteral("中国人")
-            << QString();
-        QTest::newRow("a word with a blank") << base + QStringList{QStringLiteral("的 的\td")}
-                                             << false << QString() << QStringLiteral("中国人");
+            << QString() << QString();
+        QTest::newRow("a word with a blank")
+            << base + QStringList{QStringLiteral("的 的\td")} << false << QString()
+            << QStringLiteral("中国人") << QString();
         QTest::newRow("a code with a Chinese character")
             << base + QStringList{QStringLiteral("的\t中")} << false << QString()
-            << QStringLiteral("中国人的");
+            << QStringLiteral("中国人的") << QString();
         QTest::newRow("a word the forced table spoils never converts")
             << base + QStringList{QStringLiteral("a中\tx")} << false << QStringLiteral("中国人ab")
-            << QString();
-        QTest::newRow("a word inside an earlier code")
+            << QString() << QString();
+        QTest::newRow("a word inside an earlier code spoils only where it stands")
             << base + QStringList{QStringLiteral("的\td_"), QStringLiteral("的_\tx")} << false
-            << QString() << QStringLiteral("中国人");
+            << QStringLiteral("中国人的") << QString() << QStringLiteral("的_");
         QTest::newRow("a word inside a later code")
             << base + QStringList{QStringLiteral("的_\tx"), QStringLiteral("的\td_")} << false
-            << QStringLiteral("中国人") << QStringLiteral("的");
+            << QStringLiteral("中国人") << QStringLiteral("的") << QString();
     }
 
     void cutRule()
@@ -171,6 +174,9 @@ private slots:
         for (QChar c : notBarriers)
             QVERIFY2(!rule.safeBefore(c), qPrintable(QString(c)));
         QVERIFY(barriers.isEmpty() || rule.safeBefore(QChar(u'！')));
+        QFETCH(QString, spoiler);
+        QVERIFY(spoiler.isEmpty() || rule.spoiledBy(QStringLiteral("中国") + spoiler));
+        QVERIFY(!rule.spoiledBy(QStringLiteral("中国人的")));
     }
 
     // A barrier of one side only is no safe place.

@@ -81,27 +81,50 @@ CutRule::CutRule(const RaceSetup &setup)
         inCodes->reset();
         inCodes->set(u' ');
         forEachApplicableRow(setup, side, [&](QStringView word, QStringView code) {
+            if (word.contains(QLatin1Char(' '))) {
+                ok = false;
+                return;
+            }
+            // Taken as converting nothing, which holds while the article lacks it.
+            if (std::any_of(word.begin(), word.end(),
+                            [&](QChar c) { return inCodes->test(c.unicode()); })) {
+                const QString w = word.toString();
+                if (!m_spoilers.contains(w))
+                    m_spoilers.append(w);
+                return;
+            }
             if (word.size() == 1)
                 own->set(word[0].unicode());
-            for (QChar c : word) {
-                if (inCodes->test(c.unicode()))
-                    ok = false;
-                if (word.size() > 1)
+            if (word.size() > 1)
+                for (QChar c : word)
                     inside->set(c.unicode());
-            }
             for (QChar c : code) {
                 inCodes->set(c.unicode());
                 if (hanzi.contains(c))
                     ok = false;
             }
         });
-        if (!ok)
+        if (!ok || m_spoilers.size() > kMaxSpoilers)
             return;
         m_barrier &= *own & ~*inside;
     }
     for (char16_t c = 0xD800; c < 0xE000; ++c)
         m_barrier.reset(c);
     m_any = m_barrier.any();
+}
+
+bool CutRule::spoiledBy(QStringView text) const
+{
+    return std::any_of(m_spoilers.begin(), m_spoilers.end(),
+                       [text](const QString &w) { return text.contains(w); });
+}
+
+int CutRule::spoilerReach() const
+{
+    int n = 1;
+    for (const QString &w : m_spoilers)
+        n = std::max(n, int(w.size()));
+    return n;
 }
 
 int CutRule::nextCut(QStringView text, int from) const
@@ -286,7 +309,7 @@ RaceOutcome runPieceRace(const RaceSetup &setup, int jobs, int pieceChars)
 {
     const CutRule rule(setup);
     const QVector<int> starts = pieceStarts(setup.article, rule, pieceChars);
-    if (starts.size() < 2)
+    if (starts.size() < 2 || rule.spoiledBy(setup.article))
         return runRace(setup);
     SideMerger champion(setup, Side::Champion);
     SideMerger challenger(setup, Side::Challenger);

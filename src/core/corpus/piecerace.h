@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 
@@ -28,7 +29,13 @@ namespace lingbo
 // character that is a barrier of both sides is safe, provided that for both sides
 // no applicable word holds a blank or a character of an earlier applicable row's
 // code (as inserted, after ;' 选二三重), no applicable code holds a character
-// of the 汉字 set, and the symbol file is open; otherwise nothing is cut.
+// of the 汉字 set, and the symbol file is open; otherwise nothing is cut. A word
+// without a blank that holds a character of an earlier code (a table's row for
+// "↓", which the forced table writes around ; and ') spoils nothing while the
+// article does not contain it: without a blank it can only be found in the rest
+// where it stands in the article, so it never converts. Such words are left out
+// of the rows above (and their codes with them) and kept as spoilers: an article
+// containing one races whole.
 //
 // Why the pieces then race as the whole does. A row looks for its word in the
 // untyped rest and, if it is there, replaces it in the key text (leftmost
@@ -67,8 +74,15 @@ public:
     bool safeBefore(QChar c) const { return m_any && m_barrier.test(c.unicode()); }
     // The first safe cut at or after `from` (never 0), or -1.
     int nextCut(QStringView text, int from) const;
+    // Whether `text` contains a spoiler; the cuts are only safe for articles that
+    // do not. A spoiler across two pieces lies within the last spoilerReach() - 1
+    // characters of the one and the first of the next.
+    bool spoiledBy(QStringView text) const;
+    int spoilerReach() const;
 
 private:
+    static constexpr int kMaxSpoilers = 64;
+    QStringList m_spoilers;
     std::bitset<65536> m_barrier;
     bool m_any = false;
 };
