@@ -19,3 +19,15 @@ bool parseJobs(const Args &a, int &jobs, int &status);
 RaceOutcome raceArticle(const RaceSetup &setup, int jobs);
 
 } // namespace lingbo::cli
+
+namespace lingbo::cli
+{
+
+// `race` on a file without --json: the article is read block by block and raced in
+// pieces as it comes, keeping only the figures and tally lists, so memory does not
+// grow with the article. Falls back to reading it whole when no place of it can be
+// cut. Fills `race`; returns false with `status` set when the command stops.
+bool streamRace(const Args &a, const AppSettings &settings, int jobs, Engine engine,
+                RaceSetup &setup, RaceOutcome &race, int &status);
+
+} // namespace lingbo::cli

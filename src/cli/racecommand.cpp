@@ -169,10 +169,17 @@ int runRace(const QStringList &args)
     if (!parseJobs(a, jobs, status))
         return status;
     RaceSetup setup;
-    if (!prepareRace(a, s, setup, status))
-        return status;
-    setup.engine = engine;
-    const RaceOutcome race = raceArticle(setup, jobs);
+    RaceOutcome race;
+    // Only the report lines need no key: those races stream their article.
+    if (!a.has(QStringLiteral("json")) && !s.Zf && a.positional().value(0) != QLatin1String("-")) {
+        if (!streamRace(a, s, jobs, engine, setup, race, status))
+            return status;
+    } else {
+        if (!prepareRace(a, s, setup, status))
+            return status;
+        setup.engine = engine;
+        race = raceArticle(setup, jobs);
+    }
     for (Side side : {Side::Champion, Side::Challenger})
         if (race.side(side).end == PassEnd::KeySequenceTooLong)
             err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "

@@ -123,6 +123,16 @@ private slots:
         QCOMPARE(z.value("allCodes").toArray(),
                  QJsonArray({QJsonArray{"中\tz", repeats}, QJsonArray{"国\tg", repeats},
                              QJsonArray{"人\tr'", repeats}, QJsonArray{"！\t1", repeats}}));
+        // The report alone streams the file; from standard input it is read whole.
+        const QStringList tables{"--champion",  "long/甲.txt", "--challenger",
+                                 "long/甲.txt", "--symbols",   "long/符号.txt"};
+        QString streamed, read;
+        QCOMPARE(run(QStringList{"race", "long.txt", "--jobs", "2"} + tables, &streamed), 0);
+        QFile file(dir.filePath(QStringLiteral("long.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(run(QStringList{"race", "-"} + tables, &read, nullptr, file.readAll()), 0);
+        QCOMPARE(streamed, read);
+        QVERIFY(streamed.startsWith(QStringLiteral("擂主：甲——文章字数：1200000 速度：480.00 ")));
         QCOMPARE(run({"race", "a.txt", "--jobs", "0"}), 2);
     }
 

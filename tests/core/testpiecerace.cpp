@@ -1,11 +1,16 @@
 // Racing an article in pieces cut at safe places, on any number of threads, gives
 // exactly the race of the whole: generated races cut at every safe place, and the
 // conditions of a safe place one by one.
+#include <QBuffer>
 #include <QRandomGenerator>
+#include <QTextCodec>
 #include <QtTest>
 
+#include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
+#include "race/article.h"
 #include "race/racedriver.h"
+#include "race/textdecode.h"
 #include "settings/appsettings.h"
 #include "testutil.h"
 
@@ -221,6 +226,42 @@ private slots:
         }
         const RaceOutcome coarse = runPieceRace(setup, 2, g.bounded(2, 40));
         compareOutcomes(coarse, whole);
+    }
+
+    // Blocks of a few bytes cut characters, byte-order marks and whitespace runs
+    // anywhere; joined they are the article the whole file gives.
+    void readerMatchesWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("\uFEFF中 国\r\n\t人𠀀 \u3000a\n\n，b ");
+        QTest::newRow("UTF-8") << text.mid(1).toUtf8();
+        QTest::newRow("UTF-8 with a mark") << text.toUtf8();
+        QTest::newRow("UTF-16 LE with a mark")
+            << QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QTest::newRow("GB18030") << QTextCodec::codecForName("GB18030")->fromUnicode(text.mid(1));
+        QTest::newRow("broken UTF-8 at the end") << text.toUtf8() + QByteArray("\xE4\xB8");
+        QTest::newRow("broken UTF-8 without a mark")
+            << text.mid(1).toUtf8() + QByteArray("\xE4\xB8");
+        QTest::newRow("UTF-16 with an odd byte")
+            << QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2) + "x";
+        QTest::newRow("broken GB18030 at the end")
+            << QTextCodec::codecForName("GB18030")->fromUnicode(text.mid(1)) + "\x81";
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void readerMatchesWholeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString whole = normaliseArticle(textOfBytes(bytes));
+        for (int block : {1, 2, 3, 5, 64}) {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            ArticleReader reader(buffer, block);
+            QString read;
+            while (reader.readMore(read)) {
+            }
+            QCOMPARE(read, whole);
+        }
     }
 
     // The generated races do cut: most of them have safe places.
