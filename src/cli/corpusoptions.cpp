@@ -59,10 +59,19 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
     setup.engine = engine;
     const QString path = a.positional().first();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) {
+    if (!file.open(QIODevice::ReadOnly)) {
         err(QStringLiteral("cannot read the article %1\n").arg(path));
         status = Usage;
         return false;
+    }
+    // A pipe cannot be read twice, as telling its encoding takes: read it whole.
+    if (file.isSequential()) {
+        file.close();
+        if (!prepareRace(a, s, setup, status))
+            return false;
+        setup.engine = engine;
+        race = runPieceRace(setup, jobs);
+        return true;
     }
     openRaceTables(a, s, setup);
     const CutRule rule(setup);
