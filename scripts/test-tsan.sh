@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the core and the league test with clang's ThreadSanitizer in a build dir of
-# its own and runs the league test: races on several threads must share nothing but
+# Builds the core and the league and piece-race tests with clang's ThreadSanitizer in
+# a build dir of its own and runs them: races on several threads must share nothing but
 # what they only read. Any report fails the run.
 #   TSAN_BUILD_DIR  build dir (default build-tsan)
 #   TSAN_JOBS       parallel builds (default: number of cores)
@@ -18,5 +18,7 @@ cmake -S . -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DLINGBO_BUILD_GUI=OFF -DLINGBO_BUILD_TESTS=ON -DLINGBO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --parallel "$JOBS" --target testleague
+cmake --build "$BUILD" --parallel "$JOBS" --target testleague testpiecerace
 "$BUILD/tests/testleague"
+# Pieces of one article on several threads.
+"$BUILD/tests/testpiecerace" piecesEqualWhole

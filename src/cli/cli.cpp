@@ -192,18 +192,8 @@ QStringList raceOptions()
 
 bool prepareRace(const Args &a, const AppSettings &s, RaceSetup &setup, int &status)
 {
-    setup = raceSetup(s);
-    if (a.has(QStringLiteral("rate"))) {
-        bool ok = false;
-        setup.rate = a.value(QStringLiteral("rate")).toDouble(&ok);
-        if (!ok) {
-            err(QStringLiteral("--rate wants a number\n"));
-            status = Usage;
-            return false;
-        }
-    }
-    setup.rate = clampRate(setup.rate);
-
+    if (!raceSetupOfArgs(a, s, setup, status))
+        return false;
     QString boxText;
     const QString articleFile = a.positional().first();
     if (!readInput(articleFile, boxText)) {
@@ -217,7 +207,28 @@ bool prepareRace(const Args &a, const AppSettings &s, RaceSetup &setup, int &sta
         status = Refused;
         return false;
     }
+    openRaceTables(a, s, setup);
+    return true;
+}
 
+bool raceSetupOfArgs(const Args &a, const AppSettings &s, RaceSetup &setup, int &status)
+{
+    setup = raceSetup(s);
+    if (a.has(QStringLiteral("rate"))) {
+        bool ok = false;
+        setup.rate = a.value(QStringLiteral("rate")).toDouble(&ok);
+        if (!ok) {
+            err(QStringLiteral("--rate wants a number\n"));
+            status = Usage;
+            return false;
+        }
+    }
+    setup.rate = clampRate(setup.rate);
+    return true;
+}
+
+void openRaceTables(const Args &a, const AppSettings &s, RaceSetup &setup)
+{
     // A file the user named and we cannot read races as the window would, with
     // nothing typed from it, but the user hears of it; default files stay quiet.
     auto warnIfUnread = [&](const QString &option, bool open) {
@@ -240,7 +251,6 @@ bool prepareRace(const Args &a, const AppSettings &s, RaceSetup &setup, int &sta
     }
     openSymbols(setup, path(QStringLiteral("symbols"), symbolFilePath()));
     warnIfUnread(QStringLiteral("symbols"), setup.symbolsOpen);
-    return true;
 }
 
 } // namespace lingbo::cli

@@ -83,6 +83,10 @@ QStringList raceOptions();
 // that cannot be read still races (its side types nothing, as in the window) but is
 // reported on standard error. Returns false with `status` set when the command stops.
 bool prepareRace(const Args &a, const AppSettings &settings, RaceSetup &setup, int &status);
+// The two halves of prepareRace for commands that read the article themselves: the
+// setup with its rate, and the three tables.
+bool raceSetupOfArgs(const Args &a, const AppSettings &settings, RaceSetup &setup, int &status);
+void openRaceTables(const Args &a, const AppSettings &settings, RaceSetup &setup);
 
 int runRace(const QStringList &args);
 int runConvert(const QStringList &args);

@@ -6,6 +6,7 @@
 #include "analysis/keystats.h"
 #include "analysis/keystatsreport.h"
 #include "cli.h"
+#include "corpusoptions.h"
 #include "keystatsroute.h"
 
 namespace lingbo::cli
@@ -23,7 +24,7 @@ const char *const kKeyStatsHelp =
     "sequence without the blanks between codes, _ as the space bar) on a US keyboard\n"
     "typed with ten fingers: keys per row, finger and hand, the hands' bias, adjacent\n"
     "key pairs by class, left-right alternations and runs of one key.\n"
-    "\n" LINGBO_RACE_OPTIONS_HELP KEY_ROUTE_HELP
+    "\n" LINGBO_RACE_OPTIONS_HELP KEY_ROUTE_HELP LINGBO_JOBS_HELP
     "  --keys FILE         describe a recorded key stream instead of racing: each\n"
     "                      character is one key, a blank or _ the space bar, line\n"
     "                      breaks are ignored; - reads standard input; takes no\n"
@@ -76,7 +77,9 @@ int recorded(const Args &a)
 
 int runKeyStats(const QStringList &args)
 {
-    const Args a(args, raceOptions() + QStringList{QStringLiteral("keys"), QStringLiteral("route")},
+    const Args a(args,
+                 raceOptions() + QStringList{QStringLiteral("keys"), QStringLiteral("route"),
+                                             QStringLiteral("jobs")},
                  {QStringLiteral("json"), QStringLiteral("help")});
     if (a.ok() && !a.has(QStringLiteral("help")) && a.has(QStringLiteral("keys")))
         return recorded(a);

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "corpusoptions.h"
+
 namespace lingbo::cli
 {
 
@@ -26,7 +28,10 @@ bool raceKeyStats(const Args &a, const AppSettings &settings, KeyStatsPair &pair
     RaceSetup setup;
     if (!prepareRace(a, settings, setup, status))
         return false;
-    const RaceOutcome race = runRace(setup);
+    int jobs = 1;
+    if (!parseJobs(a, jobs, status))
+        return false;
+    const RaceOutcome race = raceArticle(setup, jobs);
     for (Side side : {Side::Champion, Side::Challenger})
         if (race.side(side).end == PassEnd::KeySequenceTooLong)
             err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "

@@ -9,6 +9,7 @@
 #include "analysis/keyusage.h"
 #include "analysis/otherstats.h"
 #include "cli.h"
+#include "corpusoptions.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/racedriver.h"
@@ -35,8 +36,8 @@ const char *const kRaceHelp =
     "                      file FILE for each side (NAME: the file name with every\n"
     "                      \".txt\" removed; null for a side the file does not switch\n"
     "                      on, or when FILE cannot be read); repeatable\n"
-    "  --engine fast|literal  the indexed engine (default) or the row-by-row reference\n"
-    "\n"
+    "  --engine fast|literal  the indexed engine (default) or the row-by-row "
+    "reference\n" LINGBO_JOBS_HELP "\n"
     "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
     "unreadable article. A missing table is not an error: its side types nothing.\n";
 
@@ -150,7 +151,8 @@ QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int article
 int runRace(const QStringList &args)
 {
     const Args a(args,
-                 raceOptions() + QStringList{QStringLiteral("engine"), QStringLiteral("other")},
+                 raceOptions() + QStringList{QStringLiteral("engine"), QStringLiteral("other"),
+                                             QStringLiteral("jobs")},
                  {QStringLiteral("json"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
@@ -163,11 +165,21 @@ int runRace(const QStringList &args)
         return Usage;
     }
     const Engine engine = engineName == QLatin1String("literal") ? Engine::Literal : Engine::Fast;
-    RaceSetup setup;
-    if (!prepareRace(a, s, setup, status))
+    int jobs = 1;
+    if (!parseJobs(a, jobs, status))
         return status;
-    setup.engine = engine;
-    const RaceOutcome race = runRace(setup);
+    RaceSetup setup;
+    RaceOutcome race;
+    // Only the report lines need no key: those races stream their article.
+    if (!a.has(QStringLiteral("json")) && !s.Zf && a.positional().value(0) != QLatin1String("-")) {
+        if (!streamRace(a, s, jobs, engine, setup, race, status))
+            return status;
+    } else {
+        if (!prepareRace(a, s, setup, status))
+            return status;
+        setup.engine = engine;
+        race = raceArticle(setup, jobs);
+    }
     for (Side side : {Side::Champion, Side::Challenger})
         if (race.side(side).end == PassEnd::KeySequenceTooLong)
             err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "

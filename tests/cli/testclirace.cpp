@@ -1,6 +1,7 @@
 // lingbo-cli race run as a user runs it: in a folder laid out like the program's.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -91,6 +92,48 @@ private slots:
         QCOMPARE(k.value("missingChars").toString(), QStringLiteral("中国人"));
         QCOMPARE(o.value("champion").toObject().value("speedText").toString(),
                  QStringLiteral("180.00"));
+    }
+
+    // An article longer than a piece races in pieces on any number of threads with
+    // the figures of the whole: every character is typed with its own row here, so
+    // the whole's figures are known.
+    void longArticleInPieces()
+    {
+        write(QStringLiteral("long/甲.txt"), QStringLiteral("中\tz\n国\tg\n人\tr3\n"));
+        write(QStringLiteral("long/符号.txt"), QStringLiteral("！\t1\n"));
+        const int repeats = 300000; // 1.2 million characters, two pieces or more
+        write(QStringLiteral("long.txt"), QStringLiteral("中国人！").repeated(repeats));
+        QString whole;
+        for (const char *jobs : {"1", "2", "3"}) {
+            QString out;
+            QCOMPARE(run({"race", "long.txt", "--json", "--jobs", jobs, "--champion", "long/甲.txt",
+                          "--challenger", "long/甲.txt", "--symbols", "long/符号.txt"},
+                         &out),
+                     0);
+            if (whole.isEmpty())
+                whole = out;
+            QCOMPARE(out, whole);
+        }
+        const QJsonObject z =
+            QJsonDocument::fromJson(whole.toUtf8()).object().value("champion").toObject();
+        QCOMPARE(z.value("keySequence").toString(),
+                 QStringLiteral("z g r' 1 ").repeated(repeats).chopped(1));
+        QCOMPARE(z.value("keyCount").toInt(), 5 * repeats);
+        QCOMPARE(z.value("selectionCount").toInt(), repeats);
+        QCOMPARE(z.value("allCodes").toArray(),
+                 QJsonArray({QJsonArray{"中\tz", repeats}, QJsonArray{"国\tg", repeats},
+                             QJsonArray{"人\tr'", repeats}, QJsonArray{"！\t1", repeats}}));
+        // The report alone streams the file; from standard input it is read whole.
+        const QStringList tables{"--champion",  "long/甲.txt", "--challenger",
+                                 "long/甲.txt", "--symbols",   "long/符号.txt"};
+        QString streamed, read;
+        QCOMPARE(run(QStringList{"race", "long.txt", "--jobs", "2"} + tables, &streamed), 0);
+        QFile file(dir.filePath(QStringLiteral("long.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(run(QStringList{"race", "-"} + tables, &read, nullptr, file.readAll()), 0);
+        QCOMPARE(streamed, read);
+        QVERIFY(streamed.startsWith(QStringLiteral("擂主：甲——文章字数：1200000 速度：480.00 ")));
+        QCOMPARE(run({"race", "a.txt", "--jobs", "0"}), 2);
     }
 
     void errors()

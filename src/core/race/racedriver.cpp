@@ -66,15 +66,22 @@ SideResult raceSide(const RaceSetup &setup, Side side)
 
 RaceOutcome runRace(const RaceSetup &setup)
 {
+    return finishRace(setup, setup.article.size(), raceSide(setup, Side::Champion),
+                      raceSide(setup, Side::Challenger));
+}
+
+RaceOutcome finishRace(const RaceSetup &setup, int articleLength, SideResult champion,
+                       SideResult challenger)
+{
     RaceOutcome o;
-    for (Side side : {Side::Champion, Side::Challenger})
-        o.side(side) = raceSide(setup, side);
+    o.champion = std::move(champion);
+    o.challenger = std::move(challenger);
     // When a side typed nothing both fingering summaries stay empty.
     if (setup.fingering)
         o.fingeringViews =
             runFingering(o.champion.tally, o.challenger.tally, setup.champion.keyMethod,
                          setup.challenger.keyMethod, o.reports);
-    const int length = setup.article.size();
+    const int length = articleLength;
     o.championLine = reportLine(Side::Champion, setup.champion.name, length, setup.rate,
                                 o.champion.tally, setup.fingering);
     o.challengerLine = reportLine(Side::Challenger, setup.challenger.name, length, setup.rate,

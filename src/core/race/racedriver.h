@@ -82,5 +82,9 @@ SideResult raceSide(const RaceSetup &setup, Side side);
 // Both passes, the fingering statistics if asked for, the report lines and the verdict.
 // Reentrant: races on several threads at once need nothing but their own setups.
 RaceOutcome runRace(const RaceSetup &setup);
+// What runRace makes of the two passes once they are done, however they were run
+// (the article may have been raced in pieces and no longer be in the setup).
+RaceOutcome finishRace(const RaceSetup &setup, int articleLength, SideResult champion,
+                       SideResult challenger);
 
 } // namespace lingbo

@@ -103,6 +103,8 @@ void countTableRow(RaceTally &t, const QString &word, const QString &code, qint3
 // speed and the selection and word rates, over the characters actually typed. The
 // keys are those the key sequence shows.
 void computeFigures(RaceTally &t, int articleLength, double rate);
+// The same for a key count already known: the sum over the pieces of one article.
+void setFigures(RaceTally &t, int articleLength, qint32 keyCount, double rate);
 // The blank before the first code only separates it from nothing.
 void dropLeadingBlank(QString &keySequence);
 

@@ -8,6 +8,13 @@ namespace lingbo
 QString reportLine(Side side, const QString &tableName, int articleLength, double rate,
                    const RaceTally &t, bool withFingering)
 {
+    return reportLine(side, tableName, articleLength, rate, t, withFingering, t.nonHanzi.size(),
+                      t.missingChars.size());
+}
+
+QString reportLine(Side side, const QString &tableName, int articleLength, double rate,
+                   const RaceTally &t, bool withFingering, qint64 nonHanzi, qint64 missing)
+{
     auto num = [](qint64 v) { return QString::number(v); };
     QString s = roleName(side) + QStringLiteral("：");
     s += tableName;
@@ -25,8 +32,8 @@ QString reportLine(Side side, const QString &tableName, int articleLength, doubl
                                           " 四键：", " 五键：", " 其余键："};
     for (int i = 0; i < 6; ++i)
         s += QString::fromUtf8(lengths[i]) + num(t.codeUses[size_t(i)]);
-    s += QStringLiteral(" 非汉字：") + num(t.nonHanzi.size());
-    s += QStringLiteral(" 缺字：") + num(t.missingChars.size());
+    s += QStringLiteral(" 非汉字：") + num(nonHanzi);
+    s += QStringLiteral(" 缺字：") + num(missing);
     if (withFingering)
         s += QStringLiteral("\n指法统计：\n") + t.fingeringText;
     return s;

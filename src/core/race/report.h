@@ -18,6 +18,10 @@ constexpr Side kSides[] = {Side::Champion, Side::Challenger};
 // part appended when `withFingering` is set.
 QString reportLine(Side side, const QString &tableName, int articleLength, double rate,
                    const RaceTally &t, bool withFingering);
+// The same line with 非汉字 and 缺字 given as counts, for a race whose texts were
+// counted but not kept.
+QString reportLine(Side side, const QString &tableName, int articleLength, double rate,
+                   const RaceTally &t, bool withFingering, qint64 nonHanzi, qint64 missing);
 
 // The two lines joined by one line feed, as they go to the clipboard.
 QString raceReport(const QString &championLine, const QString &challengerLine);

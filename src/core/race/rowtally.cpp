@@ -110,11 +110,18 @@ void countTableRow(RaceTally &t, const QString &word, const QString &code, qint3
 
 void computeFigures(RaceTally &t, int articleLength, double rate)
 {
+    setFigures(t, articleLength,
+               t.keySequence.size() - t.keySequence.count(QLatin1Char(' ')) -
+                   t.keySequence.count(QLatin1Char('\n')),
+               rate);
+}
+
+void setFigures(RaceTally &t, int articleLength, qint32 keyCount, double rate)
+{
     t.spaceCount = t.keySequence.count(QLatin1Char('_'));
     const int missing = t.missingChars.size();
     const int typed = articleLength - missing;
-    t.keyCount = t.keySequence.size() - t.keySequence.count(QLatin1Char(' ')) -
-                 t.keySequence.count(QLatin1Char('\n'));
+    t.keyCount = keyCount;
     const double m = typed != 0 ? double(t.keyCount) / typed : 0.0;
     t.codeLengthText = fixed2(m);
     t.speedText = fixed2(m != 0 ? rate * 60 / m : 0.0);

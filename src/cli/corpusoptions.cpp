@@ -1,0 +1,145 @@
+#include "corpusoptions.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <limits>
+
+#include "corpus/articlereader.h"
+#include "corpus/piecerace.h"
+#include "race/report.h"
+
+namespace lingbo::cli
+{
+
+bool parseJobs(const Args &a, int &jobs, int &status)
+{
+    jobs = qBound(1, QThread::idealThreadCount(), 256);
+    if (!a.has(QStringLiteral("jobs")))
+        return true;
+    bool ok = false;
+    jobs = a.value(QStringLiteral("jobs")).toInt(&ok);
+    if (!ok || jobs < 1 || jobs > 256) {
+        err(QStringLiteral("--jobs wants a number from 1 to 256\n"));
+        status = Usage;
+        return false;
+    }
+    return true;
+}
+
+RaceOutcome raceArticle(const RaceSetup &setup, int jobs)
+{
+    return runPieceRace(setup, jobs);
+}
+
+namespace
+{
+
+constexpr int kPieceChars = 1 << 20;
+
+// Reads the whole article as prepareRace would, from the reader's device.
+bool readWhole(QFile &file, QString &article)
+{
+    if (!file.seek(0))
+        return false;
+    ArticleReader reader(file);
+    article.clear();
+    while (reader.readMore(article)) {
+    }
+    return true;
+}
+
+} // namespace
+
+bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, RaceSetup &setup,
+                RaceOutcome &race, int &status)
+{
+    if (!raceSetupOfArgs(a, s, setup, status))
+        return false;
+    setup.engine = engine;
+    const QString path = a.positional().first();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err(QStringLiteral("cannot read the article %1\n").arg(path));
+        status = Usage;
+        return false;
+    }
+    // A pipe cannot be read twice, as telling its encoding takes: read it whole.
+    if (file.isSequential()) {
+        file.close();
+        if (!prepareRace(a, s, setup, status))
+            return false;
+        setup.engine = engine;
+        race = runPieceRace(setup, jobs);
+        return true;
+    }
+    openRaceTables(a, s, setup);
+    const CutRule rule(setup);
+    qint64 total = 0;
+    bool spoiled = false;
+    bool tooLong = false;
+    if (rule.any()) {
+        ArticleReader reader(file);
+        SideMerger champion(setup, Side::Champion, false);
+        SideMerger challenger(setup, Side::Challenger, false);
+        QString buffer;
+        QString tail; // the end of the previous piece, where a spoiler may begin
+        bool more = true;
+        auto next = [&](QString &piece) {
+            int cut = -1;
+            while (more && (cut = rule.nextCut(buffer, kPieceChars)) < 0)
+                more = reader.readMore(buffer);
+            if (buffer.isEmpty())
+                return false;
+            piece = cut < 0 ? buffer : buffer.left(cut);
+            buffer.remove(0, piece.size());
+            if (rule.spoiledBy(tail + piece))
+                spoiled = true;
+            if (total + piece.size() > std::numeric_limits<int>::max())
+                tooLong = true;
+            if (spoiled || tooLong)
+                return false;
+            tail = piece.right(rule.spoilerReach() - 1);
+            total += piece.size();
+            return true;
+        };
+        racePieces(setup, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
+            champion.add(p[0], piece.size());
+            challenger.add(p[1], piece.size());
+        });
+        if (!spoiled && !tooLong && total > 0) {
+            const int n = int(total);
+            race = finishRace(setup, n, champion.result(n, setup.rate),
+                              challenger.result(n, setup.rate));
+            race.championLine =
+                reportLine(Side::Champion, setup.champion.name, n, setup.rate, race.champion.tally,
+                           false, champion.nonHanziCount(), champion.missingCount());
+            race.challengerLine = reportLine(Side::Challenger, setup.challenger.name, n, setup.rate,
+                                             race.challenger.tally, false,
+                                             challenger.nonHanziCount(), challenger.missingCount());
+            race.report = raceReport(race.championLine, race.challengerLine);
+            return true;
+        }
+    }
+    if (tooLong) {
+        err(QStringLiteral("the article %1 has more than %2 characters\n")
+                .arg(path)
+                .arg(std::numeric_limits<int>::max()));
+        status = Usage;
+        return false;
+    }
+    if (!readWhole(file, setup.article)) {
+        err(QStringLiteral("cannot read the article %1\n").arg(path));
+        status = Usage;
+        return false;
+    }
+    if (setup.article.isEmpty()) {
+        err(QStringLiteral("赛文不能为空！\n"));
+        status = Refused;
+        return false;
+    }
+    race = runPieceRace(setup, jobs);
+    return true;
+}
+
+} // namespace lingbo::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cli.h"
+
+namespace lingbo::cli
+{
+
+// --jobs N of the commands that race one article: the article is cut at safe places
+// and its pieces race on N threads at once, with the same outcome for every N.
+#define LINGBO_JOBS_HELP                                                                           \
+    "  --jobs N            race pieces of a long article on N threads at once\n"                   \
+    "                      (default: the number of cores); the outcome is the same\n"              \
+    "                      for every N\n"
+
+// Reads --jobs (default: the number of cores). Returns false with `status` set.
+bool parseJobs(const Args &a, int &jobs, int &status);
+
+// The race of the setup's article on `jobs` threads.
+RaceOutcome raceArticle(const RaceSetup &setup, int jobs);
+
+} // namespace lingbo::cli
+
+namespace lingbo::cli
+{
+
+// `race` on a file without --json: the article is read block by block and raced in
+// pieces as it comes, keeping only the figures and tally lists, so memory does not
+// grow with the article. Falls back to reading it whole when no place of it can be
+// cut. Fills `race`; returns false with `status` set when the command stops.
+bool streamRace(const Args &a, const AppSettings &settings, int jobs, Engine engine,
+                RaceSetup &setup, RaceOutcome &race, int &status);
+
+} // namespace lingbo::cli
