@@ -49,6 +49,9 @@ constexpr qint64 kMaxKeySequence = qint64(1) << 28;
 struct SideResult {
     RaceTally tally;
     PassEnd end = PassEnd::Figures;
+    // Whether rows went through the row-by-row replacement, whose cost grows with
+    // rows times article length: the fast engine does so only when it must.
+    bool literalRows = false;
 };
 
 SideResult runSide(const SideInput &input, Engine engine = Engine::Fast);
