@@ -75,6 +75,7 @@ int runHeatmap(const QStringList &args)
         return Refused;
     }
     const QDir dir(outDir);
+    const InterruptDeferred writing;
     for (const NamedPicture &picture :
          keyStatsPictures(sides[0], sides[1], PictureStyle::print())) {
         const QString path = dir.filePath(picture.fileName);

@@ -74,6 +74,8 @@ int runImport(const QStringList &args)
     if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status, &s))
         return status;
     const QString source = a.positional().first();
+    if (!refuseIrregular(source))
+        return Refused;
     const QString outPath = a.value(QStringLiteral("out"));
     const bool convert = a.has(QStringLiteral("convert"));
 
@@ -103,6 +105,7 @@ int runImport(const QStringList &args)
                 .arg(dropped)
                 .arg(symbolPath));
 
+    const InterruptDeferred writing;
     if (!outPath.isEmpty()) {
         if (!writeConvertedTable(outPath, r.text)) {
             err(QStringLiteral("%1: cannot be written\n").arg(outPath));
