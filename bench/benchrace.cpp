@@ -4,11 +4,14 @@
 // Each SIZE (default 30000 1000000) takes the article's first SIZE characters,
 // repeating it if it is shorter. The reference engine is skipped above
 // LINGBO_BENCH_LITERAL_MAX characters (default 100000): it would take minutes.
+// Then 1 MB of random bytes against 1 MB of the article, per character: junk holds
+// letters and symbols that the forced codes hold too, and must not race far slower.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
+#include <random>
 #include <sys/resource.h>
 
 #include "race/article.h"
@@ -121,5 +124,36 @@ int main(int argc, char **argv)
                     fastKeys[1].keyCount, peakMegabytes());
         std::fflush(stdout);
     }
+
+    CodeTable ta, tb;
+    CodeTable::load(args.at(1), ta);
+    CodeTable::load(args.at(2), tb);
+    const int megabyte = 1 << 20;
+    QByteArray chinese;
+    while (chinese.size() < megabyte)
+        chinese += source.toUtf8();
+    // Cut at a character's start, so that the bytes stay UTF-8.
+    int cut = megabyte;
+    while ((uchar(chinese.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    chinese.truncate(cut);
+    std::mt19937 rng(20240229);
+    QByteArray junk(megabyte, Qt::Uninitialized);
+    for (char &c : junk)
+        c = char(rng());
+    double perChar[2] = {0, 0};
+    int i = 0;
+    for (const auto &[name, bytes] :
+         {std::pair{"Chinese", chinese}, std::pair{"random bytes", junk}}) {
+        const QString decoded = normaliseArticle(decodeText(bytes));
+        RaceTally tallies[2];
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run)
+            best = std::min(best, race(decoded, ta, tb, Engine::Fast, tallies));
+        perChar[i++] = best / decoded.size();
+        std::printf("1 MB of %-12s %8d chars  fast engine %7.3f s  %6.1f ns per char\n", name,
+                    int(decoded.size()), best, best / decoded.size() * 1e9);
+    }
+    std::printf("random bytes per character: %.1f x Chinese\n", perChar[1] / perChar[0]);
     return 0;
 }

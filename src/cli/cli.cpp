@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 #include "import/anytable.h"
 #include "race/article.h"
@@ -21,15 +24,80 @@ void out(const QString &text)
 
 void err(const QString &text)
 {
-    const QByteArray b = text.toUtf8();
+    // Messages quote file names and lines of files: none may drive the terminal.
+    QString safe;
+    int from = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r') &&
+            text.at(i) != QLatin1Char('\t'))
+            continue;
+        safe += escapeControls(text.mid(from, i - from));
+        if (i < text.size())
+            safe += text.at(i);
+        from = i + 1;
+    }
+    const QByteArray b = safe.toUtf8();
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+}
+
+QString shown(const QString &name)
+{
+    return escapeControls(name);
+}
+
+namespace
+{
+std::atomic<int> g_deferred{0};
+volatile std::sig_atomic_t g_pending = 0;
+
+void endInterrupted()
+{
+    static const char message[] = "interrupted\n";
+    ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(130);
+}
+
+extern "C" void onInterrupt(int)
+{
+    // Only async-signal-safe calls: the command may be anywhere, even in malloc.
+    if (g_deferred.load() > 0)
+        g_pending = 1;
+    else
+        endInterrupted();
+}
+} // namespace
+
+void installInterruptHandler()
+{
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+InterruptDeferred::InterruptDeferred()
+{
+    ++g_deferred;
+}
+
+InterruptDeferred::~InterruptDeferred()
+{
+    if (--g_deferred == 0 && g_pending) {
+        std::fflush(stdout);
+        endInterrupted();
+    }
 }
 
 Args::Args(const QStringList &args, const QStringList &valued, const QStringList &flags)
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
+        if (a == QLatin1String("--")) {
+            m_positional += args.mid(i + 1);
+            return;
+        }
+        if (!a.startsWith(QLatin1String("--"))) {
             m_positional.append(a);
             continue;
         }
@@ -111,16 +179,33 @@ bool parseCommand(const Args &a, const char *help, const QString &what, int &sta
     return true;
 }
 
-bool readInput(const QString &path, QString &text)
+bool refuseIrregular(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return true;
+    if (!info.exists())
+        err(QStringLiteral("%1: no such file\n").arg(path));
+    else
+        err(QStringLiteral("%1: %2\n")
+                .arg(path, info.isDir() ? QStringLiteral("a folder, not a file")
+                                        : QStringLiteral("not a regular file (a FIFO, socket "
+                                                         "or device)")));
+    return false;
+}
+
+bool readInput(const QString &path, QString &text, QString *why)
 {
     if (path == QLatin1String("-")) {
         QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            if (why)
+                *why = QStringLiteral("standard input cannot be read");
             return false;
-        text = readText(in);
-        return true;
+        }
+        return readTextLimited(in, text, why);
     }
-    return readTextFile(path, text);
+    return readTextFile(path, text, why);
 }
 
 QStringList importOptionNames()
@@ -190,14 +275,25 @@ QStringList raceOptions()
             QStringLiteral("rate"), QStringLiteral("set")};
 }
 
+void warnIfNoDefaultSymbols(bool named, bool open)
+{
+    // The window races on without it too, but outside the program's folder the
+    // figures (键数 0, a tie) would make no sense without a word why.
+    if (!named && !open)
+        err(QStringLiteral("cannot read the symbol file %1 (run from the program's folder, "
+                           "or give --symbols): racing without it\n")
+                .arg(symbolFilePath()));
+}
+
 bool prepareRace(const Args &a, const AppSettings &s, RaceSetup &setup, int &status)
 {
     if (!raceSetupOfArgs(a, s, setup, status))
         return false;
     QString boxText;
     const QString articleFile = a.positional().first();
-    if (!readInput(articleFile, boxText)) {
-        err(QStringLiteral("cannot read the article %1\n").arg(articleFile));
+    QString why;
+    if (!readInput(articleFile, boxText, &why)) {
+        err(QStringLiteral("cannot read the article %1: %2\n").arg(articleFile, why));
         status = Usage;
         return false;
     }
@@ -244,13 +340,14 @@ void openRaceTables(const Args &a, const AppSettings &s, RaceSetup &setup)
         const QString option = champion ? QStringLiteral("champion") : QStringLiteral("challenger");
         const Entrant opened = openEntrant(path(option, contestantPath(champion ? s.Lz : s.Lk)));
         Entrant &e = setup.entrant(side);
-        e.name = opened.name;
+        e.name = shown(opened.name);
         e.table = opened.table;
         e.open = opened.open;
         warnIfUnread(option, e.open);
     }
     openSymbols(setup, path(QStringLiteral("symbols"), symbolFilePath()));
     warnIfUnread(QStringLiteral("symbols"), setup.symbolsOpen);
+    warnIfNoDefaultSymbols(a.has(QStringLiteral("symbols")), setup.symbolsOpen);
 }
 
 } // namespace lingbo::cli

@@ -16,12 +16,31 @@ enum Exit { Ok = 0, Refused = 1, Usage = 2 };
 void out(const QString &text);
 void err(const QString &text);
 
+// A file or table name as messages print it: control characters escaped.
+QString shown(const QString &name);
+
+// From here on Ctrl-C ends the command at once with exit status 130: nothing more is
+// printed and no file is written. Installed once, before any command runs.
+void installInterruptHandler();
+
+// While one lives, Ctrl-C waits: the files being written are finished whole (never
+// a half-written one or a stray temporary), then the command ends with 130.
+class InterruptDeferred
+{
+public:
+    InterruptDeferred();
+    ~InterruptDeferred();
+    InterruptDeferred(const InterruptDeferred &) = delete;
+    InterruptDeferred &operator=(const InterruptDeferred &) = delete;
+};
+
 // Options of the form --name VALUE or --name=VALUE, flags, and positional arguments.
 class Args
 {
 public:
     // `valued` lists the options that take a value; anything else starting with
-    // "--" must be in `flags`.
+    // "--" must be in `flags`. A lone "--" ends the options: what follows is
+    // positional, even when it starts with "--".
     Args(const QStringList &args, const QStringList &valued, const QStringList &flags);
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
@@ -42,8 +61,14 @@ private:
 bool parseCommand(const Args &a, const char *help, const QString &what, int &status,
                   AppSettings *settings = nullptr);
 
+// Says so and returns false when `path` names something other than a regular file:
+// a FIFO or a device would block the command or never end.
+bool refuseIrregular(const QString &path);
+
 // Reads a whole file, or standard input for "-", decoded like every text file.
-bool readInput(const QString &path, QString &text);
+// Refuses what is not a regular file, more than kMaxTextFileBytes and what does not
+// fit in memory; `why` (when given) then says which.
+bool readInput(const QString &path, QString &text, QString *why = nullptr);
 
 // A table argument in any format lingbo-cli import reads. Returns false (after
 // saying why) when it is another format that cannot be imported; `imported` then
@@ -87,6 +112,9 @@ bool prepareRace(const Args &a, const AppSettings &settings, RaceSetup &setup, i
 // setup with its rate, and the three tables.
 bool raceSetupOfArgs(const Args &a, const AppSettings &settings, RaceSetup &setup, int &status);
 void openRaceTables(const Args &a, const AppSettings &settings, RaceSetup &setup);
+// Says on standard error that the default symbol file (not one named by --symbols)
+// could not be read.
+void warnIfNoDefaultSymbols(bool named, bool open);
 
 int runRace(const QStringList &args);
 int runConvert(const QStringList &args);

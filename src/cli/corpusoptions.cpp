@@ -1,6 +1,7 @@
 #include "corpusoptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <limits>
@@ -59,13 +60,10 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
     setup.engine = engine;
     const QString path = a.positional().first();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err(QStringLiteral("cannot read the article %1\n").arg(path));
-        status = Usage;
-        return false;
-    }
-    // A pipe cannot be read twice, as telling its encoding takes: read it whole.
-    if (file.isSequential()) {
+    // A pipe cannot be read twice, as telling its encoding takes: read it whole. The
+    // whole-file reader also refuses FIFOs and devices by name instead of blocking.
+    if (path == QLatin1String("-") || !QFileInfo(path).isFile() ||
+        !file.open(QIODevice::ReadOnly) || file.isSequential()) {
         file.close();
         if (!prepareRace(a, s, setup, status))
             return false;

@@ -48,8 +48,9 @@ int runEvaluate(const QStringList &args)
     bool imported = false;
     if (!readAnyTableArg(tablePath, table, imported))
         return Refused;
-    if (!imported && !readInput(tablePath, table)) {
-        err(QStringLiteral("cannot read the table %1\n").arg(tablePath));
+    QString why;
+    if (!imported && !readInput(tablePath, table, &why)) {
+        err(QStringLiteral("cannot read the table %1: %2\n").arg(tablePath, why));
         return Usage;
     }
 
@@ -59,8 +60,8 @@ int runEvaluate(const QStringList &args)
             continue;
         QString text;
         const QString path = a.value(option);
-        if (!readInput(path, text)) {
-            err(QStringLiteral("cannot read %1 (--%2)\n").arg(path, option));
+        if (!readInput(path, text, &why)) {
+            err(QStringLiteral("cannot read %1 (--%2): %3\n").arg(path, option, why));
             return Usage;
         }
         int skipped = 0;
@@ -80,8 +81,8 @@ int runEvaluate(const QStringList &args)
     QVector<CharSet> sets = standardCharSets();
     for (const QString &path : a.values(QStringLiteral("charset"))) {
         QString text;
-        if (!readInput(path, text)) {
-            err(QStringLiteral("cannot read the character set %1\n").arg(path));
+        if (!readInput(path, text, &why)) {
+            err(QStringLiteral("cannot read the character set %1: %2\n").arg(path, why));
             return Usage;
         }
         sets.append(charSetFromText(QFileInfo(path).completeBaseName(), text));

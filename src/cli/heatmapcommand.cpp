@@ -50,6 +50,7 @@ int runHeatmap(const QStringList &args)
         return status;
     const QVector<NamedPicture> pictures = keyStatsPictures(pair, PictureStyle::print());
     QString failed;
+    const InterruptDeferred writing; // a Ctrl-C now waits until the pictures are whole
     if (savePictures(pictures, outDir, &failed)) {
         for (const NamedPicture &picture : pictures)
             out(QDir(outDir).filePath(picture.fileName) + QLatin1Char('\n'));

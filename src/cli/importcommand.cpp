@@ -75,6 +75,8 @@ int runImport(const QStringList &args)
     if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status, &s))
         return status;
     const QString source = a.positional().first();
+    if (!refuseIrregular(source))
+        return Refused;
     const QString outPath = a.value(QStringLiteral("out"));
     const bool convert = a.has(QStringLiteral("convert"));
 
@@ -104,6 +106,7 @@ int runImport(const QStringList &args)
                 .arg(dropped)
                 .arg(symbolPath));
 
+    const InterruptDeferred writing; // a Ctrl-C now waits until the files are whole
     if (outPath.isEmpty() && !convert)
         out(r.text);
     // The plain table and the race table are written together or not at all.

@@ -61,11 +61,12 @@ int recorded(const Args &a)
     }
     const QString path = a.value(QStringLiteral("keys"));
     QString text;
-    if (!readInput(path, text)) {
-        err(QStringLiteral("cannot read the key stream %1\n").arg(path));
+    QString why;
+    if (!readInput(path, text, &why)) {
+        err(QStringLiteral("cannot read the key stream %1: %2\n").arg(path, why));
         return Usage;
     }
-    const QString name = path == QLatin1String("-") ? QString() : QFileInfo(path).fileName();
+    const QString name = path == QLatin1String("-") ? QString() : shown(QFileInfo(path).fileName());
     const KeyStats stats = keyStats(recordedKeyStream(text));
     print({{QStringLiteral("recorded"), keyStatsJson(name, stats)}},
           {keyStatsText(name.isEmpty() ? QStringLiteral("键流") : name, stats)},

@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <atomic>
-#include <csignal>
 #include <unistd.h>
 
 #include "analysis/equivalents.h"
@@ -60,38 +58,20 @@ const char *const kLeagueHelp =
 // defaults. A file no importer reads is left to the league's own marks.
 LeagueTable openAnyLeagueTable(const QString &path)
 {
-    const AnyTable any = readAnyTable(path);
+    // Not even sniffed when it is no regular file: opening a FIFO waits for a writer.
+    const AnyTable any = QFileInfo(path).isFile() ? readAnyTable(path) : AnyTable();
+    LeagueTable t;
     if (!any.imported) {
-        LeagueTable t = openLeagueTable(path);
+        t = openLeagueTable(path);
         if (!any.readable && any.format != TableFormat::Text)
             t.notes.append(any.error);
-        return t;
+    } else {
+        t = leagueTableFromText(convertedTableName(importedTableFileName(path)), any.text);
+        t.notes = any.notes;
     }
-    LeagueTable t = leagueTableFromText(convertedTableName(importedTableFileName(path)), any.text);
-    t.notes = any.notes;
+    t.entrant.name = shown(t.entrant.name);
     return t;
 }
-
-std::atomic<bool> g_interrupted{false};
-
-extern "C" void onInterrupt(int)
-{
-    g_interrupted = true;
-}
-
-// Ctrl-C sets the flag while the command reads and races; the previous handler
-// comes back however the command ends.
-class InterruptFlag
-{
-public:
-    InterruptFlag() : m_previous(std::signal(SIGINT, onInterrupt)) { g_interrupted = false; }
-    ~InterruptFlag() { std::signal(SIGINT, m_previous); }
-    InterruptFlag(const InterruptFlag &) = delete;
-    InterruptFlag &operator=(const InterruptFlag &) = delete;
-
-private:
-    void (*m_previous)(int);
-};
 
 // The *.txt entries of a folder (ordered as the selectors list them), or the path
 // itself. Folders named *.txt are kept: they show as unreadable tables.
@@ -178,8 +158,6 @@ int runLeague(const QStringList &args)
     openSymbols(setup.base, symbols);
     if (a.has(QStringLiteral("symbols")) && !setup.base.symbolsOpen)
         err(QStringLiteral("cannot read %1 (--symbols): racing without it\n").arg(symbols));
-
-    const InterruptFlag interrupt;
     const QStringList tableArgs = a.values(QStringLiteral("tables"));
     const QStringList articleArgs = a.values(QStringLiteral("articles"));
     setup.tables =
@@ -190,8 +168,9 @@ int runLeague(const QStringList &args)
     }
     for (const QString &path : expandAll(articleArgs, kArticleFolder)) {
         QString text;
-        if (!readTextFile(path, text)) {
-            err(QStringLiteral("cannot read the article %1: left out\n").arg(path));
+        QString why;
+        if (!readTextFile(path, text, &why)) {
+            err(QStringLiteral("cannot read the article %1: %2; left out\n").arg(path, why));
             continue;
         }
         text = normaliseArticle(text);
@@ -199,29 +178,25 @@ int runLeague(const QStringList &args)
             err(QStringLiteral("%1: 赛文不能为空！ left out\n").arg(path));
             continue;
         }
-        setup.articles.append({contestantName(path), text});
+        setup.articles.append({shown(contestantName(path)), text});
     }
     if (setup.tables.isEmpty() || setup.articles.isEmpty()) {
         err(setup.tables.isEmpty() ? QStringLiteral("no table to race\n")
                                    : QStringLiteral("no article to race\n"));
         return Refused;
     }
+    warnIfNoDefaultSymbols(a.has(QStringLiteral("symbols")), setup.base.symbolsOpen);
 
-    control.cancel = &g_interrupted;
     const bool terminal = isatty(STDERR_FILENO);
     if (terminal) {
         control.progress = [](int done, int total) {
             err(QStringLiteral("\r联赛 %1/%2").arg(done).arg(total));
         };
     }
-    const LeagueOutcome outcome =
-        g_interrupted ? LeagueOutcome{{}, {}, true, false} : runLeague(setup, control);
+    // Ctrl-C ends the command wherever it is (see installInterruptHandler).
+    const LeagueOutcome outcome = runLeague(setup, control);
     if (terminal)
         err(QStringLiteral("\n"));
-    if (outcome.cancelled) {
-        err(QStringLiteral("已取消\n"));
-        return 130;
-    }
     out(leagueText(outcome, format));
     return Ok;
 }

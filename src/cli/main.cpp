@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "cli.h"
 
@@ -32,7 +33,10 @@ const char *const kHelp =
     "  league              every contestant over every article\n"
     "  evaluate TABLE      a code table judged on its own, weighted by frequency\n"
     "\n"
-    "lingbo-cli COMMAND --help describes each command's options.\n";
+    "lingbo-cli COMMAND --help describes each command's options. \"--\" ends the\n"
+    "options: what follows is a file name even when it starts with \"--\". Ctrl-C stops\n"
+    "any command at once with exit status 130: nothing is printed, no file is left\n"
+    "half-written.\n";
 
 // Commands that draw pictures: QPainter's text needs a QGuiApplication.
 bool drawsPictures(int argc, char **argv)
@@ -57,6 +61,7 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    installInterruptHandler();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
@@ -76,8 +81,15 @@ int main(int argc, char **argv)
     if (command == QLatin1String("report"))
         return runReport(args);
     for (const Command &c : commands) {
-        if (command == QLatin1String(c.name))
+        if (command != QLatin1String(c.name))
+            continue;
+        try {
             return c.run(args);
+        } catch (const std::bad_alloc &) {
+            // Every reader caps its input; this is what a cap cannot foresee.
+            err(QStringLiteral("lingbo-cli %1: out of memory\n").arg(command));
+            return Refused;
+        }
     }
     err(QStringLiteral("unknown command \"%1\"\n\n").arg(command) + QString::fromUtf8(kHelp));
     return Usage;

@@ -78,8 +78,9 @@ const char *const kSortFreqHelp =
 bool readArticle(const QString &path, QString &article, int &status)
 {
     QString boxText;
-    if (!readInput(path, boxText)) {
-        err(QStringLiteral("cannot read the article %1\n").arg(path));
+    QString why;
+    if (!readInput(path, boxText, &why)) {
+        err(QStringLiteral("cannot read the article %1: %2\n").arg(path, why));
         status = Usage;
         return false;
     }
@@ -110,10 +111,8 @@ int runConvert(const QStringList &args)
         err(QStringLiteral("码表不能为空！\n"));
         return Refused;
     }
-    if (!QFileInfo(source).isFile()) {
-        err(QStringLiteral("cannot read the source table %1\n").arg(source));
+    if (!refuseIrregular(source))
         return Usage;
-    }
     ImportOptions options;
     if (!parseImportOptions(a, options, status))
         return status;
@@ -133,11 +132,12 @@ int runConvert(const QStringList &args)
         return Usage;
     }
     const QString target = QDir(dir).filePath(name);
+    const InterruptDeferred writing;
     if (!writeConvertedTable(target, converted.table)) {
         err(QStringLiteral("cannot write %1\n").arg(target));
         return Usage;
     }
-    out(target + QLatin1Char('\n'));
+    out(shown(target) + QLatin1Char('\n'));
     return Ok;
 }
 

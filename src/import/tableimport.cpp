@@ -28,17 +28,11 @@ ImportResult failure(const QString &text)
 // Reads the whole file, or says why not.
 bool readBytes(const QString &path, QByteArray &bytes, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot be read").arg(path);
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString why;
+    if (readFileBytes(path, bytes, &why))
+        return true;
+    error = QStringLiteral("%1: cannot be read (%2)").arg(path, why);
+    return false;
 }
 
 } // namespace
@@ -46,7 +40,8 @@ bool readBytes(const QString &path, QByteArray &bytes, QString &error)
 TableFormat detectFileFormat(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opening a FIFO would wait for a writer; the readers refuse it by name.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return TableFormat::Text;
     const QByteArray head = file.read(64 * 1024);
     if (looksLikeLibimeDict(head))

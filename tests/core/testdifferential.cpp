@@ -1,12 +1,15 @@
 // The fast engine against the row-by-row reference on generated races built to hit
 // the hard cases: overlapping and repeated words, words with "_" or blanks, symbol
 // rows for "_", empty codes, selection codes, the single-character option,
-// characters outside the BMP and unconverted marks.
+// characters outside the BMP and unconverted marks; and junk: random bytes read as
+// a file is, raced with tables of its own pieces.
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
+#include "race/textdecode.h"
 #include "testutil.h"
 
 using namespace lingbo;
@@ -66,6 +69,40 @@ CodeTable randomTable(QRandomGenerator &g, int rows, int maxWord)
     return CodeTable(text);
 }
 
+// Random bytes decoded like any file: letters, symbols and arrows that the forced
+// table's codes hold too, and characters of every kind.
+QString junkArticle(QRandomGenerator &g, int bytes)
+{
+    QByteArray b(bytes, Qt::Uninitialized);
+    for (char &c : b)
+        c = char(g.bounded(256));
+    return normaliseArticle(textOfBytes(b));
+}
+
+// Rows whose words are pieces of the text, so that most of them occur.
+CodeTable piecesTable(QRandomGenerator &g, const QString &text, int rows)
+{
+    QString table;
+    for (int i = 0; i < rows && !text.isEmpty(); ++i) {
+        const int at = g.bounded(text.size());
+        QString word = text.mid(at, g.bounded(1, 4));
+        word.remove(QLatin1Char('\t'));
+        table += word + QLatin1Char('\t') + randomCode(g) + QLatin1Char('\n');
+    }
+    return CodeTable(table);
+}
+
+void compareEngines(const SideInput &in)
+{
+    const SideResult fast = runSide(in, Engine::Fast);
+    const SideResult literal = runSide(in, Engine::Literal);
+    QCOMPARE(fast.end, literal.end);
+    QCOMPARE(fast.tally.keySequence, literal.tally.keySequence);
+    QCOMPARE(fast.tally.missingChars, literal.tally.missingChars);
+    QCOMPARE(fast.tally.allCodes.size(), literal.tally.allCodes.size());
+    QVERIFY(fast.tally == literal.tally);
+}
+
 } // namespace
 
 class TestDifferential : public QObject
@@ -96,13 +133,58 @@ private slots:
         SideInput in = test::side(randomText(g, articleLength), &t, g.bounded(8) ? &sym : nullptr);
         in.options.singleCharOnly = g.bounded(4) == 0;
         in.options.selectionKeys = g.bounded(2) == 0;
-        const SideResult fast = runSide(in, Engine::Fast);
-        const SideResult literal = runSide(in, Engine::Literal);
-        QCOMPARE(fast.end, literal.end);
-        QCOMPARE(fast.tally.keySequence, literal.tally.keySequence);
-        QCOMPARE(fast.tally.missingChars, literal.tally.missingChars);
-        QCOMPARE(fast.tally.allCodes.size(), literal.tally.allCodes.size());
-        QVERIFY(fast.tally == literal.tally);
+        compareEngines(in);
+    }
+
+    void junkAgrees_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("bytes");
+        for (quint32 seed = 1; seed <= 300; ++seed)
+            QTest::addRow("small %u", seed) << seed << 200;
+        for (quint32 seed = 1; seed <= 20; ++seed)
+            QTest::addRow("big %u", seed) << seed << 6000;
+    }
+
+    void junkAgrees()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, bytes);
+        QRandomGenerator g(seed * 104729u + quint32(bytes));
+        const QString article = junkArticle(g, bytes);
+        const CodeTable t = piecesTable(g, article, bytes / 4);
+        const CodeTable sym = piecesTable(g, article, 8);
+        SideInput in = test::side(article, &t, &sym);
+        in.options.singleCharOnly = g.bounded(4) == 0;
+        compareEngines(in);
+    }
+
+    // Words that the forced codes hold (";" types as "↓;↓") match inside those codes
+    // too; the fast engine rewrites the codes instead of racing row by row.
+    void wordsInsideCodesStayIndexed_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("literalRows");
+        const QStringList arrow = {QStringLiteral("中\tz"), QStringLiteral("↓\tjt"),
+                                   QStringLiteral("国\tg")};
+        QTest::newRow("arrow") << QStringLiteral("中;国↓,↓") << arrow << false;
+        QTest::newRow("arrow to blank") << QStringLiteral("↓;↓") << QStringList{"↓\t"} << false;
+        // "↓中" starts in the code "↓;↓" and ends in the text after it.
+        QTest::newRow("across a code's end")
+            << QStringLiteral(";中↓中") << QStringList{"↓中\tx"} << true;
+    }
+
+    void wordsInsideCodesStayIndexed()
+    {
+        QFETCH(QString, article);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, literalRows);
+        const CodeTable t = test::table(rows);
+        const CodeTable sym = test::table({QStringLiteral("，\t,")});
+        const SideInput in = test::side(article, &t, &sym);
+        QCOMPARE(runSide(in).literalRows, literalRows);
+        compareEngines(in);
     }
 };
 

@@ -21,6 +21,14 @@ int parseTenths(const QString &value)
     return m.captured(1).toInt() * 10 + (m.captured(2).isEmpty() ? 0 : m.captured(2).toInt());
 }
 
+// A bad line as the message quotes it: short, and never raw bytes of a binary file.
+QString excerpt(const QString &line)
+{
+    const int shown = 20;
+    return escapeControls(line.left(shown)) +
+           (line.size() > shown ? QStringLiteral("…") : QString());
+}
+
 } // namespace
 
 const Equivalents &Equivalents::builtIn()
@@ -52,7 +60,7 @@ bool Equivalents::parse(const QString &text, QString *error)
                 *error = QStringLiteral("line %1: expected two keys, a TAB and a value like "
                                         "1.3, found \"%2\"")
                              .arg(i + 1)
-                             .arg(line.left(40));
+                             .arg(excerpt(line));
             *this = Equivalents();
             return false;
         }
@@ -88,12 +96,17 @@ std::vector<Equivalents::Pair> Equivalents::pairs() const
 bool Equivalents::load(const QString &path, QString *error)
 {
     QString text;
-    if (!readTextFile(path, text)) {
+    QString why;
+    if (!readTextFile(path, text, &why)) {
         if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+            *error = QStringLiteral("%1: %2").arg(escapeControls(path), why);
         return false;
     }
-    return parse(text, error);
+    if (parse(text, error))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1, %2").arg(escapeControls(path), *error);
+    return false;
 }
 
 QString tenthsText(qint64 tenths)

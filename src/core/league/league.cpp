@@ -108,11 +108,13 @@ LeagueTable openLeagueTable(const QString &path)
     LeagueTable t;
     t.entrant.name = contestantName(path);
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only regular files: a FIFO would block the league, a device never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxTextFileBytes || !file.open(QIODevice::ReadOnly)) {
         t.state = TableState::Unreadable;
         return t;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(kMaxTextFileBytes);
     if (file.error() != QFileDevice::NoError) {
         t.state = TableState::Unreadable;
         return t;

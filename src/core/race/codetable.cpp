@@ -49,13 +49,10 @@ CodeTable CodeTable::read(QIODevice &device)
 
 bool CodeTable::load(const QString &path, CodeTable &out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out = CodeTable();
-        return false;
-    }
-    out = read(file);
-    return true;
+    QString text;
+    const bool read = readTextFile(path, text);
+    out = CodeTable(std::move(text));
+    return read;
 }
 
 QString contestantName(const QString &pathOrFileName)

@@ -4,6 +4,9 @@
 // text replacement as long as the word cannot match inside inserted codes: a word
 // with a blank, or with a character that some earlier code inserted, switches the
 // pass to the literal replacement on materialised strings for the rows left.
+// A word whose characters some code inserted also matches inside those codes;
+// as long as no match can run from a code into the text after it, the codes are
+// rewritten in place, so junk full of symbols does not fall to the slow way.
 #include <QStringList>
 
 #include <algorithm>
@@ -51,7 +54,8 @@ public:
 private:
     bool collectAlive(const WordIndex &index, int word, int length);
     bool sharesInserted(QStringView word) const;
-    bool convertFast(int length, const QString &code);
+    bool mayLeaveCode(QStringView word) const;
+    bool convertFast(QStringView word, const QString &code);
     void materialise(QString &remaining, QString &keySequence);
     void switchToLiteral();
 
@@ -64,6 +68,7 @@ private:
     std::vector<int> m_startCode;
     QStringList m_codes;
     std::vector<int> m_codeWordLength;
+    std::vector<int> m_codeSpans; // how many occurrences each code converted
     int m_spanCount = 0;
     qint64 m_insertedLength = 0; // blanks and codes the key sequence gains
     std::unique_ptr<CharSet> m_inserted;
@@ -98,9 +103,24 @@ bool FastPass::sharesInserted(QStringView word) const
     return false;
 }
 
-// Leftmost non-overlapping occurrences, as a left-to-right replacement picks them.
-bool FastPass::convertFast(int length, const QString &code)
+// Whether a match of the word could start inside an inserted code and end in the
+// text after it; only then does the rewrite in place differ from the replacement.
+bool FastPass::mayLeaveCode(QStringView word) const
 {
+    for (const QString &code : m_codes) {
+        for (int s = std::max(0, code.size() - int(word.size()) + 1); s < code.size(); ++s) {
+            if (word.startsWith(QStringView(code).mid(s)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Leftmost non-overlapping occurrences, as a left-to-right replacement picks them,
+// in the unconverted text and, for a word sharing their characters, in the codes.
+bool FastPass::convertFast(QStringView word, const QString &code)
+{
+    const int length = int(word.size());
     int picks = 0;
     int end = 0;
     for (int p : m_alive) {
@@ -109,13 +129,36 @@ bool FastPass::convertFast(int length, const QString &code)
             end = p + length;
         }
     }
+    const QString wordText = word.toString();
+    const QString replacement = kSpace + code;
+    std::vector<std::pair<int, int>> inCodes; // code id, matches inside it
+    qint64 codeMatches = 0;
+    if (sharesInserted(word)) {
+        for (int id = 0; id < m_codes.size(); ++id) {
+            const int matches = int(detail::replacements(m_codes.at(id), wordText));
+            if (matches > 0) {
+                inCodes.emplace_back(id, matches);
+                codeMatches += qint64(matches) * m_codeSpans[size_t(id)];
+            }
+        }
+    }
     const qint64 keys = m_article.size() - m_takenCount + m_insertedLength;
-    if (keys + qint64(picks) * (code.size() + 1 - length) > kMaxKeySequence)
+    const qint64 grows = code.size() + 1 - length;
+    if (grows > 0 && keys + (picks + codeMatches) * grows > kMaxKeySequence)
         return false;
+
+    for (const auto &[id, matches] : inCodes) {
+        QString &c = m_codes[id];
+        const qint64 spans = m_codeSpans[size_t(id)];
+        const qint64 sizeBefore = c.size();
+        c.replace(wordText, replacement);
+        m_insertedLength += (c.size() - sizeBefore) * spans;
+    }
 
     const int codeId = m_codes.size();
     m_codes.append(code);
     m_codeWordLength.push_back(length);
+    m_codeSpans.push_back(0);
     m_inserted->set(kSpace.unicode());
     for (QChar c : code)
         m_inserted->set(c.unicode());
@@ -126,6 +169,7 @@ bool FastPass::convertFast(int length, const QString &code)
         std::fill(m_taken.begin() + p, m_taken.begin() + p + length, 1);
         m_startCode[size_t(p)] = codeId;
         ++m_spanCount;
+        ++m_codeSpans.back();
         m_insertedLength += 1 + code.size();
         m_takenCount += length;
         end = p + length;
@@ -192,7 +236,9 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
             } else if (!collectAlive(index, word, int(w.size()))) {
                 spent[size_t(word)] = 1;
                 continue;
-            } else if (sharesInserted(w)) {
+            } else if (sharesInserted(w) && (m_recordSplit || mayLeaveCode(w))) {
+                // The split records every rewrite inside codes: only the literal
+                // pass tracks where each key came from.
                 switchToLiteral();
             }
         }
@@ -221,7 +267,7 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
             m_remaining.replace(wordText, QString(kSpace));
         } else {
             n = qint32(m_alive.size());
-            if (!convertFast(int(w.size()), code))
+            if (!convertFast(w, code))
                 return false;
         }
         if (word >= 0)
@@ -329,8 +375,11 @@ SideResult runSideFast(const SideInput &in)
 {
     // The index relies on blanks and line feeds in the text coming only from
     // conversions; a race article never has them, anything else goes the slow way.
-    if (in.article.contains(kSpace) || in.article.contains(QLatin1Char('\n')))
-        return runSideLiteral(in);
+    if (in.article.contains(kSpace) || in.article.contains(QLatin1Char('\n'))) {
+        SideResult literal = runSideLiteral(in);
+        literal.literalRows = true;
+        return literal;
+    }
     SideResult result;
     RaceTally &t = result.tally;
     if (!in.forced) {
@@ -344,6 +393,7 @@ SideResult runSideFast(const SideInput &in)
         pass.applyRows(*in.forced, false, in.options) &&
         (!in.table || in.article.isEmpty() || pass.applyRows(*in.table, true, in.options)) &&
         (!in.symbols || pass.applyRows(*in.symbols, false, in.options));
+    result.literalRows = pass.isLiteral();
     if (!fits) {
         result.end = PassEnd::KeySequenceTooLong;
         return result;

@@ -81,6 +81,7 @@ SideResult tooLong(SideResult &result)
 SideResult runSideLiteral(const SideInput &in)
 {
     SideResult result;
+    result.literalRows = true;
     RaceTally &t = result.tally;
     QString remaining = in.article;
     t.keySequence = in.article;

@@ -1,7 +1,5 @@
 #include "racedriver.h"
 
-#include <QFile>
-
 #include "analysis/fingering.h"
 #include "race/textdecode.h"
 #include "settings/appsettings.h"
@@ -26,13 +24,10 @@ Entrant openEntrant(const QString &path)
 {
     Entrant e;
     e.name = contestantName(path);
-    QFile file(path);
     QByteArray bytes;
-    e.open = file.open(QIODevice::ReadOnly);
-    if (e.open) {
-        bytes = file.readAll();
+    e.open = readFileBytes(path, bytes);
+    if (e.open)
         e.table = CodeTable(textOfBytes(bytes));
-    }
     e.state = tableStateOf(e.open, bytes, e.table);
     return e;
 }

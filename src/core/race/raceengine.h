@@ -84,6 +84,9 @@ struct SideResult {
     RaceTally tally;
     PassEnd end = PassEnd::Figures;
     RaceSplit split; // with SideInput::recordSplit and the figures reached
+    // Whether rows went through the row-by-row replacement, whose cost grows with
+    // rows times article length: the fast engine does so only when it must.
+    bool literalRows = false;
 };
 
 SideResult runSide(const SideInput &input, Engine engine = Engine::Fast);

@@ -1,7 +1,10 @@
 #include "textdecode.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
+
+#include <new>
 
 namespace lingbo
 {
@@ -55,14 +58,121 @@ QString readText(QIODevice &device)
     return textOfBytes(device.readAll());
 }
 
-bool readTextFile(const QString &path, QString &text)
+namespace
+{
+QString tooBig()
+{
+    return QStringLiteral("bigger than %1 MiB, the most a text file may hold")
+        .arg(kMaxTextFileBytes >> 20);
+}
+} // namespace
+
+namespace
+{
+
+// The bytes of the device up to the cap, in chunks: a pipe that never ends must stop.
+bool readBytesLimited(QIODevice &device, QByteArray &bytes, QString *why)
+{
+    bytes.clear();
+    try {
+        while (true) {
+            const QByteArray chunk = device.read(qint64(1) << 20);
+            if (chunk.isEmpty())
+                break; // a blocking read returns nothing only at the end
+            if (bytes.size() + qint64(chunk.size()) > kMaxTextFileBytes) {
+                bytes.clear();
+                if (why)
+                    *why = tooBig();
+                return false;
+            }
+            bytes += chunk;
+        }
+    } catch (const std::bad_alloc &) {
+        bytes.clear();
+        if (why)
+            *why = QStringLiteral("too big for the memory left");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool readTextLimited(QIODevice &device, QString &text, QString *why)
 {
     text.clear();
+    QByteArray bytes;
+    if (!readBytesLimited(device, bytes, why))
+        return false;
+    try {
+        text = textOfBytes(bytes);
+    } catch (const std::bad_alloc &) {
+        text.clear();
+        if (why)
+            *why = QStringLiteral("too big for the memory left");
+        return false;
+    }
+    return true;
+}
+
+bool readFileBytes(const QString &path, QByteArray &bytes, QString *why)
+{
+    bytes.clear();
+    const QFileInfo info(path);
+    auto refuse = [&](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!info.exists())
+        return refuse(QStringLiteral("no such file"));
+    // Checked before opening: opening a FIFO for reading waits for a writer.
+    if (!info.isFile())
+        return refuse(info.isDir() ? QStringLiteral("a folder, not a file")
+                                   : QStringLiteral("not a regular file (a FIFO, socket or "
+                                                    "device)"));
+    if (info.size() > kMaxTextFileBytes)
+        return refuse(tooBig());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("cannot be opened"));
+    return readBytesLimited(file, bytes, why);
+}
+
+bool readTextFile(const QString &path, QString &text, QString *why)
+{
+    text.clear();
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, why))
         return false;
-    text = readText(file);
+    try {
+        text = textOfBytes(bytes);
+    } catch (const std::bad_alloc &) {
+        text.clear();
+        if (why)
+            *why = QStringLiteral("too big for the memory left");
+        return false;
+    }
     return true;
+}
+
+QString escapeControls(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        // C0, DEL and C1 controls, and the marks that reorder text on screen.
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F) || (u >= 0x202A && u <= 0x202E) ||
+                             (u >= 0x2066 && u <= 0x2069);
+        if (!control)
+            shown += c;
+        else if (u < 0x100)
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 QStringList splitLines(const QString &text)

@@ -30,8 +30,25 @@ QString textOfBytes(const QByteArray &bytes);
 // Reads the device from its current position to the end, as textOfBytes.
 QString readText(QIODevice &device);
 
-// Reads a whole file; returns false (and leaves `text` empty) when it cannot be opened.
-bool readTextFile(const QString &path, QString &text);
+// No text anyone races or converts comes near this; more is a mistaken file (a disk
+// image, /dev/zero behind a pipe) that would only exhaust memory.
+constexpr qint64 kMaxTextFileBytes = qint64(512) << 20;
+
+// Reads the device to its end like readText, but gives up past kMaxTextFileBytes or
+// when memory runs out, saying why in `why`.
+bool readTextLimited(QIODevice &device, QString &text, QString *why = nullptr);
+
+// The bytes of a whole regular file, with the checks of readTextFile.
+bool readFileBytes(const QString &path, QByteArray &bytes, QString *why = nullptr);
+
+// Reads a whole regular file; returns false (and leaves `text` empty) when it cannot
+// be opened, is not a regular file (a FIFO or a device would block or never end), is
+// bigger than kMaxTextFileBytes or does not fit in memory. `why` then says which.
+bool readTextFile(const QString &path, QString &text, QString *why = nullptr);
+
+// A name or excerpt made safe to print: control characters, which could drive the
+// terminal, become escapes such as \x1b or \u202e.
+QString escapeControls(const QString &text);
 
 // Splits at LF; a final line end does not produce an empty last line.
 QStringList splitLines(const QString &text);

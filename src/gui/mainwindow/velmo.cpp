@@ -162,7 +162,8 @@ void velmo::openTable(Side side)
     file.close();
     file.setFileName(contestantPath(panel(side).selector->currentText()));
     Contestant &c = contestant(side);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or device named like a table would block the window: it counts as unreadable.
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
         qDebug() << (side == Side::Champion ? "can't open this lz.txt!!"
                                             : "can't open this lk.txt!!");
         return;
