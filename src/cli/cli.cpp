@@ -307,18 +307,25 @@ bool prepareRace(const Args &a, const AppSettings &s, RaceSetup &setup, int &sta
     return true;
 }
 
+bool parseRate(const Args &a, double &rate, int &status)
+{
+    if (!a.has(QStringLiteral("rate")))
+        return true;
+    bool ok = false;
+    rate = a.value(QStringLiteral("rate")).toDouble(&ok);
+    if (!ok) {
+        err(QStringLiteral("--rate wants a number\n"));
+        status = Usage;
+        return false;
+    }
+    return true;
+}
+
 bool raceSetupOfArgs(const Args &a, const AppSettings &s, RaceSetup &setup, int &status)
 {
     setup = raceSetup(s);
-    if (a.has(QStringLiteral("rate"))) {
-        bool ok = false;
-        setup.rate = a.value(QStringLiteral("rate")).toDouble(&ok);
-        if (!ok) {
-            err(QStringLiteral("--rate wants a number\n"));
-            status = Usage;
-            return false;
-        }
-    }
+    if (!parseRate(a, setup.rate, status))
+        return false;
     setup.rate = clampRate(setup.rate);
     return true;
 }

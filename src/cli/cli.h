@@ -108,6 +108,9 @@ QStringList raceOptions();
 // that cannot be read still races (its side types nothing, as in the window) but is
 // reported on standard error. Returns false with `status` set when the command stops.
 bool prepareRace(const Args &a, const AppSettings &settings, RaceSetup &setup, int &status);
+// --rate X into `rate`, left as it is without the option. False with `status` set
+// when X is not a number; the caller limits it like the window's spin box.
+bool parseRate(const Args &a, double &rate, int &status);
 // The two halves of prepareRace for commands that read the article themselves: the
 // setup with its rate, and the three tables.
 bool raceSetupOfArgs(const Args &a, const AppSettings &settings, RaceSetup &setup, int &status);

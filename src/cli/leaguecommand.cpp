@@ -10,6 +10,7 @@
 #include "import/anytable.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
+#include "league/leaguesetup.h"
 #include "race/article.h"
 #include "race/datafolders.h"
 #include "race/textdecode.h"
@@ -129,6 +130,7 @@ int runLeague(const QStringList &args)
         err(QStringLiteral("--format wants text, csv, json or markdown\n"));
         return Usage;
     }
+    int status = Ok;
     LeagueControl control;
     control.jobs = QThread::idealThreadCount();
     if (a.has(QStringLiteral("jobs"))) {
@@ -140,46 +142,28 @@ int runLeague(const QStringList &args)
         }
     }
 
-    LeagueSetup setup;
-    setup.base = raceSetup(settings);
-    if (a.has(QStringLiteral("rate"))) {
-        bool ok = false;
-        setup.base.rate = a.value(QStringLiteral("rate")).toDouble(&ok);
-        if (!ok) {
-            err(QStringLiteral("--rate wants a number\n"));
-            return Usage;
-        }
-    }
-    setup.base.rate = clampRate(setup.base.rate);
-    if (a.has(QStringLiteral("limit")))
-        setup.equivalents = &Equivalents::builtIn();
-    const QString symbols =
-        a.has(QStringLiteral("symbols")) ? a.value(QStringLiteral("symbols")) : symbolFilePath();
-    openSymbols(setup.base, symbols);
+    LeagueRequest request;
+    request.settings = settings;
+    if (!parseRate(a, request.rate, status))
+        return status;
+    request.rateGiven = a.has(QStringLiteral("rate"));
+    request.limit = a.has(QStringLiteral("limit"));
+    request.symbolsPath = a.value(QStringLiteral("symbols"));
+    request.tablePaths = expandAll(a.values(QStringLiteral("tables")), kContestantFolder);
+    request.articlePaths = expandAll(a.values(QStringLiteral("articles")), kArticleFolder);
+    request.jobs = control.jobs;
+    request.open = openAnyLeagueTable;
+    QStringList notes;
+    const LeagueSetup setup = buildLeagueSetup(request, &notes);
     if (a.has(QStringLiteral("symbols")) && !setup.base.symbolsOpen)
-        err(QStringLiteral("cannot read %1 (--symbols): racing without it\n").arg(symbols));
-    const QStringList tableArgs = a.values(QStringLiteral("tables"));
-    const QStringList articleArgs = a.values(QStringLiteral("articles"));
-    setup.tables =
-        openLeagueTables(expandAll(tableArgs, kContestantFolder), control.jobs, openAnyLeagueTable);
+        err(QStringLiteral("cannot read %1 (--symbols): racing without it\n")
+                .arg(shown(request.symbolsPath)));
     for (const LeagueTable &t : setup.tables) {
         for (const QString &note : t.notes)
             err(note + QLatin1Char('\n'));
     }
-    for (const QString &path : expandAll(articleArgs, kArticleFolder)) {
-        QString text;
-        QString why;
-        if (!readTextFile(path, text, &why)) {
-            err(QStringLiteral("cannot read the article %1: %2; left out\n").arg(path, why));
-            continue;
-        }
-        text = normaliseArticle(text);
-        if (text.isEmpty()) {
-            err(QStringLiteral("%1: 赛文不能为空！ left out\n").arg(path));
-            continue;
-        }
-        setup.articles.append({shown(contestantName(path)), text});
-    }
+    for (const QString &note : notes)
+        err(note + QLatin1Char('\n'));
     if (setup.tables.isEmpty() || setup.articles.isEmpty()) {
         err(setup.tables.isEmpty() ? QStringLiteral("no table to race\n")
                                    : QStringLiteral("no article to race\n"));

@@ -15,14 +15,12 @@
 #include <QVBoxLayout>
 
 #include "analysis/chartview.h"
-#include "analysis/equivalents.h"
 #include "analysis/leaguechart.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
 #include "league/leaguereport.h"
-#include "race/article.h"
+#include "league/leaguesetup.h"
 #include "race/datafolders.h"
-#include "race/textdecode.h"
 #include "settings/appsettings.h"
 #include "tools/filewrite.h"
 
@@ -72,28 +70,19 @@ QString currentArticleName(const QString &article)
 LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle, bool all,
                       bool limit)
 {
-    LeagueSetup setup;
-    setup.equivalents = limit ? &Equivalents::builtIn() : nullptr;
-    setup.base = raceSetup(settings);
-    setup.base.rate = clampRate(settings.Jj);
-    openSymbols(setup.base, symbolFilePath());
-    QStringList paths;
+    LeagueRequest request;
+    request.settings = settings;
+    request.limit = limit;
+    request.jobs = QThread::idealThreadCount();
     for (const QString &name : programFolderNames(kContestantFolder))
-        paths << contestantPath(name);
-    setup.tables = openLeagueTables(paths, QThread::idealThreadCount());
-    if (!all) {
-        setup.articles.append({currentArticleName(currentArticle), currentArticle});
-        return setup;
+        request.tablePaths << contestantPath(name);
+    if (all) {
+        for (const QString &name : programFolderNames(kArticleFolder))
+            request.articlePaths << articlePath(name);
+    } else {
+        request.articles.append({currentArticleName(currentArticle), currentArticle});
     }
-    for (const QString &name : programFolderNames(kArticleFolder)) {
-        QString text;
-        if (!readTextFile(articlePath(name), text))
-            continue;
-        text = normaliseArticle(text);
-        if (!text.isEmpty())
-            setup.articles.append({name, text});
-    }
-    return setup;
+    return buildLeagueSetup(request);
 }
 
 } // namespace
