@@ -100,9 +100,7 @@ int runKeyStats(const QStringList &args)
                               : QStringLiteral("（%1路线）").arg(keyRouteName(pair.route));
     for (Side side : {Side::Champion, Side::Challenger}) {
         const NamedKeyStats &n = pair.side(side);
-        json.append(
-            {side == Side::Champion ? QStringLiteral("champion") : QStringLiteral("challenger"),
-             keyStatsJson(n.name, n.stats)});
+        json.append({sideKey(side), keyStatsJson(n.name, n.stats)});
         texts.append(keyStatsText(n.role + QLatin1Char(' ') + n.name + route, n.stats));
     }
     QJsonObject extra;

@@ -165,8 +165,8 @@ int runLimit(const QStringList &args)
     if (top < 0)
         top = 20;
     out(QStringLiteral("文章字数 %1\n").arg(limit.articleLength) +
-        sideText(QStringLiteral("擂主"), limit.champion, limit.articleLength, top) +
-        sideText(QStringLiteral("擂客"), limit.challenger, limit.articleLength, top));
+        sideText(roleName(Side::Champion), limit.champion, limit.articleLength, top) +
+        sideText(roleName(Side::Challenger), limit.challenger, limit.articleLength, top));
     return Ok;
 }
 

@@ -61,7 +61,7 @@ KeyStatsPair keyStatsPair(const RaceSetup &setup, const QString &article, KeyRou
     pair.article = article;
     pair.route = route;
     for (Side side : {Side::Champion, Side::Challenger}) {
-        NamedKeyStats &n = side == Side::Champion ? pair.champion : pair.challenger;
+        NamedKeyStats &n = bySide(side, pair.champion, pair.challenger);
         n.role = roleName(side);
         n.name = setup.entrant(side).name;
         n.stats = keyStats(

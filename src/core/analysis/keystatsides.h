@@ -36,7 +36,7 @@ struct KeyStatsPair {
     NamedKeyStats champion;
     NamedKeyStats challenger;
 
-    const NamedKeyStats &side(Side s) const { return s == Side::Champion ? champion : challenger; }
+    const NamedKeyStats &side(Side s) const { return bySide(s, champion, challenger); }
 };
 
 // The keys one side presses along `route`, as keyStream() writes them: the race's

@@ -127,7 +127,7 @@ struct LimitOutcome {
     SideLimit champion;
     SideLimit challenger;
 
-    const SideLimit &side(Side s) const { return s == Side::Champion ? champion : challenger; }
+    const SideLimit &side(Side s) const { return bySide(s, champion, challenger); }
 };
 
 // One side of a finished race: the same article, table, options and symbol file.

@@ -17,7 +17,7 @@ RaceReport raceReport(const RaceSetup &setup, const RaceOutcome &race, const QSt
     const LimitOutcome limit = raceLimit(setup, race, Equivalents::builtIn());
     for (Side side : {Side::Champion, Side::Challenger}) {
         const SideLimit &l = limit.side(side);
-        ReportSide &s = side == Side::Champion ? r.champion : r.challenger;
+        ReportSide &s = bySide(side, r.champion, r.challenger);
         s.role = roleName(side);
         s.name = setup.entrant(side).name;
         s.race = typingFigures(l.raceKeys, l.raceTenths, r.articleLength - l.raceMissing);

@@ -36,7 +36,7 @@ struct RaceReport {
     ReportSide challenger;
     KeyStatsPair keys; // the race's keys
 
-    const ReportSide &side(Side s) const { return s == Side::Champion ? champion : challenger; }
+    const ReportSide &side(Side s) const { return bySide(s, champion, challenger); }
 };
 
 // The race's report lines and verdict, each side's limit (built-in equivalents) and

@@ -41,11 +41,8 @@ struct RaceSetup {
     Engine engine = Engine::Fast;
     bool recordSplits = false; // each side's SideResult::split, for the limit
 
-    Entrant &entrant(Side side) { return side == Side::Champion ? champion : challenger; }
-    const Entrant &entrant(Side side) const
-    {
-        return side == Side::Champion ? champion : challenger;
-    }
+    Entrant &entrant(Side side) { return bySide(side, champion, challenger); }
+    const Entrant &entrant(Side side) const { return bySide(side, champion, challenger); }
 };
 
 // Side options, key methods, verdict and fingering switches from the settings;
@@ -72,8 +69,8 @@ struct RaceOutcome {
     std::optional<ViewPair> fingeringViews;
     ReportSlots reports;
 
-    SideResult &side(Side s) { return s == Side::Champion ? champion : challenger; }
-    const SideResult &side(Side s) const { return s == Side::Champion ? champion : challenger; }
+    SideResult &side(Side s) { return bySide(s, champion, challenger); }
+    const SideResult &side(Side s) const { return bySide(s, champion, challenger); }
 };
 
 // One side's pass alone, exactly as runRace makes it.

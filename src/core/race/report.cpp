@@ -60,6 +60,11 @@ QString roleName(Side side)
     return side == Side::Champion ? QStringLiteral("擂主") : QStringLiteral("擂客");
 }
 
+QString sideKey(Side side)
+{
+    return side == Side::Champion ? QStringLiteral("champion") : QStringLiteral("challenger");
+}
+
 QString tableNotesLine(const QString &championNote, const QString &challengerNote)
 {
     QStringList notes;

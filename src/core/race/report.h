@@ -11,6 +11,18 @@ enum class Side { Champion, Challenger };
 
 // "擂主" or "擂客": every text that names a side takes it from here.
 QString roleName(Side side);
+// "champion" or "challenger", as JSON and file names write a side.
+QString sideKey(Side side);
+// 0 for the champion, 1 for the challenger: the one place a side becomes an index.
+constexpr int sideIndex(Side side)
+{
+    return side == Side::Champion ? 0 : 1;
+}
+// The champion's or the challenger's member of a pair of anything.
+template <class T> constexpr T &bySide(Side side, T &champion, T &challenger)
+{
+    return side == Side::Champion ? champion : challenger;
+}
 // Both sides in their fixed order, for loops over a race's two contestants.
 constexpr Side kSides[] = {Side::Champion, Side::Challenger};
 

@@ -62,7 +62,7 @@ private:
     void waitForThreads();
     void showSide(lingbo::Side side, const lingbo::SideLimit &s);
     void showPlace(lingbo::Side side);
-    Pane &pane(lingbo::Side side) { return m_panes[side == lingbo::Side::Champion ? 0 : 1]; }
+    Pane &pane(lingbo::Side side) { return m_panes[lingbo::sideIndex(side)]; }
 
     std::shared_ptr<const lingbo::RaceSetup> m_setup;
     std::array<Pane, 2> m_panes;

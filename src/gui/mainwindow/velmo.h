@@ -156,7 +156,7 @@ private:
 
     Contestant &contestant(lingbo::Side side) { return m_sides[index(side)]; }
     const Contestant &contestant(lingbo::Side side) const { return m_sides[index(side)]; }
-    static int index(lingbo::Side side) { return side == lingbo::Side::Champion ? 0 : 1; }
+    static int index(lingbo::Side side) { return lingbo::sideIndex(side); }
     Panel panel(lingbo::Side side) const;
 
     void placeWindow();
