@@ -193,7 +193,10 @@ private slots:
             ModalAnswer answer("btnOk");
             limit->useEquivalents(m_folder->path() + "/bad.tsv");
             QVERIFY(answer.answered);
-            QVERIFY(answer.text.startsWith(QStringLiteral("当量表读不了：")));
+            // Said in the program's language, naming the file and the line.
+            QCOMPARE(answer.text,
+                     QStringLiteral("当量表bad.tsv第1行不对：每行应是两个键、一个制表符"
+                                    "和一个数值（如 1.3）。"));
             QVERIFY(limit->isReady()); // the figures stay
         }
 

@@ -45,8 +45,10 @@ const Equivalents &Equivalents::builtIn()
     return table;
 }
 
-bool Equivalents::parse(const QString &text, QString *error)
+bool Equivalents::parse(const QString &text, QString *error, int *badLine)
 {
+    if (badLine)
+        *badLine = 0;
     *this = Equivalents();
     const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
@@ -56,6 +58,8 @@ bool Equivalents::parse(const QString &text, QString *error)
         const int tab = line.indexOf(QLatin1Char('\t'));
         const int tenths = tab == 2 ? parseTenths(line.mid(3).trimmed()) : -1;
         if (tenths < 0 || tenths > 32767) {
+            if (badLine)
+                *badLine = i + 1;
             if (error)
                 *error = QStringLiteral("line %1: expected two keys, a TAB and a value like "
                                         "1.3, found \"%2\"")
@@ -93,8 +97,10 @@ std::vector<Equivalents::Pair> Equivalents::pairs() const
     return out;
 }
 
-bool Equivalents::load(const QString &path, QString *error)
+bool Equivalents::load(const QString &path, QString *error, int *badLine)
 {
+    if (badLine)
+        *badLine = 0;
     QString text;
     QString why;
     if (!readTextFile(path, text, &why)) {
@@ -102,7 +108,7 @@ bool Equivalents::load(const QString &path, QString *error)
             *error = QStringLiteral("%1: %2").arg(escapeControls(path), why);
         return false;
     }
-    if (parse(text, error))
+    if (parse(text, error, badLine))
         return true;
     if (error)
         *error = QStringLiteral("%1, %2").arg(escapeControls(path), *error);

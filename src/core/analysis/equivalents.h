@@ -24,10 +24,11 @@ public:
     static const Equivalents &builtIn();
 
     // Lines "AB<TAB>value" (two keys, then the value with at most one decimal); blank
-    // lines are skipped. False with a message naming the first bad line.
-    bool parse(const QString &text, QString *error = nullptr);
+    // lines are skipped. False with a message naming the first bad line, whose number
+    // also goes to `badLine` (0 when the file could not be read at all).
+    bool parse(const QString &text, QString *error = nullptr, int *badLine = nullptr);
     // Reads a file of that format (any encoding the program reads).
-    bool load(const QString &path, QString *error = nullptr);
+    bool load(const QString &path, QString *error = nullptr, int *badLine = nullptr);
 
     bool covers(QChar first, QChar second) const { return find(first, second) >= 0; }
     // The pair's value in tenths, kUncoveredTenths when it is not listed.

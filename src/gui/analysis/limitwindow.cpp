@@ -160,10 +160,17 @@ void LimitWindow::useEquivalents(const QString &path)
         m_equivalentsName->setText(QStringLiteral("当量表：内置（陈一凡 张鹿 周志农 1990）"));
     } else {
         auto table = std::make_shared<Equivalents>();
-        QString error;
-        if (!table->load(path, &error)) {
+        int badLine = 0;
+        if (!table->load(path, nullptr, &badLine)) {
+            const QString name = QFileInfo(path).fileName();
             frmMessageBox box;
-            box.setContent(QStringLiteral("当量表读不了：") + error, frmMessageBox::Information);
+            box.setContent(badLine > 0
+                               ? QStringLiteral("当量表%1第%2行不对：每行应是两个键、一个制表符和"
+                                                "一个数值（如 1.3）。")
+                                     .arg(name)
+                                     .arg(badLine)
+                               : QStringLiteral("当量表%1读不了。").arg(name),
+                           frmMessageBox::Information);
             box.exec();
             return;
         }
