@@ -20,6 +20,6 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLINGBO_SANITIZE=ON -DLINGBO_BUILD_GUI="$GUI" -DLINGBO_BUILD_TESTS=ON \
-  -DLINGBO_BUILD_BENCH=OFF >/dev/null
+  -DLINGBO_BUILD_BENCH=OFF -DLINGBO_TEST_TIMEOUT_SCALE=8 >/dev/null
 cmake --build "$BUILD" --parallel "$JOBS"
-ctest --test-dir "$BUILD" --output-on-failure --timeout 1800 -j "$JOBS"
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"

@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 900 -j "$(nproc)"
+# Each test carries its own time limit (tests/CMakeLists.txt).
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"

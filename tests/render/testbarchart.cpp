@@ -15,8 +15,8 @@ BarChart fingers()
     chart.title = QStringLiteral("手指负荷");
     chart.categories =
         QStringList{QStringLiteral("左小指"), QStringLiteral("左食指"), QStringLiteral("拇指")};
-    chart.series = {{QStringLiteral("擂主"), {8.5, 20.0, 17.25}},
-                    {QStringLiteral("擂客"), {4.0, 23.5, 0.0}}};
+    chart.series = {{QStringLiteral("擂主"), {8.5, 20.0, 17.25}, {}},
+                    {QStringLiteral("擂客"), {4.0, 23.5, 0.0}, {}}};
     chart.unit = QStringLiteral("%");
     return chart;
 }
@@ -77,7 +77,7 @@ private slots:
     {
         BarChart chart;
         chart.categories = QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        chart.series = {{QStringLiteral("差"), {-3, 7}}};
+        chart.series = {{QStringLiteral("差"), {-3, 7}, {}}};
         const BarChartLayout layout = barChartLayout(chart, PictureStyle());
         QCOMPARE(layout.axisLow, -4.0);
         QCOMPARE(layout.axisHigh, 8.0);
@@ -110,7 +110,7 @@ private slots:
         BarChart chart;
         for (int i = 0; i < values.size(); ++i)
             chart.categories << QString::number(i);
-        chart.series = {{QStringLiteral("x"), values}};
+        chart.series = {{QStringLiteral("x"), values, {}}};
         const BarChartLayout layout = barChartLayout(chart, PictureStyle());
         QVERIFY(std::isfinite(layout.axisLow) && std::isfinite(layout.axisHigh));
         QVERIFY(layout.axisHigh > layout.axisLow);
@@ -138,7 +138,7 @@ private slots:
         chart.horizontal = true;
         for (int i = 0; i < values.size(); ++i)
             chart.categories << QString::number(i);
-        chart.series = {{QStringLiteral("键数"), values}};
+        chart.series = {{QStringLiteral("键数"), values, {}}};
         const BarChartLayout layout = barChartLayout(chart, PictureStyle());
         QCOMPARE(layout.axisLow, axisLow);
         QCOMPARE(layout.axisNote, note);
