@@ -48,7 +48,8 @@ public:
             m_first = false;
         }
         for (size_t i = 0; i < 2; ++i) {
-            if (passes[i].end != PassEnd::Figures)
+            // A pass that stops after the table (no symbol file) still has its keys.
+            if (passes[i].end == PassEnd::KeySequenceTooLong)
                 m_stats.finished[i] = false;
             if (!m_stats.finished[i]) {
                 m_stats.sides[i] = KeyStatsPiece();
