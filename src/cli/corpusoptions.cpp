@@ -101,9 +101,11 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
             total += piece.size();
             return true;
         };
+        PieceProgress progress(QStringLiteral("赛码"));
         racePieces(setup, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
             champion.add(p[0], piece.size());
             challenger.add(p[1], piece.size());
+            progress.add(piece.size());
         });
         if (!spoiled && !tooLong && total > 0) {
             const int n = int(total);

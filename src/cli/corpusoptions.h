@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "cli.h"
+#include "corpus/keystatsjoin.h"
 
 namespace lingbo::cli
 {
@@ -29,5 +32,43 @@ namespace lingbo::cli
 // cut. Fills `race`; returns false with `status` set when the command stops.
 bool streamRace(const Args &a, const AppSettings &settings, int jobs, Engine engine,
                 RaceSetup &setup, RaceOutcome &race, int &status);
+
+} // namespace lingbo::cli
+
+namespace lingbo::cli
+{
+
+// Characters raced so far, on standard error when it is a terminal (as the league's
+// progress line), nothing otherwise.
+class PieceProgress
+{
+public:
+    explicit PieceProgress(const QString &what);
+    ~PieceProgress();
+    PieceProgress(const PieceProgress &) = delete;
+    PieceProgress &operator=(const PieceProgress &) = delete;
+    void add(qint64 characters);
+
+private:
+    QString m_what;
+    bool m_terminal;
+    qint64 m_done = 0;
+};
+
+// What keystats says of the race's key streams of an article.
+struct StreamedKeyStats {
+    std::array<KeyStatsPiece, 2> sides; // champion, challenger
+    std::array<bool, 2> finished{{true, true}};
+    bool startsSafe = false;
+    bool spoiled = false;
+    QString opening; // the article's first characters, to name standard input
+};
+
+// keystats along the race's route: a file is read block by block and raced in
+// pieces as it comes, each piece's key stream described and joined to the ones
+// before, so memory does not grow with the article; standard input is read whole and
+// raced in pieces. Returns false with `status` set when the command stops.
+bool streamKeyStats(const Args &a, const AppSettings &settings, int jobs, RaceSetup &setup,
+                    StreamedKeyStats &stats, int &status);
 
 } // namespace lingbo::cli

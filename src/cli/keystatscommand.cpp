@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "corpusoptions.h"
 #include "keystatsroute.h"
+#include "shardjson.h"
 
 namespace lingbo::cli
 {
@@ -88,24 +89,63 @@ int runKeyStats(const QStringList &args)
     AppSettings s;
     if (!parseCommand(a, kKeyStatsHelp, QStringLiteral("ARTICLE"), status, &s))
         return status;
+    KeyRoute route = KeyRoute::Race;
+    if (a.has(QStringLiteral("route")) &&
+        !keyRouteFromOption(a.value(QStringLiteral("route")), route)) {
+        err(QStringLiteral("--route takes race, min-keys or min-equivalent, not \"%1\"\n")
+                .arg(a.value(QStringLiteral("route"))));
+        return Usage;
+    }
     KeyStatsPair pair;
-    if (!raceKeyStats(a, s, pair, status))
-        return status;
+    QJsonObject shard;
+    if (route == KeyRoute::Race) {
+        // The race's own keys stream: memory stays flat however long the article.
+        int jobs = 1;
+        if (!parseJobs(a, jobs, status))
+            return status;
+        RaceSetup setup;
+        StreamedKeyStats streamed;
+        if (!streamKeyStats(a, s, jobs, setup, streamed, status))
+            return status;
+        for (size_t i = 0; i < 2; ++i)
+            if (!streamed.finished[i])
+                err(QStringLiteral("%1: the key sequence would pass %2 keys; this side's race "
+                                   "stopped there and its stream is empty\n")
+                        .arg(setup.entrant(i == 0 ? Side::Champion : Side::Challenger).name)
+                        .arg(kMaxKeySequence));
+        pair.article = articleName(a.positional().value(0), streamed.opening);
+        for (Side side : {Side::Champion, Side::Challenger}) {
+            NamedKeyStats &n = side == Side::Champion ? pair.champion : pair.challenger;
+            n.role = roleName(side);
+            n.name = setup.entrant(side).name;
+            n.stats = streamed.sides[side == Side::Champion ? 0 : 1].stats;
+        }
+        shard = keyStatsShardJson(shardSetupJson(setup, QStringLiteral("keystats"), {}, route),
+                                  streamed.startsSafe, streamed.spoiled, streamed.sides,
+                                  streamed.finished);
+    } else {
+        RaceSetup setup;
+        if (!raceKeyStats(a, s, pair, status, &setup))
+            return status;
+        shard = keyStatsShardJson(shardSetupJson(setup, QStringLiteral("keystats"), {}, route),
+                                  false, false, {}, {{true, true}});
+    }
 
     QVector<QPair<QString, QJsonObject>> json;
     QStringList texts;
     // A route other than the race's says so in each heading.
-    const QString route = pair.route == KeyRoute::Race
-                              ? QString()
-                              : QStringLiteral("（%1路线）").arg(keyRouteName(pair.route));
+    const QString routeNote = pair.route == KeyRoute::Race
+                                  ? QString()
+                                  : QStringLiteral("（%1路线）").arg(keyRouteName(pair.route));
     for (Side side : {Side::Champion, Side::Challenger}) {
         const NamedKeyStats &n = pair.side(side);
         json.append({sideKey(side), keyStatsJson(n.name, n.stats)});
-        texts.append(keyStatsText(n.role + QLatin1Char(' ') + n.name + route, n.stats));
+        texts.append(keyStatsText(n.role + QLatin1Char(' ') + n.name + routeNote, n.stats));
     }
     QJsonObject extra;
     if (pair.route != KeyRoute::Race)
         extra.insert(QStringLiteral("route"), keyRouteOption(pair.route));
+    extra.insert(QStringLiteral("shard"), shard);
     print(json, texts, a.has(QStringLiteral("json")), extra);
     return Ok;
 }

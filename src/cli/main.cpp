@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cli.h"
+#include "shardjson.h"
 
 using namespace lingbo::cli;
 
@@ -32,6 +33,9 @@ const char *const kHelp =
     "  report ARTICLE      one picture of the race to share, PNG or SVG\n"
     "  league              every contestant over every article\n"
     "  evaluate TABLE      a code table judged on its own, weighted by frequency\n"
+    "  split ARTICLE       cut a corpus into files at places no word spans\n"
+    "  merge SHARD.json... the --json outputs of race or keystats over those files,\n"
+    "                      combined into the output of one run over the whole\n"
     "\n"
     "lingbo-cli COMMAND --help describes each command's options. \"--\" ends the\n"
     "options: what follows is a file name even when it starts with \"--\". Ctrl-C stops\n"
@@ -77,7 +81,8 @@ int main(int argc, char **argv)
         {"race", runRace},     {"convert", runConvert},    {"table-stats", runTableStats},
         {"freq", runFreq},     {"sort-freq", runSortFreq}, {"import", runImport},
         {"limit", runLimit},   {"keystats", runKeyStats},  {"heatmap", runHeatmap},
-        {"league", runLeague}, {"evaluate", runEvaluate}};
+        {"league", runLeague}, {"evaluate", runEvaluate},  {"merge", runMerge},
+        {"split", runSplit}};
     if (command == QLatin1String("report"))
         return runReport(args);
     for (const Command &c : commands) {

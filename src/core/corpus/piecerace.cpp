@@ -153,15 +153,27 @@ QVector<int> pieceStarts(QStringView article, const CutRule &rule, int target)
     return starts;
 }
 
-SideMerger::SideMerger(const RaceSetup &setup, Side side, bool keepTexts) : m_keepTexts(keepTexts)
+QHash<QString, int> rowRanks(const RaceSetup &setup, Side side)
 {
+    QHash<QString, int> ranks;
     int rank = 0;
     forEachApplicableRow(setup, side, [&](QStringView word, QStringView) {
         const QString w = word.toString();
-        if (!m_rank.contains(w))
-            m_rank.insert(w, rank);
+        if (!ranks.contains(w))
+            ranks.insert(w, rank);
         ++rank;
     });
+    return ranks;
+}
+
+SideMerger::SideMerger(const RaceSetup &setup, Side side, bool keepTexts)
+    : SideMerger(rowRanks(setup, side), keepTexts)
+{
+}
+
+SideMerger::SideMerger(QHash<QString, int> ranks, bool keepTexts)
+    : m_rank(std::move(ranks)), m_keepTexts(keepTexts)
+{
 }
 
 void SideMerger::mergeList(List &into, const TallyList &from)

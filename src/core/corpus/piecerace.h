@@ -98,6 +98,9 @@ class SideMerger
 {
 public:
     SideMerger(const RaceSetup &setup, Side side, bool keepTexts = true);
+    // The same without the tables, from the ranks of rowRanks(): what merging the
+    // --json outputs of shards has.
+    SideMerger(QHash<QString, int> ranks, bool keepTexts);
     // The pass over the next piece, of `length` characters.
     void add(const SideResult &piece, int length);
     // The merged pass, figures computed for an article of `articleLength`.
@@ -131,6 +134,10 @@ private:
     qint64 m_nonHanzi = 0;
     qint64 m_missing = 0;
 };
+
+// The first applicable row of every word the side can convert, in pass order: the
+// order of the merged tally lists.
+QHash<QString, int> rowRanks(const RaceSetup &setup, Side side);
 
 // Races pieces on `jobs` threads (1: on the calling one) and hands each piece's two
 // passes to `done` in piece order on the calling thread. `next` supplies the pieces

@@ -1,0 +1,344 @@
+// lingbo-cli merge: the --json outputs of race or keystats over consecutive parts of
+// one corpus, combined into the output of one run over the whole.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <limits>
+
+#include "analysis/keystatsreport.h"
+#include "corpus/piecerace.h"
+#include "shardjson.h"
+
+namespace lingbo::cli
+{
+
+namespace
+{
+
+const char *const kMergeHelp =
+    "usage: lingbo-cli merge SHARD.json...\n"
+    "\n"
+    "Combines the --json outputs of `race` or of `keystats` over the parts of one\n"
+    "corpus, given in the corpus's order, into exactly the output of one run over the\n"
+    "whole, and prints it. The parts must have been cut at safe places (lingbo-cli\n"
+    "split cuts there) and raced with the same tables, symbol file, rate and options;\n"
+    "race outputs made with --other and keystats outputs of another --route than race\n"
+    "do not merge.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the outputs do not merge (the message says\n"
+    "why), 2 for bad usage or an unreadable file.\n";
+
+struct Shard {
+    QString path;
+    QJsonObject json;
+    QJsonObject shard;
+};
+
+const char *const kSides[] = {"champion", "challenger"};
+
+bool refuse(const QString &text, int &status)
+{
+    err(text + QLatin1Char('\n'));
+    status = Refused;
+    return false;
+}
+
+// Everything that decides whether the shards are parts of one run.
+bool agree(const QVector<Shard> &shards, int &status)
+{
+    const QJsonObject first = shards.first().shard.value(QStringLiteral("setup")).toObject();
+    const QString kind = first.value(QStringLiteral("kind")).toString();
+    for (const Shard &s : shards) {
+        const QJsonObject setup = s.shard.value(QStringLiteral("setup")).toObject();
+        QStringList keys = first.keys() + setup.keys();
+        keys.removeDuplicates();
+        for (const QString &key : keys)
+            if (setup.value(key) != first.value(key))
+                return refuse(QStringLiteral("cannot merge %1 with %2: their setups differ in "
+                                             "\"%3\"")
+                                  .arg(shown(s.path), shown(shards.first().path), key),
+                              status);
+        if (!setup.value(QStringLiteral("other")).toArray().isEmpty())
+            return refuse(QStringLiteral("%1 was made with --other, whose views do not merge: "
+                                         "race the parts without it")
+                              .arg(shown(s.path)),
+                          status);
+        if (kind == QLatin1String("keystats") &&
+            setup.value(QStringLiteral("route")).toString() != QLatin1String("race"))
+            return refuse(QStringLiteral("%1 describes the route %2 of the theoretical limit, "
+                                         "which does not merge: merge the race's keys")
+                              .arg(shown(s.path), setup.value(QStringLiteral("route")).toString()),
+                          status);
+        for (const char *side : kSides)
+            if (!s.shard.value(QLatin1String(side))
+                     .toObject()
+                     .value(QStringLiteral("finished"))
+                     .toBool())
+                return refuse(QStringLiteral("%1: the %2's race stopped before its figures; it "
+                                             "cannot be merged")
+                                  .arg(shown(s.path), QLatin1String(side)),
+                              status);
+    }
+    if (shards.size() == 1)
+        return true;
+    for (int i = 0; i < shards.size(); ++i) {
+        const QJsonObject &sh = shards[i].shard;
+        if (sh.value(QStringLiteral("spoiled")).toBool())
+            return refuse(QStringLiteral("%1: its article holds a table word that can match "
+                                         "inside codes, so it races only whole and cannot be "
+                                         "merged with others")
+                              .arg(shown(shards[i].path)),
+                          status);
+        if (i > 0 && !sh.value(QStringLiteral("startsSafe")).toBool())
+            return refuse(QStringLiteral("%1: its article does not begin at a safe place, so a "
+                                         "word may span the cut before it; cut the corpus with "
+                                         "lingbo-cli split")
+                              .arg(shown(shards[i].path)),
+                          status);
+    }
+    return true;
+}
+
+TallyList tallyOf(const QJsonValue &v)
+{
+    TallyList list;
+    for (const QJsonValue &e : v.toArray())
+        list.append({e.toArray().at(0).toString(), e.toArray().at(1).toInt()});
+    return list;
+}
+
+template <size_t N> void countsOf(const QJsonValue &v, std::array<qint32, N> &counts)
+{
+    const QJsonArray a = v.toArray();
+    for (size_t i = 0; i < N; ++i)
+        counts[i] = a.at(int(i)).toInt();
+}
+
+RaceTally raceTallyOf(const QJsonObject &o)
+{
+    RaceTally t;
+    auto text = [&o](const char *key) { return o.value(QLatin1String(key)).toString(); };
+    auto number = [&o](const char *key) { return o.value(QLatin1String(key)).toInt(); };
+    t.keySequence = text("keySequence");
+    t.nonHanzi = text("nonHanzi");
+    t.missingChars = text("missingChars");
+    t.allCodes = tallyOf(o.value(QStringLiteral("allCodes")));
+    t.selections = tallyOf(o.value(QStringLiteral("selections")));
+    t.words = tallyOf(o.value(QStringLiteral("words")));
+    for (int n = 1; n <= 5; ++n)
+        t.codesOfLength(n) = tallyOf(o.value(QStringLiteral("codes%1").arg(n)));
+    t.codesOther = tallyOf(o.value(QStringLiteral("codesOther")));
+    t.selectionCount = number("selectionCount");
+    t.selectionChars = number("selectionChars");
+    t.wordCount = number("wordCount");
+    t.wordChars = number("wordChars");
+    countsOf(o.value(QStringLiteral("codeUses")), t.codeUses);
+    countsOf(o.value(QStringLiteral("codeChars")), t.codeChars);
+    countsOf(o.value(QStringLiteral("selectionsByCodeLength")), t.selectionsByCodeLength);
+    countsOf(o.value(QStringLiteral("selectionCharsByCodeLength")), t.selectionCharsByCodeLength);
+    countsOf(o.value(QStringLiteral("wordsByLength")), t.wordsByLength);
+    countsOf(o.value(QStringLiteral("wordCharsByLength")), t.wordCharsByLength);
+    t.spaceCount = number("spaceCount");
+    t.keyCount = number("keyCount");
+    return t;
+}
+
+TableState tableStateOfText(const QString &text)
+{
+    for (TableState s :
+         {TableState::Ok, TableState::Unreadable, TableState::Empty, TableState::Binary})
+        if (tableStateText(s) == text)
+            return s;
+    return TableState::Ok;
+}
+
+// The part of the setup the figures and the verdict are made from.
+RaceSetup raceSetupOf(const QJsonObject &setup)
+{
+    RaceSetup r;
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        const QString key = QLatin1String(kSides[side == Side::Champion ? 0 : 1]);
+        Entrant &e = r.entrant(side);
+        e.name = setup.value(key).toString();
+        e.state = tableStateOfText(setup.value(key + QStringLiteral("State")).toString());
+        const QJsonObject options = setup.value(key + QStringLiteral("Options")).toObject();
+        e.options.singleCharOnly = options.value(QStringLiteral("singleCharOnly")).toBool();
+        e.options.selectionKeys = options.value(QStringLiteral("selectionKeys")).toBool();
+        e.keyMethod = options.value(QStringLiteral("keyMethod")).toString();
+    }
+    r.rate = setup.value(QStringLiteral("rate")).toDouble();
+    r.judge = setup.value(QStringLiteral("judge")).toBool();
+    r.fingering = setup.value(QStringLiteral("fingering")).toBool();
+    return r;
+}
+
+bool mergeRaces(const QVector<Shard> &shards, int &status)
+{
+    const QJsonObject setupJson = shards.first().shard.value(QStringLiteral("setup")).toObject();
+    const RaceSetup setup = raceSetupOf(setupJson);
+    qint64 total = 0;
+    for (const Shard &s : shards)
+        total += s.json.value(QStringLiteral("articleLength")).toInt();
+    if (total > std::numeric_limits<int>::max())
+        return refuse(QStringLiteral("the merged article would have more than %1 characters, "
+                                     "more than one race can hold")
+                          .arg(std::numeric_limits<int>::max()),
+                      status);
+    std::array<SideResult, 2> merged;
+    QJsonObject shardOut;
+    for (size_t i = 0; i < 2; ++i) {
+        const QLatin1String key(kSides[i]);
+        QHash<QString, int> ranks;
+        for (const Shard &s : shards) {
+            const QJsonObject r =
+                s.shard.value(key).toObject().value(QStringLiteral("ranks")).toObject();
+            for (auto it = r.begin(); it != r.end(); ++it)
+                ranks.insert(it.key(), it.value().toInt());
+        }
+        SideMerger merger(ranks, true);
+        for (const Shard &s : shards) {
+            SideResult piece;
+            piece.tally = raceTallyOf(s.json.value(key).toObject());
+            merger.add(piece, s.json.value(QStringLiteral("articleLength")).toInt());
+        }
+        merged[i] = merger.result(int(total), setup.rate);
+        QJsonObject rankJson;
+        for (auto it = ranks.begin(); it != ranks.end(); ++it)
+            rankJson.insert(it.key(), it.value());
+        shardOut.insert(key, QJsonObject{{QStringLiteral("finished"), true},
+                                         {QStringLiteral("ranks"), rankJson}});
+    }
+    shardOut.insert(QStringLiteral("setup"), setupJson);
+    shardOut.insert(QStringLiteral("startsSafe"),
+                    shards.first().shard.value(QStringLiteral("startsSafe")).toBool());
+    shardOut.insert(QStringLiteral("spoiled"),
+                    shards.first().shard.value(QStringLiteral("spoiled")).toBool());
+    const RaceOutcome race =
+        finishRace(setup, int(total), std::move(merged[0]), std::move(merged[1]));
+    out(QString::fromUtf8(QJsonDocument(raceJson(setup, int(total), race, {}, shardOut))
+                              .toJson(QJsonDocument::Indented)));
+    return true;
+}
+
+template <size_t N>
+void countsOf(const QJsonValue &v, const QStringList &names, std::array<qint64, N> &counts)
+{
+    const QJsonObject o = v.toObject();
+    for (size_t i = 0; i < N; ++i)
+        counts[i] = qint64(o.value(names.at(int(i))).toDouble());
+}
+
+KeyStatsPiece keyStatsPieceOf(const QJsonObject &stats, const QJsonObject &ends)
+{
+    KeyStatsPiece p;
+    KeyStats &s = p.stats;
+    s.keys = qint64(stats.value(QStringLiteral("keys")).toDouble());
+    countsOf(stats.value(QStringLiteral("rows")), keyRowNames(), s.rows);
+    countsOf(stats.value(QStringLiteral("fingers")), fingerNames(), s.fingers);
+    countsOf(stats.value(QStringLiteral("hands")), handNames(), s.hands);
+    countsOf(stats.value(QStringLiteral("pairs")), pairClassNames(), s.pairs);
+    countsOf(stats.value(QStringLiteral("runs")), runClassNames(), s.runs);
+    s.pinkyInterference = qint64(stats.value(QStringLiteral("pinkyInterference")).toDouble());
+    s.rowJumps = qint64(stats.value(QStringLiteral("rowJumps")).toDouble());
+    s.alternations = qint64(stats.value(QStringLiteral("alternations")).toDouble());
+    const QJsonObject perKey = ends.value(QStringLiteral("perKey")).toObject();
+    for (auto it = perKey.begin(); it != perKey.end(); ++it)
+        if (it.key().size() == 1)
+            s.perKey.insert(it.key().at(0), qint64(it.value().toDouble()));
+    p.head = ends.value(QStringLiteral("head")).toString().left(2);
+    p.tail = ends.value(QStringLiteral("tail")).toString().right(2);
+    p.headRun = qint64(ends.value(QStringLiteral("headRun")).toDouble());
+    p.tailRun = qint64(ends.value(QStringLiteral("tailRun")).toDouble());
+    // A stream of keys has its ends; anything else is no output of keystats.
+    if (s.keys > 0 && (p.head.isEmpty() || p.tail.isEmpty()))
+        s.keys = -1;
+    return p;
+}
+
+bool mergeKeyStats(const QVector<Shard> &shards, int &status)
+{
+    std::array<KeyStatsPiece, 2> sides;
+    QJsonObject o;
+    for (size_t i = 0; i < 2; ++i) {
+        const QLatin1String key(kSides[i]);
+        for (const Shard &s : shards) {
+            const KeyStatsPiece p =
+                keyStatsPieceOf(s.json.value(key).toObject(), s.shard.value(key).toObject());
+            if (p.stats.keys < 0)
+                return refuse(QStringLiteral("%1: the %2's key stream has no ends recorded")
+                                  .arg(shown(s.path), key),
+                              status);
+            joinKeyStats(sides[i], p);
+        }
+        o.insert(
+            key,
+            keyStatsJson(
+                shards.first().json.value(key).toObject().value(QStringLiteral("name")).toString(),
+                sides[i].stats));
+    }
+    const QJsonObject &first = shards.first().shard;
+    o.insert(QStringLiteral("shard"),
+             keyStatsShardJson(first.value(QStringLiteral("setup")).toObject(),
+                               first.value(QStringLiteral("startsSafe")).toBool(),
+                               first.value(QStringLiteral("spoiled")).toBool(), sides,
+                               {{true, true}}));
+    out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+    return true;
+}
+
+} // namespace
+
+int runMerge(const QStringList &args)
+{
+    const Args a(args, {}, {QStringLiteral("help")});
+    if (!a.ok()) {
+        err(a.error() + QStringLiteral("\n\n") + QString::fromUtf8(kMergeHelp));
+        return Usage;
+    }
+    if (a.has(QStringLiteral("help"))) {
+        out(QString::fromUtf8(kMergeHelp));
+        return Ok;
+    }
+    if (a.positional().isEmpty()) {
+        err(QStringLiteral("merge wants the --json outputs to merge\n\n") +
+            QString::fromUtf8(kMergeHelp));
+        return Usage;
+    }
+    QVector<Shard> shards;
+    for (const QString &path : a.positional()) {
+        QString text;
+        QString why;
+        if (!readInput(path, text, &why)) {
+            err(QStringLiteral("cannot read %1: %2\n").arg(shown(path), why));
+            return Usage;
+        }
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+        Shard s{path, doc.object(), doc.object().value(QStringLiteral("shard")).toObject()};
+        const QString kind = s.shard.value(QStringLiteral("setup"))
+                                 .toObject()
+                                 .value(QStringLiteral("kind"))
+                                 .toString();
+        if (error.error != QJsonParseError::NoError || !doc.isObject() ||
+            (kind != QLatin1String("race") && kind != QLatin1String("keystats"))) {
+            err(QStringLiteral("%1 is no --json output of race or keystats\n").arg(shown(path)));
+            return Refused;
+        }
+        shards.append(s);
+    }
+    int status = Ok;
+    if (!agree(shards, status))
+        return status;
+    const QString kind = shards.first()
+                             .shard.value(QStringLiteral("setup"))
+                             .toObject()
+                             .value(QStringLiteral("kind"))
+                             .toString();
+    if (!(kind == QLatin1String("race") ? mergeRaces(shards, status)
+                                        : mergeKeyStats(shards, status)))
+        return status;
+    return Ok;
+}
+
+} // namespace lingbo::cli

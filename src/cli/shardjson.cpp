@@ -1,0 +1,242 @@
+#include "shardjson.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+
+#include "analysis/detailviews.h"
+#include "analysis/fingering.h"
+#include "analysis/keyusage.h"
+#include "analysis/otherstats.h"
+#include "corpus/piecerace.h"
+#include "race/report.h"
+
+namespace lingbo::cli
+{
+
+namespace
+{
+
+QJsonArray tallyJson(const TallyList &list)
+{
+    QJsonArray a;
+    for (const TallyEntry &e : list)
+        a.append(QJsonArray{e.text, e.count});
+    return a;
+}
+
+template <size_t N> QJsonArray countsJson(const std::array<qint32, N> &counts)
+{
+    QJsonArray a;
+    for (qint32 c : counts)
+        a.append(c);
+    return a;
+}
+
+QJsonObject sideJson(const QString &name, const RaceTally &t)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("keySequence"), t.keySequence);
+    o.insert(QStringLiteral("nonHanzi"), t.nonHanzi);
+    o.insert(QStringLiteral("missingChars"), t.missingChars);
+    o.insert(QStringLiteral("allCodes"), tallyJson(t.allCodes));
+    o.insert(QStringLiteral("selections"), tallyJson(t.selections));
+    o.insert(QStringLiteral("words"), tallyJson(t.words));
+    o.insert(QStringLiteral("codes1"), tallyJson(t.codes1));
+    o.insert(QStringLiteral("codes2"), tallyJson(t.codes2));
+    o.insert(QStringLiteral("codes3"), tallyJson(t.codes3));
+    o.insert(QStringLiteral("codes4"), tallyJson(t.codes4));
+    o.insert(QStringLiteral("codes5"), tallyJson(t.codes5));
+    o.insert(QStringLiteral("codesOther"), tallyJson(t.codesOther));
+    o.insert(QStringLiteral("selectionCount"), t.selectionCount);
+    o.insert(QStringLiteral("selectionChars"), t.selectionChars);
+    o.insert(QStringLiteral("wordCount"), t.wordCount);
+    o.insert(QStringLiteral("wordChars"), t.wordChars);
+    o.insert(QStringLiteral("codeUses"), countsJson(t.codeUses));
+    o.insert(QStringLiteral("codeChars"), countsJson(t.codeChars));
+    o.insert(QStringLiteral("selectionsByCodeLength"), countsJson(t.selectionsByCodeLength));
+    o.insert(QStringLiteral("selectionCharsByCodeLength"),
+             countsJson(t.selectionCharsByCodeLength));
+    o.insert(QStringLiteral("wordsByLength"), countsJson(t.wordsByLength));
+    o.insert(QStringLiteral("wordCharsByLength"), countsJson(t.wordCharsByLength));
+    o.insert(QStringLiteral("spaceCount"), t.spaceCount);
+    o.insert(QStringLiteral("keyCount"), t.keyCount);
+    o.insert(QStringLiteral("codeLengthText"), t.codeLengthText);
+    o.insert(QStringLiteral("speedText"), t.speedText);
+    o.insert(QStringLiteral("selectionRateText"), t.selectionRateText);
+    o.insert(QStringLiteral("wordRateText"), t.wordRateText);
+    o.insert(QStringLiteral("fingeringText"), t.fingeringText);
+    return o;
+}
+
+QJsonValue orNull(const std::optional<QString> &view)
+{
+    return view ? QJsonValue(*view) : QJsonValue(QJsonValue::Null);
+}
+
+// Every view of one side, as the result box shows it right after the race.
+// `bothTyped` is the guard of the commands that analyse both contestants.
+QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int articleLength,
+                      const QString &keyMethod, const QList<OtherFile> &others)
+{
+    ReportSlots reports;
+    QJsonObject o;
+    const std::pair<const char *, Detail> details[] = {{"keys", Detail::Keys},
+                                                       {"nonHanzi", Detail::NonHanzi},
+                                                       {"missing", Detail::Missing},
+                                                       {"selections", Detail::Selections},
+                                                       {"words", Detail::Words},
+                                                       {"codes1", Detail::Codes1},
+                                                       {"codes2", Detail::Codes2},
+                                                       {"codes3", Detail::Codes3},
+                                                       {"codes4", Detail::Codes4},
+                                                       {"codes5", Detail::Codes5},
+                                                       {"codesOther", Detail::CodesOther},
+                                                       {"allCodes", Detail::AllCodes}};
+    for (const auto &d : details)
+        o.insert(QLatin1String(d.first),
+                 orNull(detailView(d.second, t, articleLength, reports, side)));
+    auto guarded = [&](auto view) {
+        return bothTyped ? std::optional<QString>(view()) : std::nullopt;
+    };
+    o.insert(QStringLiteral("keyUsageAll"),
+             orNull(guarded([&] { return keyUsageView(t, false, reports, side); })));
+    o.insert(QStringLiteral("keyUsageLetters"),
+             orNull(guarded([&] { return keyUsageView(t, true, reports, side); })));
+    o.insert(QStringLiteral("fingering"),
+             orNull(guarded([&] { return computeFingering(t, keyMethod, reports, side).view; })));
+    for (const OtherFile &f : others) {
+        std::optional<QString> view;
+        if (f.readable && bothTyped && OtherStatsSwitches::of(f.text).analyses(side))
+            view = otherStatsView(f.name, f.text, t, articleLength, reports, side);
+        o.insert(QStringLiteral("other:") + f.name, orNull(view));
+    }
+    return o;
+}
+
+QString digest(const CodeTable &table)
+{
+    const QString &text = table.text();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(text.constData()),
+                                    text.size() * 2),
+            QCryptographicHash::Sha1)
+            .toHex());
+}
+
+QJsonObject optionsJson(const Entrant &e)
+{
+    return {{QStringLiteral("singleCharOnly"), e.options.singleCharOnly},
+            {QStringLiteral("selectionKeys"), e.options.selectionKeys},
+            {QStringLiteral("keyMethod"), e.keyMethod}};
+}
+
+} // namespace
+
+QJsonObject raceJson(const RaceSetup &setup, int articleLength, const RaceOutcome &race,
+                     const QList<OtherFile> &others, const QJsonObject &shard)
+{
+    const RaceTally &zt = race.champion.tally;
+    const RaceTally &kt = race.challenger.tally;
+    QJsonObject o;
+    o.insert(QStringLiteral("articleLength"), articleLength);
+    o.insert(QStringLiteral("report"), raceReport(race.championLine, race.challengerLine));
+    o.insert(QStringLiteral("verdict"), race.message);
+    const bool typed = bothTyped(zt, kt);
+    QJsonObject zo = sideJson(setup.champion.name, zt);
+    zo.insert(QStringLiteral("views"), viewsJson(Side::Champion, zt, typed, articleLength,
+                                                 setup.champion.keyMethod, others));
+    QJsonObject ko = sideJson(setup.challenger.name, kt);
+    ko.insert(QStringLiteral("views"), viewsJson(Side::Challenger, kt, typed, articleLength,
+                                                 setup.challenger.keyMethod, others));
+    o.insert(QStringLiteral("champion"), zo);
+    o.insert(QStringLiteral("challenger"), ko);
+    o.insert(QStringLiteral("shard"), shard);
+    return o;
+}
+
+QJsonObject shardSetupJson(const RaceSetup &setup, const QString &kind, const QStringList &others,
+                           KeyRoute route)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("kind"), kind);
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        const Entrant &e = setup.entrant(side);
+        const QString key = sideKey(side);
+        o.insert(key, e.name);
+        o.insert(key + QStringLiteral("Table"),
+                 e.open ? QJsonValue(digest(e.table)) : QJsonValue(QJsonValue::Null));
+        o.insert(key + QStringLiteral("State"), tableStateText(e.state));
+        o.insert(key + QStringLiteral("Options"), optionsJson(e));
+    }
+    o.insert(QStringLiteral("symbols"),
+             setup.symbolsOpen ? QJsonValue(digest(setup.symbols)) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("rate"), setup.rate);
+    o.insert(QStringLiteral("judge"), setup.judge);
+    o.insert(QStringLiteral("fingering"), setup.fingering);
+    o.insert(QStringLiteral("other"), QJsonArray::fromStringList(others));
+    o.insert(QStringLiteral("route"), keyRouteOption(route));
+    return o;
+}
+
+void cutPlaces(const RaceSetup &setup, const QString &article, bool &startsSafe, bool &spoiled)
+{
+    const CutRule rule(setup);
+    startsSafe = !article.isEmpty() && rule.safeBefore(article.at(0));
+    spoiled = rule.spoiledBy(article);
+}
+
+QJsonObject raceShardJson(const RaceSetup &setup, const QString &article, const RaceOutcome &race,
+                          const QStringList &others)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("setup"), shardSetupJson(setup, QStringLiteral("race"), others));
+    bool startsSafe = false;
+    bool spoiled = false;
+    cutPlaces(setup, article, startsSafe, spoiled);
+    o.insert(QStringLiteral("startsSafe"), startsSafe);
+    o.insert(QStringLiteral("spoiled"), spoiled);
+    for (Side side : {Side::Champion, Side::Challenger}) {
+        const SideResult &r = race.side(side);
+        const QHash<QString, int> all = rowRanks(setup, side);
+        QJsonObject ranks;
+        const RaceTally &t = r.tally;
+        for (const TallyList *list : {&t.allCodes, &t.selections, &t.words, &t.codes1, &t.codes2,
+                                      &t.codes3, &t.codes4, &t.codes5, &t.codesOther})
+            for (const TallyEntry &e : *list) {
+                const QString word = e.text.left(e.text.indexOf(QLatin1Char('\t')));
+                if (all.contains(word))
+                    ranks.insert(word, all.value(word));
+            }
+        o.insert(sideKey(side), QJsonObject{{QStringLiteral("finished"), r.end == PassEnd::Figures},
+                                            {QStringLiteral("ranks"), ranks}});
+    }
+    return o;
+}
+
+QJsonObject keyStatsShardJson(const QJsonObject &setup, bool startsSafe, bool spoiled,
+                              const std::array<KeyStatsPiece, 2> &sides,
+                              const std::array<bool, 2> &finished)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("setup"), setup);
+    o.insert(QStringLiteral("startsSafe"), startsSafe);
+    o.insert(QStringLiteral("spoiled"), spoiled);
+    for (int i = 0; i < 2; ++i) {
+        const KeyStatsPiece &p = sides[size_t(i)];
+        QJsonObject perKey;
+        for (auto it = p.stats.perKey.begin(); it != p.stats.perKey.end(); ++it)
+            perKey.insert(QString(it.key()), double(it.value()));
+        o.insert(sideKey(i == 0 ? Side::Champion : Side::Challenger),
+                 QJsonObject{{QStringLiteral("finished"), finished[size_t(i)]},
+                             {QStringLiteral("head"), p.head},
+                             {QStringLiteral("tail"), p.tail},
+                             {QStringLiteral("headRun"), double(p.headRun)},
+                             {QStringLiteral("tailRun"), double(p.tailRun)},
+                             {QStringLiteral("perKey"), perKey}});
+    }
+    return o;
+}
+
+} // namespace lingbo::cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+#include "analysis/keystatsides.h"
+#include "cli.h"
+#include "corpus/keystatsjoin.h"
+
+namespace lingbo::cli
+{
+
+// A word-list file of race --other, read once.
+struct OtherFile {
+    QString name;
+    QString text;
+    bool readable = false;
+};
+
+// The object race --json prints for a finished race of an article of
+// `articleLength` characters; `shard` is what merging it with others needs.
+QJsonObject raceJson(const RaceSetup &setup, int articleLength, const RaceOutcome &race,
+                     const QList<OtherFile> &others, const QJsonObject &shard);
+
+// What every shard of one corpus must agree on to be merged: tables (names and a
+// digest of their text), symbol file, rate, verdict and fingering switches, each
+// side's options, the --other files and the key route. `kind` is race or keystats.
+QJsonObject shardSetupJson(const RaceSetup &setup, const QString &kind,
+                           const QStringList &others = {}, KeyRoute route = KeyRoute::Race);
+
+// The "shard" object of race --json: the setup, whether the article begins at a
+// safe place and holds no word that forbids cutting, and per side whether its race
+// finished and the rank of each word in its tally lists (their merged order).
+QJsonObject raceShardJson(const RaceSetup &setup, const QString &article, const RaceOutcome &race,
+                          const QStringList &others);
+
+// The "shard" object of keystats --json: per side the ends of its key stream.
+QJsonObject keyStatsShardJson(const QJsonObject &setup, bool startsSafe, bool spoiled,
+                              const std::array<KeyStatsPiece, 2> &sides,
+                              const std::array<bool, 2> &finished);
+
+// Whether an article begins at a safe place and whether it holds a word that forbids
+// cutting it (see CutRule).
+void cutPlaces(const RaceSetup &setup, const QString &article, bool &startsSafe, bool &spoiled);
+
+int runMerge(const QStringList &args);
+int runSplit(const QStringList &args);
+
+} // namespace lingbo::cli

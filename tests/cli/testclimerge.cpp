@@ -1,0 +1,223 @@
+// A corpus cut with split, raced part by part and merged gives the output of one run
+// over the whole; keystats streams a long article exactly; Ctrl-C during a streaming
+// race leaves nothing.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+#include "analysis/keystats.h"
+#include "analysis/keystatsreport.h"
+#include "analysis/keystream.h"
+#include "cli/clirunner.h"
+#include "race/racedriver.h"
+#include "settings/appsettings.h"
+
+using namespace lingbo;
+using namespace lingbo::test;
+
+namespace
+{
+
+const QStringList kTables = {"a.txt", "b.txt", "s.txt"};
+const QStringList kOptions = {"--champion", "a.txt", "--challenger", "b.txt", "--symbols", "s.txt"};
+
+// Words across the cuts, selections, a missing character (龘) and characters no table
+// types, so that every tally list and text has something on both sides of a cut.
+QString generatedArticle(quint32 seed, int units)
+{
+    static const QStringList pieces = {"中", "国", "人", "的",   "谢",   "们",     "，", "。",
+                                       "a",  "1",  "龘", "中国", "人们", "中国人", "\n"};
+    QRandomGenerator g(seed);
+    QString s;
+    for (int i = 0; i < units; ++i)
+        s += pieces.at(g.bounded(pieces.size()));
+    return s;
+}
+
+bool catchesInterrupt(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1;
+    return false;
+}
+
+} // namespace
+
+class TestCliMerge : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString path(const QString &rel) const { return QDir(dir.path()).filePath(rel); }
+
+    QJsonObject json(const QStringList &args)
+    {
+        QString out;
+        QString err;
+        const int status = runCli(dir.path(), args, &out, &err);
+        if (status != 0)
+            qWarning() << args << status << err;
+        return QJsonDocument::fromJson(out.toUtf8()).object();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(writeBelow(dir.path(), "a.txt",
+                           "中\tz_\n国\tg_\n人\tr_\n的\td_\n中国\tzg_\n中国人\tzgr_\n谢\tx2\n"
+                           "们\tm_\n人们\trm_\n国\tgg3\n"));
+        QVERIFY(
+            writeBelow(dir.path(), "b.txt",
+                       "中\tzh_\n国\tguo_\n人\tren_\n的\tde_\n谢\txie_\n中国\tzhgu_\n们\tmen_\n"));
+        QVERIFY(writeBelow(dir.path(), "s.txt", "，\t,\n。\t.\n"));
+    }
+
+    // Merging the parts of k = 1 … 5 gives every field of the whole's output.
+    void mergesLikeWhole_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("parts");
+        for (const char *command : {"race", "keystats"})
+            for (quint32 seed : {1u, 2u})
+                for (int k = 1; k <= 5; ++k)
+                    QTest::addRow("%s seed %u, %d parts", command, seed, k)
+                        << QString::fromLatin1(command) << seed << k;
+    }
+
+    void mergesLikeWhole()
+    {
+        QFETCH(QString, command);
+        QFETCH(quint32, seed);
+        QFETCH(int, parts);
+        const QString article = generatedArticle(seed, 2000);
+        const QString name = QStringLiteral("art%1-%2-%3").arg(command).arg(seed).arg(parts);
+        QVERIFY(writeBelow(dir.path(), name + ".txt", article.toUtf8()));
+        QString listed;
+        QCOMPARE(runCli(dir.path(),
+                        QStringList{"split", name + ".txt", "--out-dir", name, "--chars",
+                                    QString::number(article.size() / parts)} +
+                            kOptions,
+                        &listed),
+                 0);
+        const QStringList files = listed.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(files.size() >= parts - 1 && files.size() <= parts);
+        QStringList shards{"merge"};
+        for (const QString &f : files) {
+            const QJsonObject o = json(QStringList{command, f, "--json"} + kOptions);
+            QVERIFY(!o.isEmpty());
+            QVERIFY(writeBelow(dir.path(), f + ".json", QJsonDocument(o).toJson()));
+            shards << f + ".json";
+        }
+        const QJsonObject whole = json(QStringList{command, name + ".txt", "--json"} + kOptions);
+        const QJsonObject merged = json(shards);
+        QVERIFY(!whole.isEmpty());
+        for (const QString &key : whole.keys())
+            QCOMPARE(merged.value(key), whole.value(key));
+        QCOMPARE(merged.keys(), whole.keys());
+    }
+
+    // Outputs that are not parts of one run are refused, naming why.
+    void refuses_data()
+    {
+        QTest::addColumn<QStringList>("second"); // the second shard's run
+        QTest::addColumn<QString>("message");
+        QTest::newRow("other rate")
+            << QStringList{"race", "p2.txt", "--json", "--rate", "7"} << "differ in \"rate\"";
+        QTest::newRow("other table")
+            << QStringList{"race", "p2.txt", "--json", "--champion", "b.txt"}
+            << "differ in \"champion\"";
+        QTest::newRow("keystats with race")
+            << QStringList{"keystats", "p2.txt", "--json"} << "differ in \"kind\"";
+        QTest::newRow("unsafe start") << QStringList{"race", "p3.txt", "--json"}
+                                      << "p3.json: its article does not begin at a safe place";
+    }
+
+    void refuses()
+    {
+        QFETCH(QStringList, second);
+        QFETCH(QString, message);
+        QVERIFY(writeBelow(dir.path(), "p1.txt", "中国人，"));
+        QVERIFY(writeBelow(dir.path(), "p2.txt", "，人们"));
+        QVERIFY(writeBelow(dir.path(), "p3.txt", "国中"));
+        QVERIFY(writeBelow(
+            dir.path(), "p1.json",
+            QJsonDocument(json(QStringList{"race", "p1.txt", "--json"} + kOptions)).toJson()));
+        QStringList args = second;
+        for (int i = 0; i < kOptions.size(); i += 2)
+            if (!args.contains(kOptions[i]))
+                args << kOptions[i] << kOptions[i + 1];
+        QVERIFY(writeBelow(dir.path(), "p2.json", QJsonDocument(json(args)).toJson()));
+        QFile::remove(path("p3.json"));
+        QFile::rename(path("p2.json"), path(args.contains("p3.txt") ? "p3.json" : "p2.json"));
+        QString err;
+        QCOMPARE(runCli(dir.path(),
+                        {"merge", "p1.json", args.contains("p3.txt") ? "p3.json" : "p2.json"},
+                        nullptr, &err),
+                 1);
+        QVERIFY2(err.contains(message), qPrintable(err));
+    }
+
+    // keystats on a file of several pieces streams it: the statistics are those of
+    // the whole race's key stream.
+    void keyStatsStreamsLikeWhole()
+    {
+        const QString article = generatedArticle(5, 1300000);
+        QVERIFY(writeBelow(dir.path(), "long.txt", article.toUtf8()));
+        const QJsonObject o =
+            json(QStringList{"keystats", "long.txt", "--json", "--jobs", "2"} + kOptions);
+        // The settings' defaults, as lingbo-cli has them without CONFIG/settings.ini.
+        RaceSetup setup = raceSetup(AppSettings());
+        for (Side side : {Side::Champion, Side::Challenger}) {
+            Entrant e = openEntrant(path(side == Side::Champion ? "a.txt" : "b.txt"));
+            e.options = setup.entrant(side).options;
+            e.keyMethod = setup.entrant(side).keyMethod;
+            setup.entrant(side) = e;
+        }
+        openSymbols(setup, path("s.txt"));
+        setup.article = QString(article).remove('\n');
+        const RaceOutcome race = runRace(setup);
+        auto text = [](const QJsonObject &j) { return QJsonDocument(j).toJson(); };
+        QCOMPARE(text(o.value("champion").toObject()),
+                 text(keyStatsJson("a", keyStats(keyStream(race.champion.tally.keySequence)))));
+        QCOMPARE(text(o.value("challenger").toObject()),
+                 text(keyStatsJson("b", keyStats(keyStream(race.challenger.tally.keySequence)))));
+    }
+
+    // Ctrl-C in the middle of a streaming race: 130, nothing on standard output.
+    void interruptStreamingRace()
+    {
+        QByteArray big;
+        const QByteArray line = generatedArticle(9, 4000).toUtf8();
+        while (big.size() < 48 * 1024 * 1024)
+            big += line;
+        QVERIFY(writeBelow(dir.path(), "big.txt", big));
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(LINGBO_CLI),
+                QStringList{"race", "big.txt", "--jobs", "1"} + kOptions);
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(catchesInterrupt(p.processId()), 20000);
+        QTest::qWait(300);
+        QCOMPARE(p.state(), QProcess::Running);
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        QFile::remove(path("big.txt"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliMerge)
+#include "testclimerge.moc"
