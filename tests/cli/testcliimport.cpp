@@ -131,6 +131,44 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("极点.txt")));
     }
 
+    // convert on a Rime dictionary imports it first, as the converter window does,
+    // instead of taking its YAML header for entries.
+    void convertImportsOtherFormats()
+    {
+        QString out, err;
+        QCOMPARE(lingbo::test::runCli(dir.path(),
+                                      {"convert", kData + "mini.dict.yaml", "--out-dir", "conv"},
+                                      &out, &err),
+                 0);
+        QCOMPARE(readAll(dir.filePath("conv/mini.txt")),
+                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("戈\ta_\n式\taa_\n工\ta2\n").toUtf8());
+    }
+
+    // table-stats, evaluate and the league take any format, importing it on the fly
+    // with the converter's defaults and saying so.
+    void analysesTakeAnyFormat()
+    {
+        const QString mb = QStringLiteral(LINGBO_TEST_DATA "/import/fcitx/mini.mb");
+        QString out, err;
+        QCOMPARE(lingbo::test::runCli(dir.path(), {"table-stats", mb}, &out, &err), 0);
+        QVERIFY2(err.contains(QStringLiteral("read as an fcitx 4 table (.mb)")), qPrintable(err));
+        QVERIFY2(out.contains(QStringLiteral("编码总行数：")), qPrintable(out));
+        QVERIFY(!out.contains(QStringLiteral("编码总行数：0行")));
+        QCOMPARE(lingbo::test::runCli(dir.path(), {"evaluate", mb}, &out, &err), 0);
+        QVERIFY2(err.contains(QStringLiteral("read as an fcitx 4 table (.mb)")), qPrintable(err));
+        QVERIFY(lingbo::test::writeFile(dir.filePath("a.txt"), "中国工\n"));
+        QVERIFY(lingbo::test::writeFile(dir.filePath("s.txt"), ""));
+        QCOMPARE(lingbo::test::runCli(dir.path(),
+                                      {"league", "--tables", mb, "--articles", "a.txt", "--symbols",
+                                       "s.txt", "--format", "csv"},
+                                      &out, &err),
+                 0);
+        QVERIFY2(err.contains(QStringLiteral("read as an fcitx 4 table (.mb)")), qPrintable(err));
+        QVERIFY2(out.contains(QStringLiteral("\nmini,")) || out.contains(QStringLiteral(",mini,")),
+                 qPrintable(out));
+        QVERIFY(!out.contains(QStringLiteral("非文本文件")));
+    }
+
     // Punctuation a table lists under helper codes is left out; its code's next
     // candidate moves up. An unreadable symbol file stops before anything is written.
     void dropSymbolWords()

@@ -172,11 +172,11 @@ private slots:
         r = importRimeDict(lost);
         QCOMPARE(r.error, lost + QStringLiteral(": imports ") +
                               dir.filePath(QStringLiteral("gone.dict.yaml")) +
-                              QStringLiteral(", which cannot be read"));
+                              QStringLiteral(", which cannot be read (no such file)"));
         QCOMPARE(r.text, QString());
 
         r = importRimeDict(dir.filePath(QStringLiteral("none.dict.yaml")));
-        QVERIFY(r.error.endsWith(QStringLiteral("none.dict.yaml: cannot be read")));
+        QVERIFY(r.error.endsWith(QStringLiteral("none.dict.yaml: cannot be read (no such file)")));
     }
 };
 

@@ -213,15 +213,12 @@ ImportResult importRimeSchema(const QString &path, const QString &dictionary)
         r.error = QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(what);
         return r;
     };
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("%1: cannot be read").arg(path);
+    QString text;
+    QString why;
+    if (!readTextFile(path, text, &why)) {
+        r.error = QStringLiteral("%1: cannot be read (%2)").arg(path, why);
         return r;
     }
-    const QByteArray bytes = f.readAll();
-    QString text = normaliseLineEnds(QString::fromUtf8(bytes.constData(), bytes.size()));
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     const Yaml y = readYaml(text.split(QLatin1Char('\n')));
 
     // The dictionary.

@@ -218,17 +218,17 @@ RimeDict readRimeDict(const QString &path, RimeCodes codes)
         if (seen.contains(key))
             return true;
         seen.insert(key);
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
+        // Read as every text is: Rime's own files are UTF-8, which this reads alike.
+        QString text;
+        QString why;
+        if (!readTextFile(file, text, &why)) {
             all.error = by.isEmpty()
-                            ? QStringLiteral("%1: cannot be read").arg(file)
-                            : QStringLiteral("%1: imports %2, which cannot be read").arg(by, file);
+                            ? QStringLiteral("%1: cannot be read (%2)").arg(file, why)
+                            : QStringLiteral("%1: imports %2, which cannot be read (%3)")
+                                  .arg(by, file, why);
             return false;
         }
-        // With the size: QString::fromUtf8(QByteArray) stops at the first NUL byte.
-        const QByteArray bytes = f.readAll();
-        const RimeDict d =
-            parseRimeDict(QString::fromUtf8(bytes.constData(), bytes.size()), file, codes);
+        const RimeDict d = parseRimeDict(text, file, codes);
         if (!d.ok()) {
             all.error = d.error;
             return false;
