@@ -222,10 +222,9 @@ RimeDict readRimeDict(const QString &path, RimeCodes codes)
         QString text;
         QString why;
         if (!readTextFile(file, text, &why)) {
-            all.error = by.isEmpty()
-                            ? QStringLiteral("%1: cannot be read (%2)").arg(file, why)
-                            : QStringLiteral("%1: imports %2, which cannot be read (%3)")
-                                  .arg(by, file, why);
+            all.error = by.isEmpty() ? QStringLiteral("%1: cannot be read (%2)").arg(file, why)
+                                     : QStringLiteral("%1: imports %2, which cannot be read (%3)")
+                                           .arg(by, file, why);
             return false;
         }
         const RimeDict d = parseRimeDict(text, file, codes);
