@@ -11,11 +11,11 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "analysis/backgroundjob.h"
 #include "analysis/evaluationreport.h"
 #include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
@@ -146,6 +146,8 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
     connect(choose, &QPushButton::clicked, this, &EvaluateWindow::chooseFrequencyFile);
     connect(m_run, &QPushButton::clicked, this, &EvaluateWindow::evaluate);
     applyDialogChrome(this, DialogFrame::SystemMenu);
+    m_job = new BackgroundJob(this);
+    m_job->showProgressIn(m_progress, m_status);
 }
 
 void EvaluateWindow::chooseFrequencyFile()
@@ -160,7 +162,7 @@ void EvaluateWindow::chooseFrequencyFile()
 
 void EvaluateWindow::evaluate()
 {
-    if (m_running)
+    if (m_job->isRunning())
         return;
     const bool fromFile = m_fromFile->isChecked();
     const QString frequencyPath = m_frequencyFile->text().trimmed();
@@ -170,53 +172,49 @@ void EvaluateWindow::evaluate()
         box.exec();
         return;
     }
-    m_running = true;
     m_run->setEnabled(false);
     m_run->setText(QStringLiteral("评测中……"));
-    m_progress->show();
-    m_status->setText(QStringLiteral("评测中……"));
 
-    // The worker gets copies only: the window may close before it finishes.
-    auto outcome = std::make_shared<Outcome>();
     const QString tablePaths[2] = {m_tables[0].path, m_tables[1].path};
     const QString article = m_article;
-    QThread *worker = QThread::create([=] {
-        CharFrequencies frequencies;
-        if (fromFile) {
-            QString text;
-            if (!readTextFile(frequencyPath, text)) {
-                outcome->unreadFrequencies = frequencyPath;
-                return;
+    m_job->run(
+        QStringLiteral("评测中……"),
+        [=](const BackgroundJob::Control &) {
+            auto outcome = std::make_shared<Outcome>();
+            CharFrequencies frequencies;
+            if (fromFile) {
+                QString text;
+                if (!readTextFile(frequencyPath, text)) {
+                    outcome->unreadFrequencies = frequencyPath;
+                    return outcome;
+                }
+                frequencies = frequenciesFromList(text, &outcome->skippedLines);
+            } else {
+                frequencies = frequenciesFromArticle(article);
             }
-            frequencies = frequenciesFromList(text, &outcome->skippedLines);
-        } else {
-            frequencies = frequenciesFromArticle(article);
-        }
-        if (frequencies.isEmpty())
-            outcome->emptySource = fromFile ? QStringLiteral("字频文件") : QStringLiteral("赛文");
-        for (int side = 0; side < 2; ++side) {
-            QFile file(tablePaths[side]);
-            const bool readable = file.open(QIODevice::ReadOnly);
-            const QByteArray bytes = readable ? file.readAll() : QByteArray();
-            const QString table = textOfBytes(bytes);
-            if (!readable)
-                outcome->unreadTables << tablePaths[side];
-            else
-                outcome->states[side] = tableStateOf(true, bytes, CodeTable(table));
-            outcome->results.append(evaluateTable(table, frequencies));
-        }
-    });
-    connect(worker, &QThread::finished, this, [this, outcome] { showOutcome(*outcome); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+            if (frequencies.isEmpty())
+                outcome->emptySource =
+                    fromFile ? QStringLiteral("字频文件") : QStringLiteral("赛文");
+            for (int side = 0; side < 2; ++side) {
+                QFile file(tablePaths[side]);
+                const bool readable = file.open(QIODevice::ReadOnly);
+                const QByteArray bytes = readable ? file.readAll() : QByteArray();
+                const QString table = textOfBytes(bytes);
+                if (!readable)
+                    outcome->unreadTables << tablePaths[side];
+                else
+                    outcome->states[side] = tableStateOf(true, bytes, CodeTable(table));
+                outcome->results.append(evaluateTable(table, frequencies));
+            }
+            return outcome;
+        },
+        [this](const std::shared_ptr<Outcome> &outcome) { showOutcome(*outcome); });
 }
 
 void EvaluateWindow::showOutcome(const Outcome &outcome)
 {
-    m_running = false;
     m_run->setEnabled(true);
     m_run->setText(QStringLiteral("评测"));
-    m_progress->hide();
     if (!outcome.unreadFrequencies.isEmpty()) {
         m_status->setText(QString());
         frmMessageBox box;

@@ -5,6 +5,7 @@
 #include "analysis/evaluation.h"
 #include "chrome/framelesswindow.h"
 
+class BackgroundJob;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -49,7 +50,7 @@ private:
     EvaluatedTable m_tables[2];
     QString m_article;
     QVector<lingbo::Evaluation> m_results;
-    bool m_running = false;
+    BackgroundJob *m_job = nullptr;
 
     QRadioButton *m_fromArticle = nullptr;
     QRadioButton *m_fromFile = nullptr;

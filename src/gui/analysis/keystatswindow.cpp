@@ -16,8 +16,8 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
+#include "analysis/backgroundjob.h"
 #include "analysis/chartview.h"
 #include "analysis/heatview.h"
 #include "analysis/keystatsreport.h"
@@ -62,19 +62,10 @@ KeyStatsWindow::KeyStatsWindow(lingbo::RaceSetup setup, const QString &championK
     setWindowTitle(QStringLiteral("击键统计"));
     buildWidgets();
     lingbo::applyDialogChrome(this, lingbo::DialogFrame::SystemMenu);
-
-    connect(&m_watcher, &QFutureWatcher<lingbo::KeyStatsPair>::finished, this,
-            &KeyStatsWindow::showResults);
-    connect(&m_saveWatcher, &QFutureWatcher<bool>::finished, this,
-            [this] { showSaved(m_saveWatcher.result(), m_saveDir); });
+    m_job = new BackgroundJob(this);
+    m_job->showProgressIn(m_progress, m_status);
+    m_saveJob = new BackgroundJob(this);
     showRoute(lingbo::KeyRoute::Race);
-}
-
-KeyStatsWindow::~KeyStatsWindow()
-{
-    // The workers hold copies of everything they need; only their results are dropped.
-    m_watcher.waitForFinished();
-    m_saveWatcher.waitForFinished();
 }
 
 void KeyStatsWindow::buildWidgets()
@@ -189,13 +180,10 @@ void KeyStatsWindow::buildWidgets()
 
 void KeyStatsWindow::showRoute(lingbo::KeyRoute route)
 {
-    if (m_watcher.isRunning())
-        m_watcher.waitForFinished();
+    // The keys of a route asked for earlier are no longer wanted.
+    m_job->abandon();
     m_ready = false;
-    m_status->setText(route == lingbo::KeyRoute::Race ? QStringLiteral("统计中……")
-                                                      : QStringLiteral("计算理论极限……"));
     m_status->show();
-    m_progress->show();
     m_route->setCurrentIndex(m_route->findData(int(route)));
     for (QPushButton *b : {m_copyTable, m_copyReport, m_save})
         b->setEnabled(false);
@@ -203,14 +191,18 @@ void KeyStatsWindow::showRoute(lingbo::KeyRoute route)
     const QString z = m_keySequences[0];
     const QString k = m_keySequences[1];
     const QString article = m_article;
-    m_watcher.setFuture(QtConcurrent::run([setup, z, k, article, route] {
-        return lingbo::keyStatsPair(*setup, article, route, z, k);
-    }));
+    m_job->run(
+        route == lingbo::KeyRoute::Race ? QStringLiteral("统计中……")
+                                        : QStringLiteral("计算理论极限……"),
+        [setup, z, k, article, route](const BackgroundJob::Control &) {
+            return lingbo::keyStatsPair(*setup, article, route, z, k);
+        },
+        [this](const lingbo::KeyStatsPair &pair) { showResults(pair); });
 }
 
-void KeyStatsWindow::showResults()
+void KeyStatsWindow::showResults(const lingbo::KeyStatsPair &pair)
 {
-    m_pair = m_watcher.result();
+    m_pair = pair;
     const lingbo::KeyShareHeats heats = lingbo::keyShareHeats(m_pair);
     m_heats[0]->setHeat(heats.champion);
     m_heats[1]->setHeat(heats.challenger);
@@ -239,7 +231,6 @@ void KeyStatsWindow::showResults()
     m_figures->sortByColumn(0, Qt::AscendingOrder);
 
     m_status->hide();
-    m_progress->hide();
     for (QPushButton *b : {m_copyTable, m_copyReport, m_save})
         b->setEnabled(true);
     m_ready = true;
@@ -286,17 +277,19 @@ void KeyStatsWindow::on_save_clicked()
 
 void KeyStatsWindow::savePictures(const QString &dir)
 {
-    if (!m_ready || m_saveWatcher.isRunning())
+    if (!m_ready || m_saveJob->isRunning())
         return;
     m_save->setEnabled(false);
     m_save->setText(QStringLiteral("保存中……"));
-    m_saveDir = dir;
     const lingbo::KeyStatsPair pair = m_pair;
     // Saved for print, whatever the skin: black on white at twice the size.
-    m_saveWatcher.setFuture(QtConcurrent::run([pair, dir] {
-        return lingbo::savePictures(lingbo::keyStatsPictures(pair, lingbo::PictureStyle::print()),
-                                    dir);
-    }));
+    m_saveJob->run(
+        QString(),
+        [pair, dir](const BackgroundJob::Control &) {
+            return lingbo::savePictures(
+                lingbo::keyStatsPictures(pair, lingbo::PictureStyle::print()), dir);
+        },
+        [this, dir](bool ok) { showSaved(ok, dir); });
 }
 
 void KeyStatsWindow::showSaved(bool ok, const QString &dir)

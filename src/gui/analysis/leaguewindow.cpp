@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "analysis/backgroundjob.h"
 #include "analysis/chartview.h"
 #include "analysis/equivalents.h"
 #include "analysis/leaguechart.h"
@@ -107,17 +108,18 @@ LeagueWindow::LeagueWindow(std::function<QString()> currentArticle, QWidget *par
     buildWidgets();
     resize(860, 720);
     applyDialogChrome(this, DialogFrame::SystemMenu);
+    m_job = new BackgroundJob(this);
+    m_job->showProgressIn(m_progress, m_status);
     setRunning(false);
 }
 
-LeagueWindow::~LeagueWindow()
+// Closed while racing, the job stops the league: running races finish their article,
+// queued ones are dropped.
+LeagueWindow::~LeagueWindow() = default;
+
+bool LeagueWindow::isRunning() const
 {
-    // Running races finish their article; queued ones are dropped.
-    m_cancel = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    return m_job->isRunning();
 }
 
 void LeagueWindow::buildWidgets()
@@ -148,11 +150,15 @@ void LeagueWindow::buildWidgets()
     m_progress = new QProgressBar(main);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setFormat(QStringLiteral("%v/%m"));
+    m_progress->hide();
+    m_status = new QLabel(main);
+    m_status->setObjectName(QStringLiteral("status"));
     controls->addWidget(m_scope);
     controls->addWidget(m_limit);
     controls->addWidget(m_start);
     controls->addWidget(m_cancelButton);
     controls->addWidget(m_progress, 1);
+    controls->addWidget(m_status, 1);
     body->addLayout(controls);
 
     auto *view = new QHBoxLayout;
@@ -213,7 +219,7 @@ void LeagueWindow::setRunning(bool running)
 
 void LeagueWindow::start()
 {
-    if (m_thread)
+    if (isRunning())
         return;
     const bool all = m_scope->currentIndex() == 1;
     const bool limit = m_limit->isChecked();
@@ -224,51 +230,33 @@ void LeagueWindow::start()
         box.exec();
         return;
     }
-    m_cancel = false;
-    m_progress->setFormat(QStringLiteral("%v/%m"));
-    m_progress->setRange(0, 0); // reading the tables
-    m_progress->setValue(0);
-    setRunning(true);
     const AppSettings settings = appSettings();
-    m_thread = QThread::create([this, settings, article, all, limit] {
-        const LeagueSetup setup = readSetup(settings, article, all, limit);
-        LeagueControl control;
-        control.jobs = QThread::idealThreadCount();
-        control.cancel = &m_cancel;
-        control.progress = [this](int done, int total) {
-            QMetaObject::invokeMethod(
-                this, [this, done, total] { progressed(done, total); }, Qt::QueuedConnection);
-        };
-        const LeagueOutcome outcome =
-            m_cancel ? LeagueOutcome{{}, {}, true} : runLeague(setup, control);
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
-    });
-    m_thread->start();
+    // Busy while the tables are read, then counting the races.
+    m_job->run(
+        QStringLiteral("比赛中……"),
+        [settings, article, all, limit](const BackgroundJob::Control &job) {
+            const LeagueSetup setup = readSetup(settings, article, all, limit);
+            LeagueControl control;
+            control.jobs = QThread::idealThreadCount();
+            control.cancel = job.stop;
+            control.progress = job.progress;
+            return job.stopped() ? LeagueOutcome{{}, {}, true} : runLeague(setup, control);
+        },
+        [this](const LeagueOutcome &outcome) { ended(outcome); });
+    setRunning(true);
 }
 
 void LeagueWindow::cancel()
 {
-    m_cancel = true;
+    m_job->cancel();
     m_cancelButton->setEnabled(false);
-}
-
-void LeagueWindow::progressed(int done, int total)
-{
-    m_progress->setRange(0, total);
-    m_progress->setValue(done);
 }
 
 void LeagueWindow::ended(const LeagueOutcome &outcome)
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
     // Cut short, the rows would rank tables over different sets of articles.
     m_outcome = outcome.cancelled ? LeagueOutcome{{}, {}, true, false} : outcome;
-    m_progress->setRange(0, 1);
-    m_progress->setValue(outcome.cancelled ? 0 : 1);
-    m_progress->setFormat(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("完成"));
+    m_status->setText(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("完成"));
 
     const QSignalBlocker block(m_ranking);
     m_ranking->clear();
