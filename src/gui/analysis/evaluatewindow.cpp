@@ -1,5 +1,7 @@
 #include "evaluatewindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -17,6 +20,7 @@
 
 #include "analysis/backgroundjob.h"
 #include "analysis/evaluationreport.h"
+#include "analysis/figuretable.h"
 #include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
@@ -134,6 +138,8 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
         m_heat[side] = pictureLabel(prefix + QStringLiteral("Heat"));
         heatLayout->addWidget(m_heat[side]);
     }
+    m_figures = figuresTable(4, QStringLiteral("figures"), tabs);
+    tabs->addTab(m_figures, QStringLiteral("评测表"));
     tabs->addTab(reports, QStringLiteral("报告"));
     m_chart = pictureLabel(QStringLiteral("chart"));
     tabs->addTab(m_chart, QStringLiteral("简码效率"));
@@ -142,6 +148,24 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
     heatScroll->setWidgetResizable(true);
     tabs->addTab(heatScroll, QStringLiteral("键位热度"));
     layout->addWidget(tabs, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_copyTable = new QPushButton(QStringLiteral("复制表格"));
+    m_copyTable->setObjectName(QStringLiteral("copyTable"));
+    m_copyTable->setToolTip(QStringLiteral("把表格复制为以制表符分隔的文本"));
+    connect(m_copyTable, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(tableText()); });
+    m_copyReport = new QPushButton(QStringLiteral("复制报告"));
+    m_copyReport->setObjectName(QStringLiteral("copyReport"));
+    m_copyReport->setToolTip(QStringLiteral("复制与 lingbo-cli evaluate 相同的文字报告"));
+    connect(m_copyReport, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(reportText()); });
+    for (QPushButton *b : {m_copyTable, m_copyReport}) {
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
 
     connect(choose, &QPushButton::clicked, this, &EvaluateWindow::chooseFrequencyFile);
     connect(m_run, &QPushButton::clicked, this, &EvaluateWindow::evaluate);
@@ -244,6 +268,7 @@ void EvaluateWindow::showOutcome(const Outcome &outcome)
     }
     m_status->setText(notes.isEmpty() ? QStringLiteral("评测完成")
                                       : notes.join(QStringLiteral("；")));
+    showTable();
     showPictures();
     emit evaluated();
 }
@@ -276,4 +301,44 @@ void EvaluateWindow::showPictures()
         m_heat[side]->setPixmap(shown(drawKeyboardHeat(heat, style), style));
     }
     m_chart->setPixmap(shown(drawLineChart(chart, style), style));
+}
+
+void EvaluateWindow::showTable()
+{
+    m_figures->setSortingEnabled(false);
+    m_figures->setHorizontalHeaderLabels(
+        {QStringLiteral("项目"),
+         QStringLiteral("%1 %2").arg(QString::fromUtf8(kSideNames[0]), m_tables[0].name),
+         QStringLiteral("%1 %2").arg(QString::fromUtf8(kSideNames[1]), m_tables[1].name),
+         QStringLiteral("差（擂客−擂主）")});
+    const QVector<EvaluationRow> rows = m_results.size() == 2
+                                            ? evaluationRows(m_results[0], m_results[1])
+                                            : QVector<EvaluationRow>();
+    m_figures->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const EvaluationRow &row = rows[r];
+        auto *name = new FigureItem(row.figure, r); // by name: the report's order
+        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_figures->setItem(r, 0, name);
+        m_figures->setItem(r, 1, new FigureItem(row.champion, row.championValue));
+        m_figures->setItem(r, 2, new FigureItem(row.challenger, row.challengerValue));
+        m_figures->setItem(r, 3, new FigureItem(row.difference, row.differenceValue));
+    }
+    m_figures->setSortingEnabled(true);
+    m_figures->sortByColumn(0, Qt::AscendingOrder);
+    for (QPushButton *b : {m_copyTable, m_copyReport})
+        b->setEnabled(!rows.isEmpty());
+}
+
+QString EvaluateWindow::tableText() const
+{
+    return figuresTableText(m_figures);
+}
+
+QString EvaluateWindow::reportText() const
+{
+    QString text;
+    for (const Evaluation &ev : m_results)
+        text += evaluationReport(ev);
+    return text;
 }

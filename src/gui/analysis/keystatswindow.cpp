@@ -7,18 +7,16 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "analysis/backgroundjob.h"
 #include "analysis/chartview.h"
+#include "analysis/figuretable.h"
 #include "analysis/heatview.h"
 #include "analysis/keystatsreport.h"
 #include "chrome/dialogchrome.h"
@@ -28,25 +26,6 @@ namespace
 {
 
 constexpr auto kSaveCaption = "保存图片";
-
-// Sorts by the figure's share, not by its text.
-class FigureItem : public QTableWidgetItem
-{
-public:
-    FigureItem(const QString &text, double key) : QTableWidgetItem(text), m_key(key)
-    {
-        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const auto *o = dynamic_cast<const FigureItem *>(&other);
-        return o ? m_key < o->m_key : QTableWidgetItem::operator<(other);
-    }
-
-private:
-    double m_key;
-};
 
 } // namespace
 
@@ -111,27 +90,7 @@ void KeyStatsWindow::buildWidgets()
         grid->addWidget(view, i, 0);
         m_heats.append(view);
     }
-    m_figures = new QTableWidget(0, 4, sheet);
-    m_figures->setObjectName(QStringLiteral("figures"));
-    m_figures->verticalHeader()->hide();
-    m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_figures->horizontalHeader()->setStretchLastSection(true);
-    m_figures->setToolTip(QStringLiteral("点表头排序；Ctrl+C 复制所选行"));
-    auto *copy = new QShortcut(QKeySequence::Copy, m_figures);
-    copy->setContext(Qt::WidgetShortcut);
-    connect(copy, &QShortcut::activated, this, [this] {
-        QStringList lines;
-        for (int r = 0; r < m_figures->rowCount(); ++r) {
-            if (!m_figures->selectionModel()->isRowSelected(r, QModelIndex()))
-                continue;
-            QStringList cells;
-            for (int c = 0; c < m_figures->columnCount(); ++c)
-                cells << m_figures->item(r, c)->text();
-            lines << cells.join(QLatin1Char('\t'));
-        }
-        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    });
+    m_figures = figuresTable(4, QStringLiteral("figures"), sheet);
     grid->addWidget(m_figures, 0, 1, 2, 1);
     m_fingers = new ChartView(sheet);
     m_fingers->setObjectName(QStringLiteral("fingerLoad"));
@@ -239,18 +198,7 @@ void KeyStatsWindow::showResults(const lingbo::KeyStatsPair &pair)
 
 QString KeyStatsWindow::tableText() const
 {
-    QStringList lines;
-    QStringList header;
-    for (int c = 0; c < m_figures->columnCount(); ++c)
-        header << m_figures->horizontalHeaderItem(c)->text();
-    lines << header.join(QLatin1Char('\t'));
-    for (int r = 0; r < m_figures->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_figures->columnCount(); ++c)
-            cells << m_figures->item(r, c)->text();
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return figuresTableText(m_figures);
 }
 
 QString KeyStatsWindow::reportText() const
