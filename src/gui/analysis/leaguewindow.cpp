@@ -106,7 +106,10 @@ LeagueWindow::LeagueWindow(std::function<QString()> currentArticle, QWidget *par
     setObjectName(QStringLiteral("LeagueWindow"));
     setWindowTitle(QStringLiteral("联赛"));
     buildWidgets();
-    resize(860, 720);
+    // Room for the thirteen columns with the limit's and a dozen contestants above
+    // the chart on a 1920×1080 screen; fitted to smaller screens when shown.
+    const QSize desk = desktopSize();
+    resize(std::min(1280, desk.width() * 9 / 10), std::min(980, desk.height() * 9 / 10));
     applyDialogChrome(this, DialogFrame::SystemMenu);
     m_job = new BackgroundJob(this);
     m_job->showProgressIn(m_progress, m_status);
@@ -304,6 +307,12 @@ void LeagueWindow::showRanking(int index)
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(0, Qt::AscendingOrder);
     m_table->resizeColumnsToContents();
+    // Every contestant shows without scrolling, up to a screenful; the chart takes
+    // what is left.
+    const int shownRows = std::min(m_table->rowCount(), 16);
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
+                              shownRows * m_table->verticalHeader()->defaultSectionSize() +
+                              2 * m_table->frameWidth() + 2);
     m_note->setText(m_outcome.cancelled ? QStringLiteral("已取消：联赛没有比完，不排名。")
                     : missing           ? leagueMissingNote()
                                         : QString());
