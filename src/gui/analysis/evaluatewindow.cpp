@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -72,7 +73,10 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
     setObjectName(QStringLiteral("EvaluateWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("码表评测"));
-    resize(980, 680);
+    // Room for the figures table's rows on a 1920×1080 screen; fitted to smaller
+    // screens when shown.
+    const QSize desk = desktopSize();
+    resize(std::min(1200, desk.width() * 9 / 10), std::min(940, desk.height() * 9 / 10));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
@@ -139,6 +143,9 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
         heatLayout->addWidget(m_heat[side]);
     }
     m_figures = figuresTable(4, QStringLiteral("figures"), tabs);
+    // Four columns of like width: the sides' figures stand side by side, not at the
+    // far edge of a stretched last column.
+    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     tabs->addTab(m_figures, QStringLiteral("评测表"));
     tabs->addTab(reports, QStringLiteral("报告"));
     m_chart = pictureLabel(QStringLiteral("chart"));

@@ -63,6 +63,8 @@ void KeyStatsWindow::buildWidgets()
     m_progress->setRange(0, 0); // busy: one pass has no steps worth counting
     m_progress->setTextVisible(false);
     top->addWidget(m_progress, 1);
+    // Holds the route's selector to its size once the bar is hidden.
+    top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("键序："), main));
     m_route = new QComboBox(main);
     m_route->setObjectName(QStringLiteral("route"));

@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "analysis/backgroundjob.h"
 #include "analysis/chartview.h"
@@ -190,14 +193,14 @@ void LeagueWindow::buildWidgets()
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
-    body->addWidget(m_table, 2);
+    body->addWidget(m_table);
 
     m_note = new QLabel(main);
     m_note->setObjectName(QStringLiteral("note"));
     body->addWidget(m_note);
     m_chart = new ChartView(main);
     m_chart->setObjectName(QStringLiteral("chart"));
-    body->addWidget(m_chart, 2);
+    body->addWidget(m_chart, 1);
 
     connect(m_start, &QPushButton::clicked, this, &LeagueWindow::start);
     connect(m_cancelButton, &QPushButton::clicked, this, &LeagueWindow::cancel);
@@ -307,12 +310,16 @@ void LeagueWindow::showRanking(int index)
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(0, Qt::AscendingOrder);
     m_table->resizeColumnsToContents();
-    // Every contestant shows without scrolling, up to a screenful; the chart takes
-    // what is left.
-    const int shownRows = std::min(m_table->rowCount(), 16);
-    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
-                              shownRows * m_table->verticalHeader()->defaultSectionSize() +
-                              2 * m_table->frameWidth() + 2);
+    // Every contestant shows without scrolling while half the screen holds them; the
+    // chart keeps the rest, so its bars' names never run into each other.
+    const QScreen *shownOn = screen();
+    const int room = shownOn ? shownOn->availableGeometry().height() : 1080;
+    const int header =
+        m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() + 2;
+    const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
+    const int shownRows = std::clamp(((room - 280) / 2 - header) / rowHeight, 3,
+                                     m_table->rowCount() > 3 ? m_table->rowCount() : 3);
+    m_table->setMinimumHeight(header + shownRows * rowHeight);
     m_note->setText(m_outcome.cancelled ? QStringLiteral("已取消：联赛没有比完，不排名。")
                     : missing           ? leagueMissingNote()
                                         : QString());
