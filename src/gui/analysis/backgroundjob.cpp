@@ -7,17 +7,32 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// Done and total in one word, so the GUI thread never reads one without the other.
+quint64 packed(int done, int total)
+{
+    return (quint64(quint32(total)) << 32) | quint32(done);
+}
+
+} // namespace
+
 struct BackgroundJob::Run {
     QThread *thread = nullptr;
+    std::function<void()> deliver;
     std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
-    // Set by the work as its last step: what it wrote is then seen by the GUI
-    // thread, in ThreadSanitizer's eyes too, whose view of QThread::wait is blind.
+    // Set by the work as its last step: what it wrote is then seen by the GUI thread.
     std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<quint64>> progress = std::make_shared<std::atomic<quint64>>(0);
+    quint64 shownProgress = 0;
     bool dropped = false;
 };
 
 BackgroundJob::BackgroundJob(QObject *window) : QObject(window)
 {
+    m_poll.setInterval(20);
+    connect(&m_poll, &QTimer::timeout, this, &BackgroundJob::poll);
     // The tables and articles the work reads go with the program.
     if (QCoreApplication *app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
@@ -51,24 +66,16 @@ void BackgroundJob::launch(const QString &busy, std::function<void(const Control
         m_reported = false;
     }
     auto run = std::make_shared<Run>();
+    run->deliver = std::move(deliver);
     const std::shared_ptr<std::atomic<bool>> stop = run->stop;
     const std::shared_ptr<std::atomic<bool>> ended = run->ended;
-    // Posted to this object: a job deleted meanwhile takes its posted calls along.
-    Progress progress = [this, run](int done, int total) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, run, done, total] {
-                if (!run->dropped)
-                    reportProgress(done, total);
-            },
-            Qt::QueuedConnection);
-    };
+    const std::shared_ptr<std::atomic<quint64>> progress = run->progress;
     run->thread = QThread::create([work = std::move(work), stop, ended, progress] {
-        work(Control{stop.get(), progress});
+        work(Control{stop.get(), [progress](int done, int total) {
+                         progress->store(packed(done, total), std::memory_order_relaxed);
+                     }});
         ended->store(true, std::memory_order_release);
     });
-    connect(run->thread, &QThread::finished, this,
-            [this, run, deliver = std::move(deliver)] { finish(run, deliver); });
     m_runs.push_back(run);
     ++m_started;
     if (m_bar) {
@@ -78,16 +85,32 @@ void BackgroundJob::launch(const QString &busy, std::function<void(const Control
     if (m_status && !busy.isEmpty())
         m_status->setText(busy);
     run->thread->start(QThread::LowPriority);
+    m_poll.start();
 }
 
-void BackgroundJob::finish(const std::shared_ptr<Run> &run, const std::function<void()> &deliver)
+void BackgroundJob::poll()
+{
+    const std::vector<std::shared_ptr<Run>> runs = m_runs;
+    for (const std::shared_ptr<Run> &run : runs) {
+        const quint64 progress = run->progress->load(std::memory_order_relaxed);
+        if (progress != run->shownProgress && !run->dropped) {
+            run->shownProgress = progress;
+            reportProgress(int(progress & 0xffffffffu), int(progress >> 32));
+        }
+        if (run->ended->load(std::memory_order_acquire))
+            finish(run);
+    }
+    if (m_runs.empty())
+        m_poll.stop();
+}
+
+void BackgroundJob::finish(const std::shared_ptr<Run> &run)
 {
     const auto at = std::find(m_runs.begin(), m_runs.end(), run);
     if (at == m_runs.end())
         return;
     run->thread->wait();
-    (void)run->ended->load(std::memory_order_acquire);
-    run->thread->deleteLater();
+    delete run->thread;
     m_runs.erase(at);
     ++m_finished;
     if (m_bar) {
@@ -97,7 +120,7 @@ void BackgroundJob::finish(const std::shared_ptr<Run> &run, const std::function<
             showCount();
     }
     if (!run->dropped)
-        deliver();
+        run->deliver();
 }
 
 void BackgroundJob::reportProgress(int done, int total)

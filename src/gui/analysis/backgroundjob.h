@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -85,11 +86,16 @@ private:
 
     void launch(const QString &busy, std::function<void(const Control &)> work,
                 std::function<void()> deliver);
-    void finish(const std::shared_ptr<Run> &run, const std::function<void()> &deliver);
+    void poll();
+    void finish(const std::shared_ptr<Run> &run);
     void reportProgress(int done, int total);
     void showCount();
 
     std::vector<std::shared_ptr<Run>> m_runs;
+    // The GUI thread looks at the work's state, the work posts nothing: a hand-over
+    // through Qt's event queue is invisible to ThreadSanitizer, whose reports must
+    // stay meaningful.
+    QTimer m_poll;
     int m_started = 0; // pieces of work since none ran
     int m_finished = 0;
     bool m_reported = false; // the work counts its own steps
