@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/evaluation.h"
+#include "analysis/evaluationreport.h"
 #include "race/textdecode.h"
 
 using namespace lingbo;
@@ -313,6 +314,46 @@ private slots:
     }
 
     // The figures published for Debian's wubi86 dictionary, read in file order.
+    // The table of both sides: rounded as the report, differences signed, rates in
+    // points, nothing for the format, "-" where a side weighs nothing.
+    void rowsOfBothSides_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("count") << "单字" << QStringList{"3", "5", "+2"};
+        QTest::newRow("format") << "码表格式" << QStringList{"赛码格式", "普通码表", ""};
+        QTest::newRow("rate") << "选重率（实打）全码" << QStringList{"12.50%", "10.00%", "-2.50%"};
+        QTest::newRow("length") << "平均码长 全码" << QStringList{"2.5000", "2.5000", "0.0000"};
+        QTest::newRow("nothing weighs") << "当量 简码" << QStringList{"1.250", "-", "-"};
+        QTest::newRow("charset") << "常用收录" << QStringList{"2", "1", "-1"};
+    }
+    void rowsOfBothSides()
+    {
+        QFETCH(QString, figure);
+        QFETCH(QStringList, cells);
+        Evaluation z;
+        Evaluation k;
+        z.characters = 3;
+        k.characters = 5;
+        z.raceTable = true;
+        z.fullAsTyped = 0.125;
+        k.fullAsTyped = 0.1;
+        z.fullCodeLength = k.fullCodeLength = 2.5;
+        z.shortEquivalent = 1.25;
+        k.shortEquivalent = NaN;
+        CharSetFigures set;
+        set.name = QStringLiteral("常用");
+        set.present = 2;
+        z.charsets = {set};
+        set.present = 1;
+        k.charsets = {set};
+        const QVector<EvaluationRow> rows = evaluationRows(z, k);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const EvaluationRow &r) { return r.figure == figure; });
+        QVERIFY(row != rows.end());
+        QCOMPARE((QStringList{row->champion, row->challenger, row->difference}), cells);
+    }
+
     void publishedFigures()
     {
         const QString path = QStringLiteral("/usr/share/rime-data/wubi86.dict.yaml");

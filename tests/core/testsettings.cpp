@@ -102,6 +102,58 @@ private slots:
         QCOMPARE(s.Jj, 12.5);
     }
 
+    // A window's place lives in group Windows: the AppConfig keys stay exactly the
+    // 22, both groups survive each other's writes, and a place not written by the
+    // program reads as none.
+    void windowGeometryInItsOwnGroup()
+    {
+        const QString file = path("windows/settings.ini");
+        AppSettings s;
+        s.Style = QStringLiteral("black");
+        QVERIFY(writeSettingsFile(file, s));
+        const QRect limit(-40, 30, 1100, 860);
+        QVERIFY(writeWindowGeometry(file, QStringLiteral("limit"), limit));
+        QVERIFY(writeWindowGeometry(file, QStringLiteral("league"), QRect(5, 6, 700, 500)));
+        s.Style = QStringLiteral("gray");
+        QVERIFY(writeSettingsFile(file, s));
+        QCOMPARE(readWindowGeometry(file, QStringLiteral("limit")), limit);
+        QCOMPARE(readWindowGeometry(file, QStringLiteral("league")), QRect(5, 6, 700, 500));
+        QCOMPARE(readWindowGeometry(file, QStringLiteral("evaluate")), QRect());
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("AppConfig"));
+        QStringList keys = settingKeys();
+        keys.sort();
+        QCOMPARE(ini.childKeys(), keys);
+        ini.endGroup();
+        QCOMPARE(ini.value(QStringLiteral("Windows/limit/geometry")).toString(),
+                 QStringLiteral("1100x860-40+30"));
+        AppSettings back;
+        QVERIFY(readSettingsFile(file, back));
+        QCOMPARE(back.Style, QStringLiteral("gray"));
+    }
+
+    void windowGeometryText_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QRect>("read");
+        QTest::newRow("placed") << QByteArray("800x600+10+20") << QRect(10, 20, 800, 600);
+        QTest::newRow("left of the screen")
+            << QByteArray("800x600-10-20") << QRect(-10, -20, 800, 600);
+        QTest::newRow("no size") << QByteArray("0x600+10+20") << QRect();
+        QTest::newRow("list") << QByteArray("10, 20, 800, 600") << QRect();
+        QTest::newRow("stored variant") << QByteArray("@Rect(10 20 800 600)") << QRect();
+        QTest::newRow("huge") << QByteArray("999999x600+1+1") << QRect();
+    }
+    void windowGeometryText()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QRect, read);
+        // One file a row: QSettings caches a file by its size and time.
+        const QString file = path(QStringLiteral("geometry-%1.ini").arg(QTest::currentDataTag()));
+        write(file, "[Windows]\nlimit/geometry=" + stored + "\n");
+        QCOMPARE(readWindowGeometry(file, QStringLiteral("limit")), read);
+    }
+
     void loadAndSaveUseTheCurrentDirectory()
     {
         const QString old = QDir::currentPath();

@@ -1,8 +1,10 @@
 // The 码表评测 window on the offscreen platform, opened from the main window.
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -10,6 +12,7 @@
 #include <memory>
 
 #include "analysis/evaluatewindow.h"
+#include "analysis/evaluationreport.h"
 #include "gui/mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
 
@@ -86,6 +89,34 @@ private slots:
         QVERIFY(child<QPushButton>("run")->isEnabled());
         for (const char *picture : {"chart", "zHeat", "kHeat"})
             QVERIFY(!child<QLabel>(picture)->pixmap(Qt::ReturnByValue).isNull());
+    }
+
+    // The figures in a table, one row a figure and a column a side, sortable by
+    // value, copied as tab-separated text; the report as lingbo-cli evaluate prints it.
+    void figuresTable()
+    {
+        QTRY_COMPARE(m_window->results().size(), 2);
+        auto *table = child<QTableWidget>("figures");
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("擂主 甲"));
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("差（擂客−擂主）"));
+        const QStringList lines = m_window->tableText().split(QLatin1Char('\n'));
+        QCOMPARE(lines[0], QStringLiteral("项目\t擂主 甲\t擂客 乙\t差（擂客−擂主）"));
+        QCOMPARE(lines[1], QStringLiteral("单字\t1\t3\t+2"));
+        QVERIFY(lines.contains(QStringLiteral("平均码长 全码\t2.0000\t1.0000\t-1.0000")));
+        QVERIFY(child<QPushButton>("copyTable")->isEnabled());
+        QTest::mouseClick(child<QPushButton>("copyTable"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), m_window->tableText());
+        QTest::mouseClick(child<QPushButton>("copyReport"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), evaluationReport(m_window->results()[0]) +
+                                                        evaluationReport(m_window->results()[1]));
+        // Sorted by the 擂客's figures, largest first, by value and not by text.
+        table->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("总频率"));
+        // Ctrl+C copies the selected rows under the header.
+        table->selectRow(table->rowCount() - 1);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 2);
     }
 
     void frequencyFile()

@@ -9,6 +9,7 @@
 
 #include "analysis/heatview.h"
 #include "analysis/keystatswindow.h"
+#include "analysis/skinpicturestyle.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
 #include "render/racereportpicture.h"
@@ -192,6 +193,11 @@ private slots:
         const QString text = QString::fromUtf8(svg.readAll());
         QVERIFY(text.contains(QStringLiteral("甲")) && text.contains(QStringLiteral("乙")));
         QVERIFY(!m_w->saveRaceReport(out.filePath("none/战报.png")));
+        // In the skin's colours, as the screen shows it, at the same size.
+        QVERIFY(m_w->saveRaceReport(out.filePath("屏幕.png"), true));
+        const QImage screen(out.filePath("屏幕.png"));
+        QCOMPARE(screen.size(), image.size());
+        QCOMPARE(screen.pixelColor(1, 1), lingbo::skinPictureStyle(m_w.get()).background);
     }
 
     void savesThePictures()

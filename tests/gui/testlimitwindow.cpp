@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -88,6 +90,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(limit->isReady(), 20000);
         delete limit;
         QFile::remove(QDir::currentPath() + "/参赛输入法/空.txt");
+    }
+
+    // The window opens where it was closed, in a group of the settings file of its
+    // own; a place larger than the screen is shrunk to it; the first opening fits
+    // the default size on the screen.
+    void remembersItsPlace()
+    {
+        freshSettings();
+        velmo w;
+        w.show();
+        w.findChild<QTextEdit *>("txt1")->setPlainText(QStringLiteral("中国人民"));
+        {
+            ModalAnswer answer("btnCancel");
+            QTest::mouseClick(w.findChild<QPushButton *>("run"), Qt::LeftButton);
+        }
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        auto reopen = [&w] {
+            runEntry(w.findChild<QLabel *>("zslabel"), QStringLiteral("理论极限"));
+            return QPointer<LimitWindow>(openLimitWindow());
+        };
+        QPointer<LimitWindow> limit = reopen();
+        QVERIFY(limit);
+        QVERIFY(room.contains(limit->geometry()));
+        const QSize first = limit->size();
+        const QRect left(room.x() + 30, room.y() + 20, room.width() - 40, room.height() - 30);
+        limit->setGeometry(left);
+        limit->close();
+        QTRY_VERIFY(limit.isNull());
+        limit = reopen();
+        QVERIFY(limit);
+        QCOMPARE(limit->geometry(), left);
+        QVERIFY(left.size() != first);
+        limit->close();
+        QTRY_VERIFY(limit.isNull());
+
+        QSettings ini(settingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(ini.childGroups(), (QStringList{"AppConfig", "Windows"}));
+        ini.beginGroup(QStringLiteral("AppConfig"));
+        QCOMPARE(ini.childKeys().size(), settingKeys().size());
+        ini.endGroup();
+
+        QVERIFY(writeWindowGeometry(settingsFilePath(), QStringLiteral("limit"),
+                                    QRect(-300, -200, 5000, 4000)));
+        limit = reopen();
+        QVERIFY(limit);
+        QCOMPARE(limit->geometry(), room);
+        limit->close();
+        QTRY_VERIFY(limit.isNull());
     }
 
     void showsBothSidesAfterARace()

@@ -37,7 +37,64 @@ QJsonObject pair(double full, double shortest)
     return {{QStringLiteral("full"), number(full)}, {QStringLiteral("short"), number(shortest)}};
 }
 
+// A difference with its sign, "0" rounded to nothing, "-" where a side weighs nothing.
+QString signedFixed(double v, int decimals, const QString &unit = QString())
+{
+    if (std::isnan(v))
+        return QStringLiteral("-");
+    QString t = QString::number(v, 'f', decimals);
+    if (t.toDouble() == 0)
+        t = QString::number(0.0, 'f', decimals);
+    else if (v > 0)
+        t.prepend(QLatin1Char('+'));
+    return t + unit;
+}
+
 } // namespace
+
+QVector<EvaluationRow> evaluationRows(const Evaluation &z, const Evaluation &k)
+{
+    QVector<EvaluationRow> rows;
+    auto add = [&rows](const QString &name, double zv, double kv, int decimals) {
+        rows.append({name, fixed(zv, decimals), fixed(kv, decimals), signedFixed(kv - zv, decimals),
+                     zv, kv, kv - zv});
+    };
+    auto rate = [&rows](const QString &name, double zv, double kv) {
+        rows.append({name, percent(zv), percent(kv), signedFixed((kv - zv) * 100, 2, "%"), zv, kv,
+                     kv - zv});
+    };
+    add(QStringLiteral("单字"), z.characters, k.characters, 0);
+    add(QStringLiteral("最长码长"), z.maxCodeLength, k.maxCodeLength, 0);
+    auto format = [](const Evaluation &ev) {
+        return ev.raceTable ? QStringLiteral("赛码格式") : QStringLiteral("普通码表");
+    };
+    rows.append({QStringLiteral("码表格式"), format(z), format(k), QString(), double(z.raceTable),
+                 double(k.raceTable), 0});
+    for (int i = 0; i < std::min(z.charsets.size(), k.charsets.size()); ++i) {
+        const CharSetFigures &a = z.charsets[i];
+        const CharSetFigures &b = k.charsets[i];
+        add(a.name + QStringLiteral("收录"), a.present, b.present, 0);
+        add(a.name + QStringLiteral("全码重码组数"), a.fullGroups, b.fullGroups, 0);
+        add(a.name + QStringLiteral("全码重码字数"), a.fullChars, b.fullChars, 0);
+        add(a.name + QStringLiteral("简码重码组数"), a.shortGroups, b.shortGroups, 0);
+        add(a.name + QStringLiteral("简码重码字数"), a.shortChars, b.shortChars, 0);
+        add(a.name + QStringLiteral("最大候选"), a.maxCandidates, b.maxCandidates, 0);
+    }
+    rows.append({QStringLiteral("总频率"), QString::number(z.total, 'g', 15),
+                 QString::number(k.total, 'g', 15), QString::number(k.total - z.total, 'g', 15),
+                 z.total, k.total, k.total - z.total});
+    if (rows.last().differenceValue > 0)
+        rows.last().difference.prepend(QLatin1Char('+'));
+    rate(QStringLiteral("选重率（按频率）全码"), z.fullByFrequency, k.fullByFrequency);
+    rate(QStringLiteral("选重率（按频率）简码"), z.shortByFrequency, k.shortByFrequency);
+    rate(QStringLiteral("选重率（实打）全码"), z.fullAsTyped, k.fullAsTyped);
+    rate(QStringLiteral("选重率（实打）简码"), z.shortAsTyped, k.shortAsTyped);
+    add(QStringLiteral("平均码长 全码"), z.fullCodeLength, k.fullCodeLength, 4);
+    add(QStringLiteral("平均码长 简码"), z.shortCodeLength, k.shortCodeLength, 4);
+    add(QStringLiteral("当量 全码"), z.fullEquivalent, k.fullEquivalent, 3);
+    add(QStringLiteral("当量 简码"), z.shortEquivalent, k.shortEquivalent, 3);
+    return rows;
+}
 
 QString evaluationReport(const Evaluation &ev)
 {

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +24,7 @@ namespace
 {
 
 const QString kGroup = QStringLiteral("AppConfig");
+const QString kWindowsGroup = QStringLiteral("Windows");
 
 // One row per key of the file, in the order they are read, written and listed.
 // Reading converts a stored value to the member's type the way QVariant does,
@@ -193,7 +198,8 @@ static QByteArray withoutStoredVariants(const QByteArray &ini)
     return out;
 }
 
-bool readSettingsFile(const QString &path, AppSettings &out)
+// Opens the file through a scratch copy when its text holds stored variants.
+static bool readIni(const QString &path, const std::function<void(QSettings &)> &read)
 {
     if (!QFileInfo(path).isFile())
         return false;
@@ -211,19 +217,25 @@ bool readSettingsFile(const QString &path, AppSettings &out)
         }
     }
     QSettings ini(readFrom, QSettings::IniFormat);
-    ini.beginGroup(kGroup);
-    for (const Field &f : fields())
-        f.set(out, ini.value(f.key()));
-    ini.endGroup();
+    read(ini);
     return true;
 }
 
-bool writeSettingsFile(const QString &path, const AppSettings &in)
+bool readSettingsFile(const QString &path, AppSettings &out)
 {
-    // QSettings commits its save file even when a write failed, so a full disk would
-    // leave a truncated settings.ini whose missing keys then read as false and 0. The
-    // file is composed in a scratch copy, checked by reading it back, and only then
-    // replaces the real one in a single rename.
+    return readIni(path, [&out](QSettings &ini) {
+        ini.beginGroup(kGroup);
+        for (const Field &f : fields())
+            f.set(out, ini.value(f.key()));
+        ini.endGroup();
+    });
+}
+
+// Composes the file in a scratch copy that keeps every other group, checks it by
+// reading it back, and only then replaces the real one in a single rename.
+static bool writeIni(const QString &path, const std::function<void(QSettings &)> &write,
+                     const std::function<bool(const QString &)> &check)
+{
     const QString folder = QFileInfo(path).absolutePath();
     QDir().mkpath(folder);
     auto scratch = std::make_unique<QTemporaryDir>();
@@ -236,10 +248,7 @@ bool writeSettingsFile(const QString &path, const AppSettings &in)
         QFile::copy(path, draft); // other groups survive; unreadable means start empty
     {
         QSettings ini(draft, QSettings::IniFormat);
-        ini.beginGroup(kGroup);
-        for (const Field &f : fields())
-            ini.setValue(f.key(), f.get(in));
-        ini.endGroup();
+        write(ini);
         ini.sync();
         // A FormatError only says the old file was not valid INI; it is replaced.
         if (ini.status() == QSettings::AccessError)
@@ -248,9 +257,7 @@ bool writeSettingsFile(const QString &path, const AppSettings &in)
     // Read back under a new name: QSettings would answer from its cache of the name
     // just written, not from the disk.
     const QString written = scratch->filePath(QStringLiteral("written.ini"));
-    AppSettings check;
-    if (!QFile::rename(draft, written) || !readSettingsFile(written, check) ||
-        !sameSettings(check, in))
+    if (!QFile::rename(draft, written) || !check(written))
         return false;
     QFile composed(written);
     if (!composed.open(QIODevice::ReadOnly))
@@ -258,6 +265,79 @@ bool writeSettingsFile(const QString &path, const AppSettings &in)
     const QByteArray bytes = composed.readAll();
 
     return writeFileWhole(path, bytes);
+}
+
+bool writeSettingsFile(const QString &path, const AppSettings &in)
+{
+    // QSettings commits its save file even when a write failed, so a full disk would
+    // leave a truncated settings.ini whose missing keys then read as false and 0.
+    return writeIni(
+        path,
+        [&in](QSettings &ini) {
+            ini.beginGroup(kGroup);
+            for (const Field &f : fields())
+                ini.setValue(f.key(), f.get(in));
+            ini.endGroup();
+        },
+        [&in](const QString &written) {
+            AppSettings check;
+            return readSettingsFile(written, check) && sameSettings(check, in);
+        });
+}
+
+// Stored as X11 writes geometries, WIDTHxHEIGHT+X+Y, with signed positions: plain text
+// that no comma turns into a list and no @Rect into a stored variant.
+static QString geometryText(const QRect &r)
+{
+    auto signedText = [](int v) {
+        return (v < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(v));
+    };
+    return QStringLiteral("%1x%2").arg(r.width()).arg(r.height()) + signedText(r.x()) +
+           signedText(r.y());
+}
+
+static QRect geometryOfText(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,5})x(\\d{1,5})([+-]\\d{1,6})([+-]\\d{1,6})$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return QRect();
+    const QRect r(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                  m.captured(2).toInt());
+    return r.width() > 0 && r.height() > 0 ? r : QRect();
+}
+
+static QString geometryKey(const QString &name)
+{
+    return name + QStringLiteral("/geometry");
+}
+
+QRect readWindowGeometry(const QString &path, const QString &name)
+{
+    QRect out;
+    readIni(path, [&](QSettings &ini) {
+        ini.beginGroup(kWindowsGroup);
+        const QVariant v = ini.value(geometryKey(name));
+        ini.endGroup();
+        if (v.type() == QVariant::String)
+            out = geometryOfText(v.toString());
+    });
+    return out;
+}
+
+bool writeWindowGeometry(const QString &path, const QString &name, const QRect &geometry)
+{
+    if (!geometry.isValid())
+        return false;
+    return writeIni(
+        path,
+        [&](QSettings &ini) {
+            ini.beginGroup(kWindowsGroup);
+            ini.setValue(geometryKey(name), geometryText(geometry));
+            ini.endGroup();
+        },
+        [&](const QString &written) { return readWindowGeometry(written, name) == geometry; });
 }
 
 bool setSettingFromText(AppSettings &s, const QString &key, const QString &value)

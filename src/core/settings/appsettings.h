@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,14 @@ bool readSettingsFile(const QString &path, AppSettings &out);
 // Creates the folder if needed and replaces the file whole: returns false, leaving
 // an earlier file as it was, when it could not be written completely.
 bool writeSettingsFile(const QString &path, const AppSettings &in);
+
+// Where a window of its own (an analysis window named `name`) was left: the key
+// `name/geometry` of group Windows, apart from the AppConfig keys. A null rectangle
+// when none is stored or it cannot be read.
+QRect readWindowGeometry(const QString &path, const QString &name);
+// Stores it, keeping every other group and key as they were; false, leaving the file
+// as it was, when it could not be written completely.
+bool writeWindowGeometry(const QString &path, const QString &name, const QRect &geometry);
 
 // Sets one key from its stored text, converted as reading the file converts it.
 // Returns false for an unknown key.

@@ -1,8 +1,11 @@
 #include "evaluatewindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -10,13 +13,15 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "analysis/backgroundjob.h"
 #include "analysis/evaluationreport.h"
+#include "analysis/figuretable.h"
 #include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
@@ -68,7 +73,10 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
     setObjectName(QStringLiteral("EvaluateWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("码表评测"));
-    resize(980, 680);
+    // Room for the figures table's rows on a 1920×1080 screen; fitted to smaller
+    // screens when shown.
+    const QSize desk = desktopSize();
+    resize(std::min(1200, desk.width() * 9 / 10), std::min(940, desk.height() * 9 / 10));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
@@ -134,6 +142,11 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
         m_heat[side] = pictureLabel(prefix + QStringLiteral("Heat"));
         heatLayout->addWidget(m_heat[side]);
     }
+    m_figures = figuresTable(4, QStringLiteral("figures"), tabs);
+    // Four columns of like width: the sides' figures stand side by side, not at the
+    // far edge of a stretched last column.
+    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tabs->addTab(m_figures, QStringLiteral("评测表"));
     tabs->addTab(reports, QStringLiteral("报告"));
     m_chart = pictureLabel(QStringLiteral("chart"));
     tabs->addTab(m_chart, QStringLiteral("简码效率"));
@@ -143,9 +156,29 @@ EvaluateWindow::EvaluateWindow(const EvaluatedTable &champion, const EvaluatedTa
     tabs->addTab(heatScroll, QStringLiteral("键位热度"));
     layout->addWidget(tabs, 1);
 
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_copyTable = new QPushButton(QStringLiteral("复制表格"));
+    m_copyTable->setObjectName(QStringLiteral("copyTable"));
+    m_copyTable->setToolTip(QStringLiteral("把表格复制为以制表符分隔的文本"));
+    connect(m_copyTable, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(tableText()); });
+    m_copyReport = new QPushButton(QStringLiteral("复制报告"));
+    m_copyReport->setObjectName(QStringLiteral("copyReport"));
+    m_copyReport->setToolTip(QStringLiteral("复制与 lingbo-cli evaluate 相同的文字报告"));
+    connect(m_copyReport, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(reportText()); });
+    for (QPushButton *b : {m_copyTable, m_copyReport}) {
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+
     connect(choose, &QPushButton::clicked, this, &EvaluateWindow::chooseFrequencyFile);
     connect(m_run, &QPushButton::clicked, this, &EvaluateWindow::evaluate);
     applyDialogChrome(this, DialogFrame::SystemMenu);
+    m_job = new BackgroundJob(this);
+    m_job->showProgressIn(m_progress, m_status);
 }
 
 void EvaluateWindow::chooseFrequencyFile()
@@ -160,7 +193,7 @@ void EvaluateWindow::chooseFrequencyFile()
 
 void EvaluateWindow::evaluate()
 {
-    if (m_running)
+    if (m_job->isRunning())
         return;
     const bool fromFile = m_fromFile->isChecked();
     const QString frequencyPath = m_frequencyFile->text().trimmed();
@@ -170,53 +203,49 @@ void EvaluateWindow::evaluate()
         box.exec();
         return;
     }
-    m_running = true;
     m_run->setEnabled(false);
     m_run->setText(QStringLiteral("评测中……"));
-    m_progress->show();
-    m_status->setText(QStringLiteral("评测中……"));
 
-    // The worker gets copies only: the window may close before it finishes.
-    auto outcome = std::make_shared<Outcome>();
     const QString tablePaths[2] = {m_tables[0].path, m_tables[1].path};
     const QString article = m_article;
-    QThread *worker = QThread::create([=] {
-        CharFrequencies frequencies;
-        if (fromFile) {
-            QString text;
-            if (!readTextFile(frequencyPath, text)) {
-                outcome->unreadFrequencies = frequencyPath;
-                return;
+    m_job->run(
+        QStringLiteral("评测中……"),
+        [=](const BackgroundJob::Control &) {
+            auto outcome = std::make_shared<Outcome>();
+            CharFrequencies frequencies;
+            if (fromFile) {
+                QString text;
+                if (!readTextFile(frequencyPath, text)) {
+                    outcome->unreadFrequencies = frequencyPath;
+                    return outcome;
+                }
+                frequencies = frequenciesFromList(text, &outcome->skippedLines);
+            } else {
+                frequencies = frequenciesFromArticle(article);
             }
-            frequencies = frequenciesFromList(text, &outcome->skippedLines);
-        } else {
-            frequencies = frequenciesFromArticle(article);
-        }
-        if (frequencies.isEmpty())
-            outcome->emptySource = fromFile ? QStringLiteral("字频文件") : QStringLiteral("赛文");
-        for (int side = 0; side < 2; ++side) {
-            QFile file(tablePaths[side]);
-            const bool readable = file.open(QIODevice::ReadOnly);
-            const QByteArray bytes = readable ? file.readAll() : QByteArray();
-            const QString table = textOfBytes(bytes);
-            if (!readable)
-                outcome->unreadTables << tablePaths[side];
-            else
-                outcome->states[side] = tableStateOf(true, bytes, CodeTable(table));
-            outcome->results.append(evaluateTable(table, frequencies));
-        }
-    });
-    connect(worker, &QThread::finished, this, [this, outcome] { showOutcome(*outcome); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+            if (frequencies.isEmpty())
+                outcome->emptySource =
+                    fromFile ? QStringLiteral("字频文件") : QStringLiteral("赛文");
+            for (int side = 0; side < 2; ++side) {
+                QFile file(tablePaths[side]);
+                const bool readable = file.open(QIODevice::ReadOnly);
+                const QByteArray bytes = readable ? file.readAll() : QByteArray();
+                const QString table = textOfBytes(bytes);
+                if (!readable)
+                    outcome->unreadTables << tablePaths[side];
+                else
+                    outcome->states[side] = tableStateOf(true, bytes, CodeTable(table));
+                outcome->results.append(evaluateTable(table, frequencies));
+            }
+            return outcome;
+        },
+        [this](const std::shared_ptr<Outcome> &outcome) { showOutcome(*outcome); });
 }
 
 void EvaluateWindow::showOutcome(const Outcome &outcome)
 {
-    m_running = false;
     m_run->setEnabled(true);
     m_run->setText(QStringLiteral("评测"));
-    m_progress->hide();
     if (!outcome.unreadFrequencies.isEmpty()) {
         m_status->setText(QString());
         frmMessageBox box;
@@ -246,6 +275,7 @@ void EvaluateWindow::showOutcome(const Outcome &outcome)
     }
     m_status->setText(notes.isEmpty() ? QStringLiteral("评测完成")
                                       : notes.join(QStringLiteral("；")));
+    showTable();
     showPictures();
     emit evaluated();
 }
@@ -278,4 +308,44 @@ void EvaluateWindow::showPictures()
         m_heat[side]->setPixmap(shown(drawKeyboardHeat(heat, style), style));
     }
     m_chart->setPixmap(shown(drawLineChart(chart, style), style));
+}
+
+void EvaluateWindow::showTable()
+{
+    m_figures->setSortingEnabled(false);
+    m_figures->setHorizontalHeaderLabels(
+        {QStringLiteral("项目"),
+         QStringLiteral("%1 %2").arg(QString::fromUtf8(kSideNames[0]), m_tables[0].name),
+         QStringLiteral("%1 %2").arg(QString::fromUtf8(kSideNames[1]), m_tables[1].name),
+         QStringLiteral("差（擂客−擂主）")});
+    const QVector<EvaluationRow> rows = m_results.size() == 2
+                                            ? evaluationRows(m_results[0], m_results[1])
+                                            : QVector<EvaluationRow>();
+    m_figures->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const EvaluationRow &row = rows[r];
+        auto *name = new FigureItem(row.figure, r); // by name: the report's order
+        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_figures->setItem(r, 0, name);
+        m_figures->setItem(r, 1, new FigureItem(row.champion, row.championValue));
+        m_figures->setItem(r, 2, new FigureItem(row.challenger, row.challengerValue));
+        m_figures->setItem(r, 3, new FigureItem(row.difference, row.differenceValue));
+    }
+    m_figures->setSortingEnabled(true);
+    m_figures->sortByColumn(0, Qt::AscendingOrder);
+    for (QPushButton *b : {m_copyTable, m_copyReport})
+        b->setEnabled(!rows.isEmpty());
+}
+
+QString EvaluateWindow::tableText() const
+{
+    return figuresTableText(m_figures);
+}
+
+QString EvaluateWindow::reportText() const
+{
+    QString text;
+    for (const Evaluation &ev : m_results)
+        text += evaluationReport(ev);
+    return text;
 }

@@ -5,11 +5,13 @@
 #include "analysis/evaluation.h"
 #include "chrome/framelesswindow.h"
 
+class BackgroundJob;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 class QTextEdit;
 
 // A contestant's table for the evaluation: its name as the selector shows it, and
@@ -31,6 +33,10 @@ public:
 
     // What the last finished run gave, in side order (擂主, 擂客).
     const QVector<lingbo::Evaluation> &results() const { return m_results; }
+    // The figures table as tab-separated text, and the two reports as lingbo-cli
+    // evaluate prints them, the 擂主's first.
+    QString tableText() const;
+    QString reportText() const;
 
 public slots:
     void evaluate();
@@ -45,11 +51,12 @@ private:
     struct Outcome;
     void showOutcome(const Outcome &outcome);
     void showPictures();
+    void showTable();
 
     EvaluatedTable m_tables[2];
     QString m_article;
     QVector<lingbo::Evaluation> m_results;
-    bool m_running = false;
+    BackgroundJob *m_job = nullptr;
 
     QRadioButton *m_fromArticle = nullptr;
     QRadioButton *m_fromFile = nullptr;
@@ -57,6 +64,9 @@ private:
     QPushButton *m_run = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_status = nullptr;
+    QTableWidget *m_figures = nullptr;
+    QPushButton *m_copyTable = nullptr;
+    QPushButton *m_copyReport = nullptr;
     QTextEdit *m_reports[2] = {};
     QLabel *m_chart = nullptr;
     QLabel *m_heat[2] = {};

@@ -7,18 +7,16 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
+#include "analysis/backgroundjob.h"
 #include "analysis/chartview.h"
+#include "analysis/figuretable.h"
 #include "analysis/heatview.h"
 #include "analysis/keystatsreport.h"
 #include "chrome/dialogchrome.h"
@@ -28,25 +26,6 @@ namespace
 {
 
 constexpr auto kSaveCaption = "保存图片";
-
-// Sorts by the figure's share, not by its text.
-class FigureItem : public QTableWidgetItem
-{
-public:
-    FigureItem(const QString &text, double key) : QTableWidgetItem(text), m_key(key)
-    {
-        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const auto *o = dynamic_cast<const FigureItem *>(&other);
-        return o ? m_key < o->m_key : QTableWidgetItem::operator<(other);
-    }
-
-private:
-    double m_key;
-};
 
 } // namespace
 
@@ -62,19 +41,10 @@ KeyStatsWindow::KeyStatsWindow(lingbo::RaceSetup setup, const QString &championK
     setWindowTitle(QStringLiteral("击键统计"));
     buildWidgets();
     lingbo::applyDialogChrome(this, lingbo::DialogFrame::SystemMenu);
-
-    connect(&m_watcher, &QFutureWatcher<lingbo::KeyStatsPair>::finished, this,
-            &KeyStatsWindow::showResults);
-    connect(&m_saveWatcher, &QFutureWatcher<bool>::finished, this,
-            [this] { showSaved(m_saveWatcher.result(), m_saveDir); });
+    m_job = new BackgroundJob(this);
+    m_job->showProgressIn(m_progress, m_status);
+    m_saveJob = new BackgroundJob(this);
     showRoute(lingbo::KeyRoute::Race);
-}
-
-KeyStatsWindow::~KeyStatsWindow()
-{
-    // The workers hold copies of everything they need; only their results are dropped.
-    m_watcher.waitForFinished();
-    m_saveWatcher.waitForFinished();
 }
 
 void KeyStatsWindow::buildWidgets()
@@ -93,6 +63,8 @@ void KeyStatsWindow::buildWidgets()
     m_progress->setRange(0, 0); // busy: one pass has no steps worth counting
     m_progress->setTextVisible(false);
     top->addWidget(m_progress, 1);
+    // Holds the route's selector to its size once the bar is hidden.
+    top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("键序："), main));
     m_route = new QComboBox(main);
     m_route->setObjectName(QStringLiteral("route"));
@@ -120,27 +92,7 @@ void KeyStatsWindow::buildWidgets()
         grid->addWidget(view, i, 0);
         m_heats.append(view);
     }
-    m_figures = new QTableWidget(0, 4, sheet);
-    m_figures->setObjectName(QStringLiteral("figures"));
-    m_figures->verticalHeader()->hide();
-    m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_figures->horizontalHeader()->setStretchLastSection(true);
-    m_figures->setToolTip(QStringLiteral("点表头排序；Ctrl+C 复制所选行"));
-    auto *copy = new QShortcut(QKeySequence::Copy, m_figures);
-    copy->setContext(Qt::WidgetShortcut);
-    connect(copy, &QShortcut::activated, this, [this] {
-        QStringList lines;
-        for (int r = 0; r < m_figures->rowCount(); ++r) {
-            if (!m_figures->selectionModel()->isRowSelected(r, QModelIndex()))
-                continue;
-            QStringList cells;
-            for (int c = 0; c < m_figures->columnCount(); ++c)
-                cells << m_figures->item(r, c)->text();
-            lines << cells.join(QLatin1Char('\t'));
-        }
-        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    });
+    m_figures = figuresTable(4, QStringLiteral("figures"), sheet);
     grid->addWidget(m_figures, 0, 1, 2, 1);
     m_fingers = new ChartView(sheet);
     m_fingers->setObjectName(QStringLiteral("fingerLoad"));
@@ -189,13 +141,10 @@ void KeyStatsWindow::buildWidgets()
 
 void KeyStatsWindow::showRoute(lingbo::KeyRoute route)
 {
-    if (m_watcher.isRunning())
-        m_watcher.waitForFinished();
+    // The keys of a route asked for earlier are no longer wanted.
+    m_job->abandon();
     m_ready = false;
-    m_status->setText(route == lingbo::KeyRoute::Race ? QStringLiteral("统计中……")
-                                                      : QStringLiteral("计算理论极限……"));
     m_status->show();
-    m_progress->show();
     m_route->setCurrentIndex(m_route->findData(int(route)));
     for (QPushButton *b : {m_copyTable, m_copyReport, m_save})
         b->setEnabled(false);
@@ -203,14 +152,18 @@ void KeyStatsWindow::showRoute(lingbo::KeyRoute route)
     const QString z = m_keySequences[0];
     const QString k = m_keySequences[1];
     const QString article = m_article;
-    m_watcher.setFuture(QtConcurrent::run([setup, z, k, article, route] {
-        return lingbo::keyStatsPair(*setup, article, route, z, k);
-    }));
+    m_job->run(
+        route == lingbo::KeyRoute::Race ? QStringLiteral("统计中……")
+                                        : QStringLiteral("计算理论极限……"),
+        [setup, z, k, article, route](const BackgroundJob::Control &) {
+            return lingbo::keyStatsPair(*setup, article, route, z, k);
+        },
+        [this](const lingbo::KeyStatsPair &pair) { showResults(pair); });
 }
 
-void KeyStatsWindow::showResults()
+void KeyStatsWindow::showResults(const lingbo::KeyStatsPair &pair)
 {
-    m_pair = m_watcher.result();
+    m_pair = pair;
     const lingbo::KeyShareHeats heats = lingbo::keyShareHeats(m_pair);
     m_heats[0]->setHeat(heats.champion);
     m_heats[1]->setHeat(heats.challenger);
@@ -239,7 +192,6 @@ void KeyStatsWindow::showResults()
     m_figures->sortByColumn(0, Qt::AscendingOrder);
 
     m_status->hide();
-    m_progress->hide();
     for (QPushButton *b : {m_copyTable, m_copyReport, m_save})
         b->setEnabled(true);
     m_ready = true;
@@ -248,18 +200,7 @@ void KeyStatsWindow::showResults()
 
 QString KeyStatsWindow::tableText() const
 {
-    QStringList lines;
-    QStringList header;
-    for (int c = 0; c < m_figures->columnCount(); ++c)
-        header << m_figures->horizontalHeaderItem(c)->text();
-    lines << header.join(QLatin1Char('\t'));
-    for (int r = 0; r < m_figures->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_figures->columnCount(); ++c)
-            cells << m_figures->item(r, c)->text();
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return figuresTableText(m_figures);
 }
 
 QString KeyStatsWindow::reportText() const
@@ -286,17 +227,19 @@ void KeyStatsWindow::on_save_clicked()
 
 void KeyStatsWindow::savePictures(const QString &dir)
 {
-    if (!m_ready || m_saveWatcher.isRunning())
+    if (!m_ready || m_saveJob->isRunning())
         return;
     m_save->setEnabled(false);
     m_save->setText(QStringLiteral("保存中……"));
-    m_saveDir = dir;
     const lingbo::KeyStatsPair pair = m_pair;
     // Saved for print, whatever the skin: black on white at twice the size.
-    m_saveWatcher.setFuture(QtConcurrent::run([pair, dir] {
-        return lingbo::savePictures(lingbo::keyStatsPictures(pair, lingbo::PictureStyle::print()),
-                                    dir);
-    }));
+    m_saveJob->run(
+        QString(),
+        [pair, dir](const BackgroundJob::Control &) {
+            return lingbo::savePictures(
+                lingbo::keyStatsPictures(pair, lingbo::PictureStyle::print()), dir);
+        },
+        [this, dir](bool ok) { showSaved(ok, dir); });
 }
 
 void KeyStatsWindow::showSaved(bool ok, const QString &dir)

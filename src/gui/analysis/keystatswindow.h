@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFutureWatcher>
 #include <QVector>
 #include <QWidget>
 
@@ -8,6 +7,7 @@
 #include "race/racedriver.h"
 #include "render/keystatspictures.h"
 
+class BackgroundJob;
 class ChartView;
 class HeatView;
 class QComboBox;
@@ -27,7 +27,6 @@ public:
     KeyStatsWindow(lingbo::RaceSetup setup, const QString &championKeySequence,
                    const QString &challengerKeySequence, const QString &article,
                    QWidget *parent = nullptr);
-    ~KeyStatsWindow() override;
 
     bool isReady() const { return m_ready; }
     const lingbo::KeyStatsPair &pair() const { return m_pair; }
@@ -49,16 +48,15 @@ private slots:
 
 private:
     void buildWidgets();
-    void showResults();
+    void showResults(const lingbo::KeyStatsPair &pair);
     void showSaved(bool ok, const QString &dir);
 
     std::shared_ptr<const lingbo::RaceSetup> m_setup;
     QString m_keySequences[2];
     QString m_article;
     lingbo::KeyStatsPair m_pair;
-    QFutureWatcher<lingbo::KeyStatsPair> m_watcher;
-    QFutureWatcher<bool> m_saveWatcher;
-    QString m_saveDir;
+    BackgroundJob *m_job = nullptr;
+    BackgroundJob *m_saveJob = nullptr;
     bool m_ready = false;
 
     QLabel *m_status = nullptr;

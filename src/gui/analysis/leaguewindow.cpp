@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "analysis/backgroundjob.h"
 #include "analysis/chartview.h"
 #include "analysis/leaguechart.h"
 #include "chrome/dialogchrome.h"
@@ -94,19 +98,23 @@ LeagueWindow::LeagueWindow(std::function<QString()> currentArticle, QWidget *par
     setObjectName(QStringLiteral("LeagueWindow"));
     setWindowTitle(QStringLiteral("联赛"));
     buildWidgets();
-    resize(860, 720);
+    // Room for the thirteen columns with the limit's and a dozen contestants above
+    // the chart on a 1920×1080 screen; fitted to smaller screens when shown.
+    const QSize desk = desktopSize();
+    resize(std::min(1280, desk.width() * 9 / 10), std::min(980, desk.height() * 9 / 10));
     applyDialogChrome(this, DialogFrame::SystemMenu);
+    m_job = new BackgroundJob(this);
+    m_job->showProgressIn(m_progress, m_status);
     setRunning(false);
 }
 
-LeagueWindow::~LeagueWindow()
+// Closed while racing, the job stops the league: running races finish their article,
+// queued ones are dropped.
+LeagueWindow::~LeagueWindow() = default;
+
+bool LeagueWindow::isRunning() const
 {
-    // Running races finish their article; queued ones are dropped.
-    m_cancel = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    return m_job->isRunning();
 }
 
 void LeagueWindow::buildWidgets()
@@ -137,11 +145,15 @@ void LeagueWindow::buildWidgets()
     m_progress = new QProgressBar(main);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setFormat(QStringLiteral("%v/%m"));
+    m_progress->hide();
+    m_status = new QLabel(main);
+    m_status->setObjectName(QStringLiteral("status"));
     controls->addWidget(m_scope);
     controls->addWidget(m_limit);
     controls->addWidget(m_start);
     controls->addWidget(m_cancelButton);
     controls->addWidget(m_progress, 1);
+    controls->addWidget(m_status, 1);
     body->addLayout(controls);
 
     auto *view = new QHBoxLayout;
@@ -170,14 +182,14 @@ void LeagueWindow::buildWidgets()
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSortingEnabled(true);
-    body->addWidget(m_table, 2);
+    body->addWidget(m_table);
 
     m_note = new QLabel(main);
     m_note->setObjectName(QStringLiteral("note"));
     body->addWidget(m_note);
     m_chart = new ChartView(main);
     m_chart->setObjectName(QStringLiteral("chart"));
-    body->addWidget(m_chart, 2);
+    body->addWidget(m_chart, 1);
 
     connect(m_start, &QPushButton::clicked, this, &LeagueWindow::start);
     connect(m_cancelButton, &QPushButton::clicked, this, &LeagueWindow::cancel);
@@ -202,7 +214,7 @@ void LeagueWindow::setRunning(bool running)
 
 void LeagueWindow::start()
 {
-    if (m_thread)
+    if (isRunning())
         return;
     const bool all = m_scope->currentIndex() == 1;
     const bool limit = m_limit->isChecked();
@@ -213,51 +225,33 @@ void LeagueWindow::start()
         box.exec();
         return;
     }
-    m_cancel = false;
-    m_progress->setFormat(QStringLiteral("%v/%m"));
-    m_progress->setRange(0, 0); // reading the tables
-    m_progress->setValue(0);
-    setRunning(true);
     const AppSettings settings = appSettings();
-    m_thread = QThread::create([this, settings, article, all, limit] {
-        const LeagueSetup setup = readSetup(settings, article, all, limit);
-        LeagueControl control;
-        control.jobs = QThread::idealThreadCount();
-        control.cancel = &m_cancel;
-        control.progress = [this](int done, int total) {
-            QMetaObject::invokeMethod(
-                this, [this, done, total] { progressed(done, total); }, Qt::QueuedConnection);
-        };
-        const LeagueOutcome outcome =
-            m_cancel ? LeagueOutcome{{}, {}, true} : runLeague(setup, control);
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
-    });
-    m_thread->start();
+    // Busy while the tables are read, then counting the races.
+    m_job->run(
+        QStringLiteral("比赛中……"),
+        [settings, article, all, limit](const BackgroundJob::Control &job) {
+            const LeagueSetup setup = readSetup(settings, article, all, limit);
+            LeagueControl control;
+            control.jobs = QThread::idealThreadCount();
+            control.cancel = job.stop;
+            control.progress = job.progress;
+            return job.stopped() ? LeagueOutcome{{}, {}, true} : runLeague(setup, control);
+        },
+        [this](const LeagueOutcome &outcome) { ended(outcome); });
+    setRunning(true);
 }
 
 void LeagueWindow::cancel()
 {
-    m_cancel = true;
+    m_job->cancel();
     m_cancelButton->setEnabled(false);
-}
-
-void LeagueWindow::progressed(int done, int total)
-{
-    m_progress->setRange(0, total);
-    m_progress->setValue(done);
 }
 
 void LeagueWindow::ended(const LeagueOutcome &outcome)
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
     // Cut short, the rows would rank tables over different sets of articles.
     m_outcome = outcome.cancelled ? LeagueOutcome{{}, {}, true, false} : outcome;
-    m_progress->setRange(0, 1);
-    m_progress->setValue(outcome.cancelled ? 0 : 1);
-    m_progress->setFormat(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("完成"));
+    m_status->setText(outcome.cancelled ? QStringLiteral("已取消") : QStringLiteral("完成"));
 
     const QSignalBlocker block(m_ranking);
     m_ranking->clear();
@@ -305,6 +299,16 @@ void LeagueWindow::showRanking(int index)
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(0, Qt::AscendingOrder);
     m_table->resizeColumnsToContents();
+    // Every contestant shows without scrolling while half the screen holds them; the
+    // chart keeps the rest, so its bars' names never run into each other.
+    const QScreen *shownOn = screen();
+    const int room = shownOn ? shownOn->availableGeometry().height() : 1080;
+    const int header =
+        m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() + 2;
+    const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
+    const int shownRows = std::clamp(((room - 280) / 2 - header) / rowHeight, 3,
+                                     m_table->rowCount() > 3 ? m_table->rowCount() : 3);
+    m_table->setMinimumHeight(header + shownRows * rowHeight);
     m_note->setText(m_outcome.cancelled ? QStringLiteral("已取消：联赛没有比完，不排名。")
                     : missing           ? leagueMissingNote()
                                         : QString());

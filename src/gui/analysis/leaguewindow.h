@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 
 #include "chrome/framelesswindow.h"
 #include "league/league.h"
 
+class BackgroundJob;
 class ChartView;
 class QCheckBox;
 class QComboBox;
@@ -15,7 +15,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QThread;
 
 // 联赛: every contestant of 参赛输入法 on the current article or on every built-in
 // article, raced off the GUI thread, ranked in a sortable table and a bar chart.
@@ -28,7 +27,7 @@ public:
     explicit LeagueWindow(std::function<QString()> currentArticle, QWidget *parent = nullptr);
     ~LeagueWindow() override;
 
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const;
     const lingbo::LeagueOutcome &outcome() const { return m_outcome; }
     // The shown ranking's rows in their shown order, tab-separated with a header.
     QString shownRowsText() const;
@@ -49,20 +48,19 @@ private slots:
 private:
     void buildWidgets();
     void setRunning(bool running);
-    void progressed(int done, int total);
     void ended(const lingbo::LeagueOutcome &outcome);
     void showChart();
 
     std::function<QString()> m_currentArticle;
     lingbo::LeagueOutcome m_outcome;
-    std::atomic<bool> m_cancel{false};
-    QThread *m_thread = nullptr;
+    BackgroundJob *m_job = nullptr;
 
     QComboBox *m_scope = nullptr;
     QCheckBox *m_limit = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_status = nullptr;
     QComboBox *m_ranking = nullptr;
     QTableWidget *m_table = nullptr;
     ChartView *m_chart = nullptr;

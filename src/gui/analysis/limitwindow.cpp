@@ -10,9 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
+#include "analysis/backgroundjob.h"
 #include "analysis/equivalents.h"
 #include "analysis/limitbars.h"
 #include "chrome/dialogchrome.h"
@@ -70,7 +70,8 @@ QTableWidget *table(const QStringList &headers, const QString &name)
 } // namespace
 
 LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
-    : FramelessWindow<QWidget>(parent), m_setup(std::make_shared<const RaceSetup>(std::move(setup)))
+    : FramelessWindow<QWidget>(parent),
+      m_setup(std::make_shared<const RaceSetup>(std::move(setup))), m_job(new BackgroundJob(this))
 {
     setObjectName(QStringLiteral("LimitWindow"));
     setWindowTitle(QStringLiteral("理论极限"));
@@ -112,24 +113,11 @@ LimitWindow::LimitWindow(RaceSetup setup, QWidget *parent)
     root->addWidget(main, 1);
 
     applyDialogChrome(this, DialogFrame::SystemMenu);
-    // Nothing may still read the tables while the program ends.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &LimitWindow::waitForThreads);
+    m_job->showProgressIn(m_progress, m_status);
     useEquivalents(QString());
 }
 
-LimitWindow::~LimitWindow()
-{
-    waitForThreads();
-}
-
-void LimitWindow::waitForThreads()
-{
-    for (const QPointer<QThread> &thread : qAsConst(m_threads)) {
-        if (thread)
-            thread->wait();
-    }
-    m_threads.clear();
-}
+LimitWindow::~LimitWindow() = default;
 
 void LimitWindow::changeEvent(QEvent *event)
 {
@@ -182,10 +170,9 @@ void LimitWindow::useEquivalents(const QString &path)
 
 void LimitWindow::computeBoth()
 {
-    ++m_generation;
+    // Results of an earlier table are dropped.
+    m_job->abandon();
     m_done = 0;
-    m_progress->setRange(0, 0); // busy until the first side is done
-    m_status->setText(QStringLiteral("计算中……"));
     compute(Side::Champion);
     compute(Side::Challenger);
 }
@@ -243,22 +230,14 @@ QWidget *LimitWindow::buildPane(Side side)
 
 void LimitWindow::compute(Side side)
 {
-    // The thread owns copies of what it reads; a window closed meanwhile only
-    // drops the connection.
-    auto result = std::make_shared<SideLimit>();
     const std::shared_ptr<const RaceSetup> setup = m_setup;
     const std::shared_ptr<const Equivalents> equivalents = m_equivalents;
-    QThread *thread = QThread::create(
-        [setup, side, result, equivalents] { *result = sideLimit(*setup, side, *equivalents); });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    const int generation = m_generation;
-    connect(thread, &QThread::finished, this, [this, side, result, generation] {
-        if (generation == m_generation)
-            showSide(side, *result);
-    });
-    m_threads.removeAll(nullptr);
-    m_threads.append(thread);
-    thread->start(QThread::LowPriority);
+    m_job->run(
+        QStringLiteral("计算中……"),
+        [setup, side, equivalents](const BackgroundJob::Control &) {
+            return sideLimit(*setup, side, *equivalents);
+        },
+        [this, side](const SideLimit &s) { showSide(side, s); });
 }
 
 void LimitWindow::showSide(Side side, const SideLimit &s)
@@ -310,8 +289,6 @@ void LimitWindow::showSide(Side side, const SideLimit &s)
     p.lost->resizeColumnsToContents();
 
     ++m_done;
-    m_progress->setRange(0, 2);
-    m_progress->setValue(m_done);
     m_status->setText(m_done == 2 ? QStringLiteral("计算完成") : QStringLiteral("计算中……"));
     if (m_done == 2)
         emit ready();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -15,8 +13,7 @@ class QLabel;
 class QPushButton;
 class QProgressBar;
 class QTableWidget;
-class QThread;
-
+class BackgroundJob;
 class LimitBars;
 
 // 理论极限: each side's race beside the cheapest routes with its codes, and the
@@ -58,8 +55,6 @@ private:
     void computeBoth();
     void compute(lingbo::Side side);
     void chooseEquivalents();
-    // Blocks until no computation of this window runs any more.
-    void waitForThreads();
     void showSide(lingbo::Side side, const lingbo::SideLimit &s);
     void showPlace(lingbo::Side side);
     Pane &pane(lingbo::Side side) { return m_panes[lingbo::sideIndex(side)]; }
@@ -67,8 +62,7 @@ private:
     std::shared_ptr<const lingbo::RaceSetup> m_setup;
     std::array<Pane, 2> m_panes;
     std::shared_ptr<const lingbo::Equivalents> m_equivalents;
-    int m_generation = 0; // results of an earlier computation are dropped
-    QList<QPointer<QThread>> m_threads;
+    BackgroundJob *m_job;
     QLabel *m_status;
     QLabel *m_equivalentsName;
     QProgressBar *m_progress;

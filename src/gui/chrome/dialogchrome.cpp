@@ -9,6 +9,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "chrome/iconhelper.h"
 #include "chrome/pictures.h"
 
@@ -36,6 +38,24 @@ void fitOnScreen(QWidget *window, const QWidget *near)
     window->resize(window->size().boundedTo(room.size()));
     window->move(room.x() + (room.width() - window->width()) / 2,
                  room.y() + (room.height() - window->height()) / 2);
+}
+
+void placeOnScreen(QWidget *window, const QRect &remembered, const QWidget *near)
+{
+    if (!remembered.isValid()) {
+        fitOnScreen(window, near);
+        return;
+    }
+    const QScreen *screen = QGuiApplication::screenAt(remembered.center());
+    if (!screen)
+        screen = near ? near->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QSize size = remembered.size().boundedTo(room.size());
+    window->resize(size);
+    window->move(std::clamp(remembered.x(), room.left(), room.right() + 1 - size.width()),
+                 std::clamp(remembered.y(), room.top(), room.bottom() + 1 - size.height()));
 }
 
 void applyDialogChrome(QWidget *window, DialogFrame frame)

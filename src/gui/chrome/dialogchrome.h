@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -30,6 +31,11 @@ void centreOnDesktop(QWidget *window);
 // beside panels and task bars, and centres it there, so its title bar can always be
 // grabbed, on a 1366×768 laptop too.
 void fitOnScreen(QWidget *window, const QWidget *near = nullptr);
+
+// Puts the window where it was left, shrunk to the room of the screen it was left on
+// and moved back into that room, so a place remembered on a larger or a lost screen
+// still shows whole; fitOnScreen when it was never left anywhere.
+void placeOnScreen(QWidget *window, const QRect &remembered, const QWidget *near = nullptr);
 
 // The chrome of a dialog, run after its form is built: the Form property for the
 // skins, centred on the desktop, frameless flags and the glyphs of lab_Ico and

@@ -78,9 +78,10 @@ public slots:
     void jjtjSlot();
     void lsSlot();
     void mbpcSlot();
-    // 更多分析 → 战报…: the picture of the last race, saved for print as PNG or SVG.
+    // 更多分析 → 战报…: the picture of the last race, saved as PNG or SVG, for print
+    // (black on white) or in the skin's colours as the screen shows it.
     void zbSlot();
-    bool saveRaceReport(const QString &path);
+    bool saveRaceReport(const QString &path, bool screenColours = false);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

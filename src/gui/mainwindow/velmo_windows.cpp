@@ -4,10 +4,45 @@
 #include "velmo.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 
 #include "chrome/dialogchrome.h"
 #include "dialogs/setting.h"
 #include "dialogs/widget.h"
+#include "settings/appsettings.h"
+
+namespace
+{
+
+// Names of the analyses' windows in group Windows of the settings file.
+const char *const kAnalysisNames[] = {"limit", "keystats", "league", "evaluate"};
+
+// Remembers where its window was when it closed, as the main window remembers its
+// place, in a group of its own.
+class PlaceKeeper : public QObject
+{
+public:
+    PlaceKeeper(QWidget *window, QString name) : QObject(window), m_name(std::move(name))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            const auto *window = static_cast<QWidget *>(watched);
+            if (!window->isMinimized() && !window->isMaximized())
+                lingbo::writeWindowGeometry(lingbo::settingsFilePath(), m_name, window->geometry());
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+} // namespace
 
 void velmo::szSlot()
 {
@@ -37,7 +72,10 @@ void velmo::showAnalysis(Analysis kind, const QString &shows,
         open.window->close();
     QWidget *window = make();
     window->setAttribute(Qt::WA_DeleteOnClose);
-    lingbo::fitOnScreen(window, this);
+    const QString name = QLatin1String(kAnalysisNames[size_t(kind)]);
+    lingbo::placeOnScreen(window, lingbo::readWindowGeometry(lingbo::settingsFilePath(), name),
+                          this);
+    new PlaceKeeper(window, name);
     open = {window, shows};
     window->show();
 }
