@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 #include "race/raceengine.h"
 #include "race/report.h"
 
@@ -84,6 +86,19 @@ struct Routes {
 
 // Exact; linear in article times (pieces + keys) plus tables. Reentrant.
 Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents);
+
+// The least-当量 search at a place no piece of any route spans: for each last key
+// pressed (keys that start no listed pair counted as one), the best figures of the
+// text before it. Empty: the start of the article.
+struct LimitCarry {
+    struct State {
+        int key; // the key's code unit; -1 nothing pressed yet, 0x10000 the unlisted keys
+        int missing;
+        qint64 tenths;
+        qint64 keys;
+    };
+    std::vector<State> states;
+};
 
 // The 当量 of a key stream in tenths; pairs the table does not list are counted
 // into `uncovered` (two keys -> occurrences) when given.
