@@ -132,7 +132,8 @@ public:
     Solver(const LimitInput &in, const Equivalents &eq) : m_in(in), m_eq(eq), m_n(in.article.size())
     {
     }
-    Routes run();
+    // With a carry: the least 当量 as figures only, continuing from it.
+    Routes run(LimitCarry *carry = nullptr);
 
 private:
     int addCode(const QString &text, int length);
@@ -827,7 +828,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     return r;
 }
 
-Routes Solver::run()
+Routes Solver::run(LimitCarry *carry)
 {
     addForced();
     const bool tableRows = m_in.table && !m_in.article.isEmpty();
@@ -849,7 +850,7 @@ Routes Solver::run()
     Routes routes;
     routes.race = raceRoute();
     routes.minKeys = minKeysRoute();
-    routes.minEquivalent = minEquivalentRoute(true, nullptr, nullptr);
+    routes.minEquivalent = minEquivalentRoute(!carry, carry, carry);
     return routes;
 }
 
@@ -858,6 +859,69 @@ Routes Solver::run()
 Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents)
 {
     return Solver(input, equivalents).run();
+}
+
+Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents, LimitCarry &carry)
+{
+    return Solver(input, equivalents).run(&carry);
+}
+
+LimitFigures::LimitFigures(const Equivalents &equivalents, const QString &name) : m_eq(equivalents)
+{
+    m_side.name = name;
+}
+
+void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side)
+{
+    if (pass.end != PassEnd::Figures)
+        m_side.raceFinished = false;
+    const Entrant &e = piece.entrant(side);
+    LimitInput in = LimitInput::withResources();
+    in.article = piece.article;
+    in.table = e.open ? &e.table : nullptr;
+    in.symbols = piece.symbolsOpen ? &piece.symbols : nullptr;
+    in.options = e.options;
+    if (pass.end == PassEnd::Figures)
+        in.race = &pass.split;
+    const Routes routes = cheapestRoutes(in, m_eq, m_carry);
+
+    // The pair across the cut joins the last key before it to the first after it.
+    auto join = [&](QChar &last, const QString &keys, QMap<QString, int> *uncovered) {
+        if (keys.isEmpty())
+            return qint64(0);
+        qint64 tenths = streamTenths(keys, m_eq, uncovered);
+        if (!last.isNull()) {
+            tenths += m_eq.tenths(last, keys.front());
+            if (uncovered && !m_eq.covers(last, keys.front()))
+                ++(*uncovered)[QString(last) + keys.front()];
+        }
+        last = keys.back();
+        return tenths;
+    };
+    const RaceTally &t = pass.tally;
+    m_side.raceKeys += t.keyCount;
+    m_side.raceMissing += t.missingChars.size();
+    m_side.raceTenths += join(m_raceLast, keyStream(t.keySequence), &m_side.uncoveredPairs);
+    m_side.raceRaced += routes.race.raced;
+    Route &k = m_side.minKeys;
+    k.keys += routes.minKeys.keys;
+    k.missing += routes.minKeys.missing;
+    k.tenths += join(m_minKeysLast, routes.minKeys.pressedKeys(), nullptr);
+    m_side.minEquivalent = routes.minEquivalent;
+    m_length += piece.article.size();
+}
+
+SideLimit LimitFigures::result() const
+{
+    SideLimit s = m_side;
+    s.typedChars = m_length - s.raceMissing;
+    if (!s.raceFinished) {
+        s.raceKeys = s.raceTenths = 0;
+        s.raceMissing = s.raceRaced = 0;
+        s.typedChars = m_length;
+        s.uncoveredPairs.clear();
+    }
+    return s;
 }
 
 QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Route &limit)
