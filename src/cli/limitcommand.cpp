@@ -14,6 +14,7 @@
 #include "cli.h"
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
+#include "race/article.h"
 
 namespace lingbo::cli
 {
@@ -225,10 +226,23 @@ int runLimit(const QStringList &args)
         openRaceTables(a, s, setup);
         streamed = streamFigures(a.positional().first(), setup, *eq, limit);
     }
+    if (figuresOnly && !streamed) {
+        // The tables are open already: read the article whole, as prepareRace would.
+        const QString path = a.positional().first();
+        QString text, why;
+        if (!readInput(path, text, &why)) {
+            err(QStringLiteral("cannot read the article %1: %2\n").arg(path, why));
+            return Usage;
+        }
+        setup.article = normaliseArticle(text);
+        if (setup.article.isEmpty()) {
+            err(QStringLiteral("赛文不能为空！\n"));
+            return Refused;
+        }
+    } else if (!streamed && !prepareRace(a, s, setup, status)) {
+        return status;
+    }
     if (!streamed) {
-        setup = RaceSetup();
-        if (!prepareRace(a, s, setup, status))
-            return status;
         setup.recordSplits = true;
         const RaceOutcome race = runRace(setup);
         limit = raceLimit(setup, race, *eq);
