@@ -1,12 +1,20 @@
 // lingbo-cli limit: each side's race beside the cheapest ways to type the same
 // article with the same codes, and where the race loses keys.
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <future>
+#include <limits>
+
 #include "analysis/equivalents.h"
 #include "analysis/limitreport.h"
 #include "cli.h"
+#include "corpus/articlereader.h"
+#include "corpus/piecerace.h"
+#include "race/article.h"
 
 namespace lingbo::cli
 {
@@ -28,6 +36,9 @@ const char *const kLimitHelp =
     "  --top N             lost-keys lines per side (default 20; with --json, all\n"
     "                      unless given)\n"
     "  --json              print one JSON object instead\n"
+    "  --figures-only      the figures without routes and lost keys: a file is read\n"
+    "                      and computed piece by piece, cut where the race cuts, so\n"
+    "                      memory does not grow with the article\n"
     "\n"
     "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
     "unreadable article or equivalents file.\n";
@@ -45,7 +56,7 @@ double tenthsNumber(qint64 tenths)
     return double(tenths) / 10;
 }
 
-QJsonObject sideJson(const SideLimit &s, int top)
+QJsonObject sideJson(const SideLimit &s, int top, bool figuresOnly)
 {
     QJsonObject o;
     o.insert(QStringLiteral("name"), s.name);
@@ -58,11 +69,13 @@ QJsonObject sideJson(const SideLimit &s, int top)
     o.insert(QStringLiteral("minKeys"), s.minKeys.keys);
     o.insert(QStringLiteral("minKeysMissing"), s.minKeys.missing);
     o.insert(QStringLiteral("minKeysEquivalent"), tenthsNumber(s.minKeys.tenths));
-    o.insert(QStringLiteral("minKeysRoute"), routeJson(s.minKeys));
+    if (!figuresOnly)
+        o.insert(QStringLiteral("minKeysRoute"), routeJson(s.minKeys));
     o.insert(QStringLiteral("minEquivalent"), tenthsNumber(s.minEquivalent.tenths));
     o.insert(QStringLiteral("minEquivalentKeys"), s.minEquivalent.keys);
     o.insert(QStringLiteral("minEquivalentMissing"), s.minEquivalent.missing);
-    o.insert(QStringLiteral("minEquivalentRoute"), routeJson(s.minEquivalent));
+    if (!figuresOnly)
+        o.insert(QStringLiteral("minEquivalentRoute"), routeJson(s.minEquivalent));
     o.insert(QStringLiteral("efficiency"),
              s.raceKeys > 0 ? double(s.minKeys.keys) / double(s.raceKeys) : 0.0);
     QJsonObject pairs;
@@ -79,11 +92,13 @@ QJsonObject sideJson(const SideLimit &s, int top)
                                 {QStringLiteral("keysLost"), k.keysLost},
                                 {QStringLiteral("firstPosition"), k.firstPosition}});
     }
-    o.insert(QStringLiteral("lostKeys"), lost);
+    if (!figuresOnly)
+        o.insert(QStringLiteral("lostKeys"), lost);
     return o;
 }
 
-QString sideText(const QString &role, const SideLimit &s, int articleLength, int top)
+QString sideText(const QString &role, const SideLimit &s, int articleLength, int top,
+                 bool figuresOnly)
 {
     QString t = role + QLatin1Char(' ') + s.name + QLatin1Char('\n');
     for (const LimitFigureRow &row : limitFigureRows(s, articleLength)) {
@@ -99,6 +114,8 @@ QString sideText(const QString &role, const SideLimit &s, int articleLength, int
         if (!note.isEmpty())
             t += QStringLiteral("  ") + note + QLatin1Char('\n');
     }
+    if (figuresOnly)
+        return t;
     if (!s.raceFinished) {
         t += QStringLiteral("  赛码没有算完，不比较失分点\n");
         return t;
@@ -117,13 +134,65 @@ QString sideText(const QString &role, const SideLimit &s, int articleLength, int
     return t;
 }
 
+// Both sides' figures over a file read and raced piece by piece, cut at the race's
+// safe places. False (nothing printed, the setup's article left empty) when the
+// file cannot be read that way: it is then computed whole.
+bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
+                   LimitOutcome &limit)
+{
+    QFile file(path);
+    if (path == QLatin1String("-") || !QFileInfo(path).isFile() ||
+        !file.open(QIODevice::ReadOnly) || file.isSequential())
+        return false;
+    const CutRule rule(setup);
+    if (!rule.any())
+        return false;
+    setup.recordSplits = true;
+    ArticleReader reader(file);
+    LimitFigures champion(eq, setup.champion.name), challenger(eq, setup.challenger.name);
+    QString buffer, tail;
+    qint64 total = 0;
+    bool more = true, whole = false;
+    auto next = [&](QString &piece) {
+        int cut = -1;
+        while (more && (cut = rule.nextCut(buffer, 1 << 20)) < 0)
+            more = reader.readMore(buffer);
+        if (buffer.isEmpty())
+            return false;
+        piece = cut < 0 ? buffer : buffer.left(cut);
+        buffer.remove(0, piece.size());
+        // A word that forbids cutting, or an article too long to count: whole.
+        if (rule.spoiledBy(tail + piece) || total + piece.size() > std::numeric_limits<int>::max())
+            whole = true;
+        if (whole)
+            return false;
+        tail = piece.right(rule.spoilerReach() - 1);
+        total += piece.size();
+        return true;
+    };
+    racePieces(setup, 1, next, [&](const QString &piece, std::array<SideResult, 2> &passes) {
+        RaceSetup one = setup;
+        one.article = piece;
+        auto other = std::async(std::launch::async,
+                                [&] { challenger.add(one, passes[1], Side::Challenger); });
+        champion.add(one, passes[0], Side::Champion);
+        other.get();
+    });
+    if (whole || total == 0)
+        return false;
+    limit.articleLength = int(total);
+    limit.champion = champion.result();
+    limit.challenger = challenger.result();
+    return true;
+}
+
 } // namespace
 
 int runLimit(const QStringList &args)
 {
     const Args a(args,
                  raceOptions() + QStringList{QStringLiteral("equivalents"), QStringLiteral("top")},
-                 {QStringLiteral("json"), QStringLiteral("help")});
+                 {QStringLiteral("json"), QStringLiteral("figures-only"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
     if (!parseCommand(a, kLimitHelp, QStringLiteral("ARTICLE"), status, &s))
@@ -147,26 +216,52 @@ int runLimit(const QStringList &args)
         }
         eq = &custom;
     }
+    const bool figuresOnly = a.has(QStringLiteral("figures-only"));
     RaceSetup setup;
-    if (!prepareRace(a, s, setup, status))
+    LimitOutcome limit;
+    bool streamed = false;
+    if (figuresOnly) {
+        if (!raceSetupOfArgs(a, s, setup, status))
+            return status;
+        openRaceTables(a, s, setup);
+        streamed = streamFigures(a.positional().first(), setup, *eq, limit);
+    }
+    if (figuresOnly && !streamed) {
+        // The tables are open already: read the article whole, as prepareRace would.
+        const QString path = a.positional().first();
+        QString text, why;
+        if (!readInput(path, text, &why)) {
+            err(QStringLiteral("cannot read the article %1: %2\n").arg(path, why));
+            return Usage;
+        }
+        setup.article = normaliseArticle(text);
+        if (setup.article.isEmpty()) {
+            err(QStringLiteral("赛文不能为空！\n"));
+            return Refused;
+        }
+    } else if (!streamed && !prepareRace(a, s, setup, status)) {
         return status;
-    setup.recordSplits = true;
-    const RaceOutcome race = runRace(setup);
-    const LimitOutcome limit = raceLimit(setup, race, *eq);
+    }
+    if (!streamed) {
+        setup.recordSplits = true;
+        const RaceOutcome race = runRace(setup);
+        limit = raceLimit(setup, race, *eq);
+    }
 
     if (a.has(QStringLiteral("json"))) {
         QJsonObject o;
         o.insert(QStringLiteral("articleLength"), limit.articleLength);
-        o.insert(QStringLiteral("champion"), sideJson(limit.champion, top));
-        o.insert(QStringLiteral("challenger"), sideJson(limit.challenger, top));
+        o.insert(QStringLiteral("champion"), sideJson(limit.champion, top, figuresOnly));
+        o.insert(QStringLiteral("challenger"), sideJson(limit.challenger, top, figuresOnly));
         out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
         return Ok;
     }
     if (top < 0)
         top = 20;
     out(QStringLiteral("文章字数 %1\n").arg(limit.articleLength) +
-        sideText(roleName(Side::Champion), limit.champion, limit.articleLength, top) +
-        sideText(roleName(Side::Challenger), limit.challenger, limit.articleLength, top));
+        sideText(roleName(Side::Champion), limit.champion, limit.articleLength, top, figuresOnly) +
+        sideText(roleName(Side::Challenger), limit.challenger, limit.articleLength, top,
+                 figuresOnly));
     return Ok;
 }
 

@@ -10,8 +10,10 @@
 #include "analysis/keystats.h"
 #include "analysis/keystream.h"
 #include "analysis/limit.h"
+#include "corpus/piecerace.h"
 #include "race/article.h"
 #include "race/codetable.h"
+#include "race/racedriver.h"
 #include "race/raceengine.h"
 #include "testutil.h"
 
@@ -434,6 +436,83 @@ private slots:
                     next += piece.length;
                 }
                 QCOMPARE(next, in.article.size());
+            }
+        }
+    }
+
+    // Figures over an article raced piece by piece, cut at safe places (every one,
+    // or a few), against the whole: the least-当量 search's state crosses each cut.
+    void figuresAcrossCuts_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("every safe place") << 1;
+        QTest::newRow("every 40 characters") << 40;
+    }
+
+    void figuresAcrossCuts()
+    {
+        QFETCH(int, target);
+        QRandomGenerator g(target * 7919 + 3);
+        const QString keys = QStringLiteral("abce ;',");
+        for (int round = 0; round < 60; ++round) {
+            RaceSetup setup;
+            setup.symbolsOpen = true;
+            setup.symbols = table({QStringLiteral("，\t,"), QStringLiteral("。\t.")});
+            for (Entrant *e : {&setup.champion, &setup.challenger}) {
+                QStringList rows;
+                for (int i = 0; i < 25; ++i)
+                    rows << pick(g, QStringLiteral("一二三四五六"), 1, 3) + QLatin1Char('\t') +
+                                pick(g, QStringLiteral("abce_;'2"), 0, 4);
+                e->table = table(rows);
+                e->open = true;
+                e->options = {g.bounded(4) == 0, g.bounded(2) == 0};
+            }
+            QStringList pairs;
+            for (QChar a : keys) {
+                for (QChar b : keys) {
+                    if (g.bounded(3) > 0)
+                        pairs << QString(a) + b + QLatin1Char('\t') +
+                                     QString::number(double(5 + g.bounded(25)) / 10, 'f', 1);
+                }
+            }
+            const Equivalents eq = equivalents(pairs.join(QLatin1Char('\n')));
+            setup.article = pick(g, QStringLiteral("一二三四五六七，。a"), 150, 250);
+            const CutRule rule(setup);
+            QVERIFY(rule.any());
+            const QVector<int> starts = pieceStarts(setup.article, rule, target);
+            QVERIFY(starts.size() > 2);
+            for (Side side : kSides) {
+                const SideLimit whole = sideLimit(setup, side, eq);
+                LimitFigures figures(eq, whole.name);
+                for (int i = 0; i < starts.size(); ++i) {
+                    RaceSetup piece = setup;
+                    piece.recordSplits = true;
+                    const int end = i + 1 < starts.size() ? starts[i + 1] : setup.article.size();
+                    piece.article = setup.article.mid(starts[i], end - starts[i]);
+                    figures.add(piece, raceSide(piece, side), side);
+                }
+                const SideLimit s = figures.result();
+                const QString context = setup.article;
+                QVERIFY2(s.raceFinished == whole.raceFinished, qPrintable(context));
+                QCOMPARE(s.raceKeys, whole.raceKeys);
+                QCOMPARE(s.raceMissing, whole.raceMissing);
+                QCOMPARE(s.typedChars, whole.typedChars);
+                QCOMPARE(s.raceRaced, whole.raceRaced);
+                QCOMPARE(s.raceTenths, whole.raceTenths);
+                QCOMPARE(s.uncoveredPairs, whole.uncoveredPairs);
+                for (const auto &[got, want] :
+                     {std::make_pair(&s.minKeys, &whole.minKeys),
+                      std::make_pair(&s.minEquivalent, &whole.minEquivalent)}) {
+                    QVERIFY2(got->keys == want->keys && got->missing == want->missing &&
+                                 got->tenths == want->tenths,
+                             qPrintable(context + QStringLiteral(": %1 %2 %3 want %4 %5 %6")
+                                                      .arg(got->keys)
+                                                      .arg(got->missing)
+                                                      .arg(got->tenths)
+                                                      .arg(want->keys)
+                                                      .arg(want->missing)
+                                                      .arg(want->tenths)));
+                }
             }
         }
     }

@@ -100,6 +100,8 @@ struct Code {
     qint64 inner = 0;   // 当量 within the code
     bool alone = false; // the character pressed as itself
     bool raced = false; // what the race typed and the model cannot
+    int firstIdx = -1;  // numbered by numberKeys, for codes with keys
+    int lastIdx = 0;
 };
 
 // A word of one table with occurrences in the article.
@@ -107,9 +109,21 @@ struct Candidate {
     const WordIndex *index;
     int word;
     int length;
-    std::vector<int> codes; // the best code for each first and last key, in row order
-    int fewestKeys;         // the code with fewest keys (first of equals)
-    int raceCode;           // the code of the word's first row
+    std::vector<int> codes;  // the best code for each first and last key, in row order
+    int fewestKeys;          // the code with fewest keys (first of equals)
+    int raceCode;            // the code of the word's first row
+    std::vector<int> firsts; // the dense first keys of its codes with keys
+    // Those codes, compact and grouped by first key: ends[groupStart[g] .. groupStart[g+1])
+    // start with firsts[g].
+    struct End {
+        int last;
+        int keys;
+        qint64 inner;
+        int code;
+    };
+    std::vector<End> ends;
+    std::vector<int> groupStart;
+    bool distinctLasts = true; // no two codes end in the same key
 };
 
 class Solver
@@ -118,7 +132,8 @@ public:
     Solver(const LimitInput &in, const Equivalents &eq) : m_in(in), m_eq(eq), m_n(in.article.size())
     {
     }
-    Routes run();
+    // With a carry: the least 当量 as figures only, continuing from it.
+    Routes run(LimitCarry *carry = nullptr);
 
 private:
     int addCode(const QString &text, int length);
@@ -128,7 +143,9 @@ private:
     void addRace();
     Route raceRoute() const;
     Route minKeysRoute() const;
-    Route minEquivalentRoute() const;
+    void numberKeys(const LimitCarry *from);
+    // Without keepRoute only the figures: no memory per position.
+    Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to);
     Route routeOf(const std::vector<int> &codesBackwards) const;
     // The code typing the character at `p` alone, or kMissing.
     int aloneAt(int p) const;
@@ -155,8 +172,22 @@ private:
     std::vector<int> m_raceAt;
     std::vector<int> m_raceCodes; // the race's pieces in order
     int m_raceUnexpressed = 0;
-    // Listed pairs by first key: (second key, tenths).
-    std::unordered_map<int, std::vector<std::pair<int, int>>> m_pairsFrom;
+    std::vector<int> m_lastClasses; // dense last key -> key class; 0 is no key yet
+    int m_firstCount = 0;
+    // Listed pairs into each dense first key, cheapest first:
+    // m_inEdges[m_inStart[f] .. m_inStart[f+1]), (dense last key, tenths). Out of each
+    // dense last key, the first keys in order: m_outEdges[m_outStart[l] .. ).
+    // (dense last key, tenths).
+    std::vector<int> m_inStart;
+    std::vector<std::pair<int, int>> m_inEdges;
+    std::vector<int> m_outStart;
+    std::vector<int> m_outEdges;
+    bool listed(int last, int first) const
+    {
+        const auto b = m_outEdges.begin() + m_outStart[size_t(last)];
+        const auto e = m_outEdges.begin() + m_outStart[size_t(last) + 1];
+        return std::binary_search(b, e, first);
+    }
 };
 
 int Solver::addCode(const QString &text, int length)
@@ -218,7 +249,7 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
         const bool first = cand < 0;
         if (first) {
             cand = int(m_cands.size());
-            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1});
+            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1, {}, {}, {}, true});
         }
         Candidate &c = m_cands[size_t(cand)];
         const int id = addCode(code, c.length);
@@ -428,10 +459,99 @@ Route Solver::minKeysRoute() const
     return routeOf(backwards);
 }
 
-Route Solver::minEquivalentRoute() const
+// Keys told apart only as far as pair costs can tell, numbered densely, so that the
+// search's states and the pairs between them live in plain arrays.
+void Solver::numberKeys(const LimitCarry *from)
 {
+    std::vector<int> lastOf(0x10002, -1), firstOf(0x10002, -1);
+    m_lastClasses.assign(1, kNoKey);
+    lastOf[0] = 0;
+    auto number = [](std::vector<int> &of, std::vector<int> &classes, int key) {
+        int &d = of[size_t(key + 1)];
+        if (d < 0) {
+            d = int(classes.size());
+            classes.push_back(key);
+        }
+        return d;
+    };
+    std::vector<int> firstClasses;
+    if (from) {
+        for (const LimitCarry::State &s : from->states)
+            number(lastOf, m_lastClasses, s.key);
+    }
+    for (Code &c : m_codes) {
+        if (c.keys == 0)
+            continue;
+        c.firstIdx = number(firstOf, firstClasses, c.firstClass);
+        c.lastIdx = number(lastOf, m_lastClasses, c.lastClass);
+    }
+    m_firstCount = int(firstClasses.size());
+    // Listed pairs between a last key some state can hold and a first key some code
+    // starts with, by first key.
+    m_inStart.assign(size_t(m_firstCount) + 1, 0);
+    std::vector<std::pair<int, int>> edges; // (first, last)
+    std::vector<int> tenths;
+    for (const Equivalents::Pair &pair : m_eq.pairs()) {
+        const int l = lastOf[size_t(pair.first) + 1], f = firstOf[size_t(pair.second) + 1];
+        if (l < 0 || f < 0)
+            continue;
+        edges.emplace_back(f, l);
+        tenths.push_back(pair.tenths);
+        ++m_inStart[size_t(f) + 1];
+    }
+    for (int f = 0; f < m_firstCount; ++f)
+        m_inStart[size_t(f) + 1] += m_inStart[size_t(f)];
+    m_inEdges.resize(edges.size());
+    std::vector<int> fill(m_inStart.begin(), m_inStart.end() - 1);
+    for (size_t e = 0; e < edges.size(); ++e)
+        m_inEdges[size_t(fill[size_t(edges[e].first)]++)] = {edges[e].second, tenths[e]};
+    for (int f = 0; f < m_firstCount; ++f)
+        std::sort(m_inEdges.begin() + m_inStart[size_t(f)],
+                  m_inEdges.begin() + m_inStart[size_t(f) + 1],
+                  [](const auto &x, const auto &y) { return x.second < y.second; });
+    const int lastCount = int(m_lastClasses.size());
+    m_outStart.assign(size_t(lastCount) + 1, 0);
+    for (const auto &[f, l] : edges)
+        ++m_outStart[size_t(l) + 1];
+    for (int l = 0; l < lastCount; ++l)
+        m_outStart[size_t(l) + 1] += m_outStart[size_t(l)];
+    m_outEdges.resize(edges.size());
+    fill.assign(m_outStart.begin(), m_outStart.end() - 1);
+    for (const auto &[f, l] : edges)
+        m_outEdges[size_t(fill[size_t(l)]++)] = f;
+    for (int l = 0; l < lastCount; ++l)
+        std::sort(m_outEdges.begin() + m_outStart[size_t(l)],
+                  m_outEdges.begin() + m_outStart[size_t(l) + 1]);
+    for (Candidate &c : m_cands) {
+        std::stable_sort(c.codes.begin(), c.codes.end(), [&](int x, int y) {
+            return m_codes[size_t(x)].firstIdx < m_codes[size_t(y)].firstIdx;
+        });
+        c.firsts.clear();
+        c.ends.clear();
+        c.groupStart.clear();
+        std::vector<int> lasts;
+        for (int code : c.codes) {
+            const Code &k = m_codes[size_t(code)];
+            if (k.keys == 0)
+                continue;
+            if (c.firsts.empty() || c.firsts.back() != k.firstIdx) {
+                c.firsts.push_back(k.firstIdx);
+                c.groupStart.push_back(int(c.ends.size()));
+            }
+            c.ends.push_back({k.lastIdx, k.keys, k.inner, code});
+            lasts.push_back(k.lastIdx);
+        }
+        c.groupStart.push_back(int(c.ends.size()));
+        std::sort(lasts.begin(), lasts.end());
+        c.distinctLasts = std::adjacent_find(lasts.begin(), lasts.end()) == lasts.end();
+    }
+}
+
+Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to)
+{
+    numberKeys(from);
     struct State {
-        int key;
+        int key; // dense last key
         int missing;
         qint64 tenths;
         qint64 keys;
@@ -442,56 +562,87 @@ Route Solver::minEquivalentRoute() const
         int prev;
         int code;
     };
+    auto rank = [](const State &s) { return std::make_tuple(s.missing, s.tenths, s.keys); };
     int longest = 1;
     for (const Code &c : m_codes)
         longest = std::max(longest, c.length);
     // States of the positions still ahead, in a ring: a piece spans at most `longest`.
-    struct Slot {
-        std::vector<State> states;
-        std::unordered_map<int, int> byKey;
-    };
-    std::vector<Slot> ring(size_t(longest) + 1);
+    // A slot may hold several states of one key until its position comes.
+    std::vector<std::vector<State>> ring(size_t(longest) + 1);
     std::vector<Entry> entries;
-    entries.reserve(size_t(m_n) * 2 + 1);
-    ring[0].states.push_back({kNoKey, 0, 0, 0, -1, kStart});
-    ring[0].byKey.emplace(kNoKey, 0);
+    if (keepRoute)
+        entries.reserve(size_t(m_n) * 2 + 1);
+    if (from && !from->states.empty()) {
+        for (const LimitCarry::State &s : from->states) {
+            const int key = int(std::find(m_lastClasses.begin(), m_lastClasses.end(), s.key) -
+                                m_lastClasses.begin());
+            ring[0].push_back({key, s.missing, s.tenths, s.keys, -1, kStart});
+        }
+    } else {
+        ring[0].push_back({0, 0, 0, 0, -1, kStart});
+    }
 
-    auto rank = [](const State &s) { return std::make_tuple(s.missing, s.tenths, s.keys); };
-    auto put = [&](const State &s, int to) {
-        Slot &there = ring[size_t(to) % ring.size()];
-        const auto [it, isNew] = there.byKey.try_emplace(s.key, int(there.states.size()));
-        if (isNew)
-            there.states.push_back(s);
-        else if (rank(s) < rank(there.states[size_t(it->second)]))
-            there.states[size_t(it->second)] = s;
-    };
-
-    // Per position: the pieces with keys, and for each first key among them the best
-    // state to press it after.
+    const int lastCount = int(m_lastClasses.size());
+    std::vector<State> states;
+    std::vector<int> where(size_t(lastCount), -1); // dense last key -> in states
+    std::vector<int> entryOf;
     std::vector<std::pair<int, int>> keyed; // (code, to)
     std::vector<int> firsts;
-    std::vector<int> firstSlot(0x10001 + 1, -1); // key class + 1 -> index in firsts
-    std::vector<State> best;                     // per first key, the pair already added
-    std::vector<char> found;
+    std::vector<int> firstSlot(size_t(m_firstCount), -1); // dense first key -> in firsts
+    std::vector<int> best;                                // per first key: state, pair added
+    std::vector<qint64> bestTenths;
     std::vector<int> order;
-    auto pairTenths = [&](int last, int first) -> int {
-        if (last == kNoKey)
-            return 0;
-        if (last == kOtherKey || first == kOtherKey)
-            return Equivalents::kUncoveredTenths;
-        return m_eq.tenths(QChar(last), QChar(first));
+    struct Pending {
+        int missing;
+        qint64 tenths;
+        qint64 keys;
+        int first; // in firsts
+        int code;
+        int last;
     };
-    auto listed = [&](int last, int first) {
-        return last != kNoKey && last != kOtherKey && first != kOtherKey &&
-               m_eq.covers(QChar(last), QChar(first));
+    std::vector<Pending> acc;
+    std::vector<int> accAt(size_t(lastCount), -1);
+
+    auto reduce = [&](std::vector<State> &slot) {
+        for (const State &s : states)
+            where[size_t(s.key)] = -1;
+        states.clear();
+        for (const State &s : slot) {
+            int &w = where[size_t(s.key)];
+            if (w < 0) {
+                w = int(states.size());
+                states.push_back(s);
+            } else if (rank(s) < rank(states[size_t(w)])) {
+                states[size_t(w)] = s;
+            }
+        }
+        slot.clear();
+    };
+    auto entry = [&](int i) {
+        if (!keepRoute)
+            return -1;
+        int &e = entryOf[size_t(i)];
+        if (e < 0) {
+            e = int(entries.size());
+            entries.push_back({states[size_t(i)].prev, states[size_t(i)].code});
+        }
+        return e;
+    };
+    // Before a pressed code, the state to press it after, its pair added.
+    auto stateBefore = [&](const Code &c) {
+        const int f = firstSlot[size_t(c.firstIdx)];
+        const State &s = states[size_t(best[size_t(f)])];
+        return State{c.lastIdx,
+                     s.missing,
+                     bestTenths[size_t(f)] + c.inner,
+                     s.keys + c.keys,
+                     entry(best[size_t(f)]),
+                     -1};
     };
 
     for (int p = 0; p < m_n; ++p) {
-        Slot &here = ring[size_t(p) % ring.size()];
-        const std::vector<State> &states = here.states;
-        const int entry0 = int(entries.size());
-        for (const State &s : states)
-            entries.push_back({s.prev, s.code});
+        reduce(ring[size_t(p) % ring.size()]);
+        entryOf.assign(states.size(), -1);
 
         keyed.clear();
         auto offer = [&](int code, int to) {
@@ -499,11 +650,11 @@ Route Solver::minEquivalentRoute() const
                 // Nothing pressed: every state goes on with its last key.
                 for (int i = 0; i < int(states.size()); ++i) {
                     State t = states[size_t(i)];
-                    t.prev = entry0 + i;
+                    t.prev = entry(i);
                     t.code = code;
                     if (code == kMissing)
                         ++t.missing;
-                    put(t, to);
+                    ring[size_t(to) % ring.size()].push_back(t);
                 }
                 return;
             }
@@ -513,108 +664,171 @@ Route Solver::minEquivalentRoute() const
             offer(code, p + m_codes[size_t(code)].length);
         else if (code == kMissing)
             offer(kMissing, p + 1);
+        const int *candBegin = m_posCand.data() + m_posStart[size_t(p)];
+        const int *candEnd = m_posCand.data() + m_posStart[size_t(p) + 1];
         if (m_forcedAt[size_t(p)] >= 0) {
             offer(m_forcedAt[size_t(p)], p + 1);
-        } else {
-            if (!m_ownRow[size_t(p)])
-                offer(aloneAt(p), p + 1);
-            for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
-                const Candidate &c = m_cands[size_t(m_posCand[size_t(i)])];
-                for (int code : c.codes)
-                    offer(code, p + c.length);
+            candEnd = candBegin;
+        } else if (!m_ownRow[size_t(p)]) {
+            offer(aloneAt(p), p + 1);
+        }
+
+        firsts.clear();
+        auto need = [&](int code) {
+            const Code &c = m_codes[size_t(code)];
+            if (c.keys > 0 && firstSlot[size_t(c.firstIdx)] < 0) {
+                firstSlot[size_t(c.firstIdx)] = int(firsts.size());
+                firsts.push_back(c.firstIdx);
+            }
+        };
+        for (const auto &[code, to] : keyed)
+            need(code);
+        for (const int *ci = candBegin; ci != candEnd; ++ci) {
+            const Candidate &c = m_cands[size_t(*ci)];
+            for (int f : c.firsts) {
+                if (firstSlot[size_t(f)] < 0) {
+                    firstSlot[size_t(f)] = int(firsts.size());
+                    firsts.push_back(f);
+                }
+            }
+            if (int(c.firsts.size()) < int(c.codes.size())) {
+                for (int code : c.codes) {
+                    if (m_codes[size_t(code)].keys == 0)
+                        offer(code, p + c.length);
+                }
             }
         }
 
-        if (!keyed.empty()) {
-            firsts.clear();
-            for (const auto &[code, to] : keyed) {
-                int &slot = firstSlot[size_t(m_codes[size_t(code)].firstClass + 1)];
-                if (slot < 0) {
-                    slot = int(firsts.size());
-                    firsts.push_back(m_codes[size_t(code)].firstClass);
-                }
-            }
-            best.assign(firsts.size(), State{});
-            found.assign(firsts.size(), 0);
-            auto consider = [&](int f, int i, int tenths) {
-                const State &s = states[size_t(i)];
-                State t{s.key, s.missing, s.tenths + tenths, s.keys, entry0 + i, kStart};
-                if (!found[size_t(f)] || rank(t) < rank(best[size_t(f)])) {
-                    best[size_t(f)] = t;
-                    found[size_t(f)] = 1;
-                }
-            };
-            // Listed pairs, from whichever side has fewer.
-            for (int i = 0; i < int(states.size()); ++i) {
-                const int last = states[size_t(i)].key;
-                if (last == kNoKey || last == kOtherKey)
-                    continue;
-                const auto from = m_pairsFrom.find(last);
-                if (from == m_pairsFrom.end())
-                    continue;
-                if (from->second.size() < firsts.size()) {
-                    for (const auto &[second, tenths] : from->second) {
-                        const int f = firstSlot[size_t(second + 1)];
-                        if (f >= 0)
-                            consider(f, i, tenths);
-                    }
-                } else {
-                    for (int f = 0; f < int(firsts.size()); ++f) {
-                        if (listed(last, firsts[size_t(f)]))
-                            consider(f, i, pairTenths(last, firsts[size_t(f)]));
-                    }
-                }
-            }
-            // Pairs not listed all cost alike: the best state whose pair is not
-            // listed, skipping only states with a listed pair.
+        if (!firsts.empty() && !states.empty()) {
+            // Pairs not listed all cost alike, so for each first key the best state
+            // whose pair is not listed is among the best few in that order: a first
+            // key has at most its listed pairs' count of states to skip.
+            int skips = 0;
+            for (int f : firsts)
+                skips = std::max(skips, m_inStart[size_t(f) + 1] - m_inStart[size_t(f)]);
+            const int k = std::min(int(states.size()), skips + 1);
             order.resize(states.size());
             for (int i = 0; i < int(states.size()); ++i)
                 order[size_t(i)] = i;
-            std::sort(order.begin(), order.end(), [&](int x, int y) {
+            std::partial_sort(order.begin(), order.begin() + k, order.end(), [&](int x, int y) {
                 const State &a = states[size_t(x)], &b = states[size_t(y)];
-                const int ta = a.key == kNoKey ? 0 : Equivalents::kUncoveredTenths;
-                const int tb = b.key == kNoKey ? 0 : Equivalents::kUncoveredTenths;
+                const int ta = a.key == 0 ? 0 : Equivalents::kUncoveredTenths;
+                const int tb = b.key == 0 ? 0 : Equivalents::kUncoveredTenths;
                 return std::make_tuple(a.missing, a.tenths + ta, a.keys) <
                        std::make_tuple(b.missing, b.tenths + tb, b.keys);
             });
-            for (int f = 0; f < int(firsts.size()); ++f) {
-                for (int i : order) {
+            // The least (missing, tenths) of any state: no listed pair after it can
+            // reach a best once its own cost alone lifts it above.
+            const State *least = &states.front();
+            for (const State &t : states) {
+                if (std::make_pair(t.missing, t.tenths) <
+                    std::make_pair(least->missing, least->tenths))
+                    least = &t;
+            }
+            best.assign(firsts.size(), -1);
+            bestTenths.assign(firsts.size(), 0);
+            for (int fi = 0; fi < int(firsts.size()); ++fi) {
+                const int f = firsts[size_t(fi)];
+                int &b = best[size_t(fi)];
+                qint64 &bt = bestTenths[size_t(fi)];
+                auto consider = [&](int i, int tenths) {
+                    const State &s = states[size_t(i)];
+                    if (b < 0 || std::make_tuple(s.missing, s.tenths + tenths, s.keys) <
+                                     std::make_tuple(states[size_t(b)].missing, bt,
+                                                     states[size_t(b)].keys)) {
+                        b = i;
+                        bt = s.tenths + tenths;
+                    }
+                };
+                for (int j = 0; j < k; ++j) {
+                    const int i = order[size_t(j)];
                     const int last = states[size_t(i)].key;
-                    if (listed(last, firsts[size_t(f)]))
+                    if (last != 0 && listed(last, f))
                         continue;
-                    consider(f, i, pairTenths(last, firsts[size_t(f)]));
+                    consider(i, last == 0 ? 0 : Equivalents::kUncoveredTenths);
                     break;
+                }
+                for (int e = m_inStart[size_t(f)]; e < m_inStart[size_t(f) + 1]; ++e) {
+                    const auto [last, tenths] = m_inEdges[size_t(e)];
+                    if (b >= 0 && std::make_pair(least->missing, least->tenths + tenths) >
+                                      std::make_pair(states[size_t(b)].missing, bt))
+                        break;
+                    if (const int i = where[size_t(last)]; i >= 0)
+                        consider(i, tenths);
                 }
             }
             for (const auto &[code, to] : keyed) {
-                const Code &c = m_codes[size_t(code)];
-                const int f = firstSlot[size_t(c.firstClass + 1)];
-                State t = best[size_t(f)];
-                t.tenths += c.inner;
-                t.keys += c.keys;
-                t.key = c.lastClass;
+                State t = stateBefore(m_codes[size_t(code)]);
                 t.code = code;
-                put(t, to);
+                ring[size_t(to) % ring.size()].push_back(t);
+            }
+            for (const int *ci = candBegin; ci != candEnd; ++ci) {
+                const Candidate &c = m_cands[size_t(*ci)];
+                std::vector<State> &there = ring[size_t(p + c.length) % ring.size()];
+                // Only the best per last key goes on: of codes ending alike, one.
+                for (int g = 0; g + 1 < int(c.groupStart.size()); ++g) {
+                    const int fi = firstSlot[size_t(c.firsts[size_t(g)])];
+                    const State &s = states[size_t(best[size_t(fi)])];
+                    const qint64 base = bestTenths[size_t(fi)];
+                    const auto *e = c.ends.data() + c.groupStart[size_t(g)];
+                    const auto *end = c.ends.data() + c.groupStart[size_t(g) + 1];
+                    if (c.distinctLasts) {
+                        const int prev = entry(best[size_t(fi)]);
+                        for (; e != end; ++e)
+                            there.push_back({e->last, s.missing, base + e->inner, s.keys + e->keys,
+                                             prev, e->code});
+                        continue;
+                    }
+                    for (; e != end; ++e) {
+                        const Pending t{s.missing, base + e->inner, s.keys + e->keys,
+                                        fi,        e->code,         e->last};
+                        int &w = accAt[size_t(e->last)];
+                        if (w < 0) {
+                            w = int(acc.size());
+                            acc.push_back(t);
+                        } else if (std::make_tuple(t.missing, t.tenths, t.keys) <
+                                   std::make_tuple(acc[size_t(w)].missing, acc[size_t(w)].tenths,
+                                                   acc[size_t(w)].keys)) {
+                            acc[size_t(w)] = t;
+                        }
+                    }
+                }
+                for (const Pending &t : acc) {
+                    accAt[size_t(t.last)] = -1;
+                    there.push_back({t.last, t.missing, t.tenths, t.keys,
+                                     entry(best[size_t(t.first)]), t.code});
+                }
+                acc.clear();
             }
             for (int f : firsts)
-                firstSlot[size_t(f + 1)] = -1;
+                firstSlot[size_t(f)] = -1;
         }
-        here.states.clear();
-        here.byKey.clear();
     }
-    const std::vector<State> &last = ring[size_t(m_n) % ring.size()].states;
-    const State *bestEnd = &last.front();
-    for (const State &s : last) {
+    reduce(ring[size_t(m_n) % ring.size()]);
+    const State *bestEnd = &states.front();
+    for (const State &s : states) {
         if (rank(s) < rank(*bestEnd))
             bestEnd = &s;
     }
-    std::vector<int> backwards;
-    for (Entry e{bestEnd->prev, bestEnd->code}; e.code != kStart; e = entries[size_t(e.prev)])
-        backwards.push_back(e.code);
-    return routeOf(backwards);
+    if (to) {
+        to->states.clear();
+        for (const State &s : states)
+            to->states.push_back({m_lastClasses[size_t(s.key)], s.missing, s.tenths, s.keys});
+    }
+    Route r;
+    if (keepRoute) {
+        std::vector<int> backwards;
+        for (Entry e{bestEnd->prev, bestEnd->code}; e.code != kStart; e = entries[size_t(e.prev)])
+            backwards.push_back(e.code);
+        r = routeOf(backwards);
+    }
+    r.missing = bestEnd->missing;
+    r.tenths = bestEnd->tenths;
+    r.keys = bestEnd->keys;
+    return r;
 }
 
-Routes Solver::run()
+Routes Solver::run(LimitCarry *carry)
 {
     addForced();
     const bool tableRows = m_in.table && !m_in.article.isEmpty();
@@ -630,15 +844,13 @@ Routes Solver::run()
     }
     indexPositions();
     addRace();
-    for (const Equivalents::Pair &pair : m_eq.pairs())
-        m_pairsFrom[pair.first].emplace_back(pair.second, pair.tenths);
     m_codeTexts.reserve(int(m_codes.size()));
     for (const Code &c : m_codes)
         m_codeTexts.append(c.text);
     Routes routes;
     routes.race = raceRoute();
     routes.minKeys = minKeysRoute();
-    routes.minEquivalent = minEquivalentRoute();
+    routes.minEquivalent = minEquivalentRoute(!carry, carry, carry);
     return routes;
 }
 
@@ -647,6 +859,69 @@ Routes Solver::run()
 Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents)
 {
     return Solver(input, equivalents).run();
+}
+
+Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents, LimitCarry &carry)
+{
+    return Solver(input, equivalents).run(&carry);
+}
+
+LimitFigures::LimitFigures(const Equivalents &equivalents, const QString &name) : m_eq(equivalents)
+{
+    m_side.name = name;
+}
+
+void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side)
+{
+    if (pass.end != PassEnd::Figures)
+        m_side.raceFinished = false;
+    const Entrant &e = piece.entrant(side);
+    LimitInput in = LimitInput::withResources();
+    in.article = piece.article;
+    in.table = e.open ? &e.table : nullptr;
+    in.symbols = piece.symbolsOpen ? &piece.symbols : nullptr;
+    in.options = e.options;
+    if (pass.end == PassEnd::Figures)
+        in.race = &pass.split;
+    const Routes routes = cheapestRoutes(in, m_eq, m_carry);
+
+    // The pair across the cut joins the last key before it to the first after it.
+    auto join = [&](QChar &last, const QString &keys, QMap<QString, int> *uncovered) {
+        if (keys.isEmpty())
+            return qint64(0);
+        qint64 tenths = streamTenths(keys, m_eq, uncovered);
+        if (!last.isNull()) {
+            tenths += m_eq.tenths(last, keys.front());
+            if (uncovered && !m_eq.covers(last, keys.front()))
+                ++(*uncovered)[QString(last) + keys.front()];
+        }
+        last = keys.back();
+        return tenths;
+    };
+    const RaceTally &t = pass.tally;
+    m_side.raceKeys += t.keyCount;
+    m_side.raceMissing += t.missingChars.size();
+    m_side.raceTenths += join(m_raceLast, keyStream(t.keySequence), &m_side.uncoveredPairs);
+    m_side.raceRaced += routes.race.raced;
+    Route &k = m_side.minKeys;
+    k.keys += routes.minKeys.keys;
+    k.missing += routes.minKeys.missing;
+    k.tenths += join(m_minKeysLast, routes.minKeys.pressedKeys(), nullptr);
+    m_side.minEquivalent = routes.minEquivalent;
+    m_length += piece.article.size();
+}
+
+SideLimit LimitFigures::result() const
+{
+    SideLimit s = m_side;
+    s.typedChars = m_length - s.raceMissing;
+    if (!s.raceFinished) {
+        s.raceKeys = s.raceTenths = 0;
+        s.raceMissing = s.raceRaced = 0;
+        s.typedChars = m_length;
+        s.uncoveredPairs.clear();
+    }
+    return s;
 }
 
 QVector<LostKeys> lostKeys(const QString &article, const Route &race, const Route &limit)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 #include "race/raceengine.h"
 #include "race/report.h"
 
@@ -85,10 +87,28 @@ struct Routes {
 // Exact; linear in article times (pieces + keys) plus tables. Reentrant.
 Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents);
 
+// The least-当量 search at a place no piece of any route spans: for each last key
+// pressed (keys that start no listed pair counted as one), the best figures of the
+// text before it. Empty: the start of the article.
+struct LimitCarry {
+    struct State {
+        int key; // the key's code unit; -1 nothing pressed yet, 0x10000 the unlisted keys
+        int missing;
+        qint64 tenths;
+        qint64 keys;
+    };
+    std::vector<State> states;
+};
+
 // The 当量 of a key stream in tenths; pairs the table does not list are counted
 // into `uncovered` (two keys -> occurrences) when given.
 qint64 streamTenths(const QString &keys, const Equivalents &equivalents,
                     QMap<QString, int> *uncovered = nullptr);
+
+// The same over one piece of an article typed piece after piece: the least 当量 as
+// figures only (no route), continuing from `carry` and leaving there its state at
+// the piece's end.
+Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents, LimitCarry &carry);
 
 // One kind of stretch where the race spends more keys than the cheapest route:
 // between two places where both routes end a piece, the codes differ.
@@ -138,5 +158,45 @@ SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equiva
 // Both sides, the second on a thread of its own.
 LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
                        const Equivalents &equivalents);
+
+// sideLimit's figures (not the routes, not the lost keys) over an article cut at
+// CutRule's safe places, piece by piece in order: memory that of one piece.
+//
+// Why the figures are those of the whole. At a safe place no piece of any route
+// spans the cut: a table or symbol word across it would contain the barrier
+// character, which no word but its own one-character rows contains; forced,
+// missing and lone characters are one character long; and the race's own pieces
+// do not span it (see CutRule). Every route of the whole is therefore a route of
+// the text before the cut followed by one of the text after it, and
+// - the fewest keys (missing, then keys) add up; the search relaxes in position
+//   order with strict improvements only, so adding the same figures to every
+//   position after the cut changes none of its choices: its route is the pieces'
+//   routes joined, whose 当量 is theirs plus the pair across each cut;
+// - the least-当量 search, at the cut, holds final figures for the cut's position
+//   and nothing for any later one (no piece spans it): its whole state is the best
+//   (missing, tenths, keys) per last key pressed. Starting the next piece's search
+//   from exactly those states, keyed by last key so that the pair across the cut
+//   is priced when the next key is pressed, repeats the whole search;
+// - the race's keys, missing characters and stretches add up, and its key stream
+//   is the pieces' streams joined, so its 当量 and unlisted pairs are the pieces'
+//   plus the pair across each cut.
+class LimitFigures
+{
+public:
+    LimitFigures(const Equivalents &equivalents, const QString &name);
+    // The next piece: its setup (the article being the piece) and its side's race
+    // pass, recorded with its split.
+    void add(const RaceSetup &piece, const SideResult &pass, Side side);
+    // The figures so far; routes and lost keys left empty.
+    SideLimit result() const;
+
+private:
+    const Equivalents &m_eq;
+    SideLimit m_side;
+    LimitCarry m_carry;
+    QChar m_raceLast;
+    QChar m_minKeysLast;
+    int m_length = 0;
+};
 
 } // namespace lingbo
