@@ -72,6 +72,35 @@ private slots:
         QCOMPARE(k.value("lostKeys").toArray().size(), 0);
     }
 
+    // On an article long enough to be read in pieces, --figures-only gives the whole
+    // run's figures without the routes.
+    void figuresOnlyEqualsTheWholeRun()
+    {
+        QString article;
+        const QString pieces[] = {QStringLiteral("中国人民，"), QStringLiteral("人民中国，"),
+                                  QStringLiteral("国人，中"), QStringLiteral("民，")};
+        for (int i = 0; article.size() < 1200000; ++i)
+            article += pieces[(i * 7 + i / 3) % 4];
+        write(QStringLiteral("long.txt"), article);
+        QString whole, figures;
+        QCOMPARE(run({"limit", "long.txt", "--equivalents", "eq.tsv", "--json"}, &whole), 0);
+        QCOMPARE(run({"limit", "long.txt", "--equivalents", "eq.tsv", "--json", "--figures-only"},
+                     &figures),
+                 0);
+        QJsonObject w = QJsonDocument::fromJson(whole.toUtf8()).object();
+        const QJsonObject f = QJsonDocument::fromJson(figures.toUtf8()).object();
+        QVERIFY(!f.isEmpty());
+        for (const char *side : {"champion", "challenger"}) {
+            QJsonObject ws = w.value(side).toObject();
+            const QJsonObject fs = f.value(side).toObject();
+            QVERIFY(!fs.contains("lostKeys") && !fs.contains("minKeysRoute"));
+            for (const char *route : {"lostKeys", "minKeysRoute", "minEquivalentRoute"})
+                ws.remove(route);
+            QCOMPARE(fs, ws);
+            QVERIFY(ws.value("minKeys").toInt() > 0);
+        }
+    }
+
     void plain()
     {
         QString out;

@@ -183,9 +183,10 @@ private slots:
 
     void closesWhileWorking()
     {
-        m_window->close(); // the first run may still be going
+        // The first run may still be going: closing waits for it, so once the window
+        // is gone no worker is left to touch it.
+        m_window->close();
         QTRY_VERIFY(!m_window);
-        QTest::qWait(200);
     }
 };
 

@@ -211,6 +211,9 @@ QWidget *LimitWindow::buildPane(Side side)
     p.efficiency->setWordWrap(true);
     p.bars = new LimitBars;
     p.bars->setObjectName(prefix + QStringLiteral("bars"));
+    // On a 768-pixel screen the bars keep room for their labels; the lost-keys
+    // table below scrolls instead.
+    p.bars->setMinimumHeight(fontMetrics().height() * 7);
     p.lostTitle = new QLabel(QStringLiteral("失分点"));
     p.lost = table({QStringLiteral("文字"), QStringLiteral("赛码编码"), QStringLiteral("极限编码"),
                     QStringLiteral("次数"), QStringLiteral("失键")},
