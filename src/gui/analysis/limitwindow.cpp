@@ -225,7 +225,7 @@ QWidget *LimitWindow::buildPane(Side side)
     col->addWidget(p.title);
     col->addWidget(p.figures);
     col->addWidget(p.efficiency);
-    col->addWidget(p.bars, 1);
+    col->addWidget(p.bars, 3);
     col->addWidget(p.lostTitle);
     col->addWidget(p.lost, 1);
     return w;
