@@ -8,6 +8,7 @@
 
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
+#include "corpus/piecestream.h"
 #include "race/report.h"
 
 namespace lingbo::cli
@@ -78,35 +79,19 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
     bool tooLong = false;
     if (rule.any()) {
         ArticleReader reader(file);
+        PieceStream pieces(reader, rule, kPieceChars);
         SideMerger champion(setup, Side::Champion, false);
         SideMerger challenger(setup, Side::Challenger, false);
-        QString buffer;
-        QString tail; // the end of the previous piece, where a spoiler may begin
-        bool more = true;
-        auto next = [&](QString &piece) {
-            int cut = -1;
-            while (more && (cut = rule.nextCut(buffer, kPieceChars)) < 0)
-                more = reader.readMore(buffer);
-            if (buffer.isEmpty())
-                return false;
-            piece = cut < 0 ? buffer : buffer.left(cut);
-            buffer.remove(0, piece.size());
-            if (rule.spoiledBy(tail + piece))
-                spoiled = true;
-            if (total + piece.size() > std::numeric_limits<int>::max())
-                tooLong = true;
-            if (spoiled || tooLong)
-                return false;
-            tail = piece.right(rule.spoilerReach() - 1);
-            total += piece.size();
-            return true;
-        };
+        const auto next = [&pieces](QString &piece) { return pieces.next(piece); };
         PieceProgress progress(QStringLiteral("赛码"));
         racePieces(setup, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
             champion.add(p[0], piece.size());
             challenger.add(p[1], piece.size());
             progress.add(piece.size());
         });
+        spoiled = pieces.spoiled();
+        tooLong = pieces.tooLong();
+        total = pieces.total();
         if (!spoiled && !tooLong && total > 0) {
             const int n = int(total);
             race = finishRace(setup, n, champion.result(n, setup.rate),

@@ -9,6 +9,7 @@
 #include "analysis/keystream.h"
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
+#include "corpus/piecestream.h"
 #include "corpusoptions.h"
 
 namespace lingbo::cli
@@ -113,37 +114,23 @@ bool streamKeyStats(const Args &a, const AppSettings &s, int jobs, RaceSetup &se
     }
     openRaceTables(a, s, setup);
     const CutRule rule(setup);
-    bool spoiled = false;
-    qint64 total = 0;
     if (rule.any()) {
         ArticleReader reader(file);
+        PieceStream pieces(reader, rule, kPieceChars);
         Joiner joiner(stats);
         PieceProgress progress(QStringLiteral("击键统计"));
-        QString buffer;
-        QString tail; // the end of the previous piece, where a spoiler may begin
-        bool more = true;
-        auto next = [&](QString &piece) {
-            int cut = -1;
-            while (more && (cut = rule.nextCut(buffer, kPieceChars)) < 0)
-                more = reader.readMore(buffer);
-            if (buffer.isEmpty())
+        const auto next = [&](QString &piece) {
+            if (!pieces.next(piece))
                 return false;
-            piece = cut < 0 ? buffer : buffer.left(cut);
-            buffer.remove(0, piece.size());
-            if (total == 0)
+            if (pieces.total() == piece.size())
                 stats.startsSafe = rule.safeBefore(piece.at(0));
-            spoiled = spoiled || rule.spoiledBy(tail + piece);
-            if (spoiled)
-                return false;
-            tail = piece.right(rule.spoilerReach() - 1);
-            total += piece.size();
             return true;
         };
         racePieces(setup, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
             joiner.add(piece, p);
             progress.add(piece.size());
         });
-        if (!spoiled && total > 0)
+        if (!pieces.stoppedEarly() && pieces.total() > 0)
             return true;
     }
     // An article that forbids cutting races whole, as it would in one piece.

@@ -7,13 +7,13 @@
 #include <QJsonObject>
 
 #include <future>
-#include <limits>
 
 #include "analysis/equivalents.h"
 #include "analysis/limitreport.h"
 #include "cli.h"
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
+#include "corpus/piecestream.h"
 #include "race/article.h"
 
 namespace lingbo::cli
@@ -150,26 +150,9 @@ bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
     setup.recordSplits = true;
     ArticleReader reader(file);
     LimitFigures champion(eq, setup.champion.name), challenger(eq, setup.challenger.name);
-    QString buffer, tail;
-    qint64 total = 0;
-    bool more = true, whole = false;
-    auto next = [&](QString &piece) {
-        int cut = -1;
-        while (more && (cut = rule.nextCut(buffer, 1 << 20)) < 0)
-            more = reader.readMore(buffer);
-        if (buffer.isEmpty())
-            return false;
-        piece = cut < 0 ? buffer : buffer.left(cut);
-        buffer.remove(0, piece.size());
-        // A word that forbids cutting, or an article too long to count: whole.
-        if (rule.spoiledBy(tail + piece) || total + piece.size() > std::numeric_limits<int>::max())
-            whole = true;
-        if (whole)
-            return false;
-        tail = piece.right(rule.spoilerReach() - 1);
-        total += piece.size();
-        return true;
-    };
+    // A word that forbids cutting, or an article too long to count: whole.
+    PieceStream pieces(reader, rule, 1 << 20);
+    const auto next = [&pieces](QString &piece) { return pieces.next(piece); };
     racePieces(setup, 1, next, [&](const QString &piece, std::array<SideResult, 2> &passes) {
         RaceSetup one = setup;
         one.article = piece;
@@ -178,9 +161,9 @@ bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
         champion.add(one, passes[0], Side::Champion);
         other.get();
     });
-    if (whole || total == 0)
+    if (pieces.stoppedEarly() || pieces.total() == 0)
         return false;
-    limit.articleLength = int(total);
+    limit.articleLength = int(pieces.total());
     limit.champion = champion.result();
     limit.challenger = challenger.result();
     return true;

@@ -98,12 +98,9 @@ bool readBytesLimited(QIODevice &device, QByteArray &bytes, QString *why)
 
 } // namespace
 
-bool readTextLimited(QIODevice &device, QString &text, QString *why)
+// Decodes, or says that the text does not fit in memory.
+static bool decodeGuarded(const QByteArray &bytes, QString &text, QString *why)
 {
-    text.clear();
-    QByteArray bytes;
-    if (!readBytesLimited(device, bytes, why))
-        return false;
     try {
         text = textOfBytes(bytes);
     } catch (const std::bad_alloc &) {
@@ -113,6 +110,13 @@ bool readTextLimited(QIODevice &device, QString &text, QString *why)
         return false;
     }
     return true;
+}
+
+bool readTextLimited(QIODevice &device, QString &text, QString *why)
+{
+    text.clear();
+    QByteArray bytes;
+    return readBytesLimited(device, bytes, why) && decodeGuarded(bytes, text, why);
 }
 
 bool readFileBytes(const QString &path, QByteArray &bytes, QString *why)
@@ -143,17 +147,7 @@ bool readTextFile(const QString &path, QString &text, QString *why)
 {
     text.clear();
     QByteArray bytes;
-    if (!readFileBytes(path, bytes, why))
-        return false;
-    try {
-        text = textOfBytes(bytes);
-    } catch (const std::bad_alloc &) {
-        text.clear();
-        if (why)
-            *why = QStringLiteral("too big for the memory left");
-        return false;
-    }
-    return true;
+    return readFileBytes(path, bytes, why) && decodeGuarded(bytes, text, why);
 }
 
 QString escapeControls(const QString &text)
