@@ -1,0 +1,375 @@
+// The pieces the limit may type the article with: forced characters, the rows' words
+// where the word index finds them, characters alone and the race's own pieces, and
+// the fewest keys over them.
+#include "limitsolver.h"
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include "analysis/keystream.h"
+#include "race/article.h"
+#include "race/codetable.h"
+#include "race/racedriver.h"
+
+namespace lingbo::detail
+{
+
+int Solver::addCode(const QString &text, int length)
+{
+    Code c;
+    c.text = text;
+    c.length = length;
+    const QString keys = keyStream(text);
+    c.keys = keys.size();
+    if (!keys.isEmpty()) {
+        c.first = keys.front().unicode();
+        c.last = keys.back().unicode();
+        c.inner = streamTenths(keys, m_eq);
+        c.firstClass = m_eq.listsSecond(keys.front()) ? c.first : kOtherKey;
+        c.lastClass = m_eq.listsFirst(keys.back()) ? c.last : kOtherKey;
+    }
+    m_codes.push_back(c);
+    return int(m_codes.size()) - 1;
+}
+
+// A character the forced table converts is converted before anything else, so no
+// word can contain it.
+void Solver::addForced()
+{
+    m_forcedAt.assign(size_t(m_n), -1);
+    m_forcedMask.assign(size_t(m_n), 0);
+    if (!m_in.forced)
+        return;
+    std::vector<int> codeOf(65536, -1);
+    const CodeTable &f = *m_in.forced;
+    for (int r = 0; r < f.size(); ++r) {
+        const QStringView w = f.word(r);
+        if (w.size() != 1 || f.code(r).isEmpty() || codeOf[w[0].unicode()] >= 0)
+            continue;
+        codeOf[w[0].unicode()] = addCode(f.code(r).toString(), 1);
+    }
+    const QChar *a = m_in.article.constData();
+    for (int p = 0; p < m_n; ++p) {
+        m_forcedAt[size_t(p)] = codeOf[a[p].unicode()];
+        m_forcedMask[size_t(p)] = m_forcedAt[size_t(p)] >= 0;
+    }
+}
+
+void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRows)
+{
+    std::vector<int> candOf(size_t(index.wordCount()), -1);
+    for (int r = 0; r < rows.size(); ++r) {
+        const int w = index.rowWord(r);
+        if (w < 0 || index.occurrencesBegin(w) == index.occurrencesEnd(w))
+            continue;
+        // The race skips symbol rows without a code; table rows without one type
+        // their word for nothing.
+        if (!tableRows && rows.code(r).isEmpty())
+            continue;
+        QString code = rows.code(r).toString();
+        if (tableRows && detail::isSelectionCode(code))
+            code = detail::rewriteSelection(code, m_in.options.selectionKeys);
+        int &cand = candOf[size_t(w)];
+        const bool first = cand < 0;
+        if (first) {
+            cand = int(m_cands.size());
+            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1, {}, {}, {}, true});
+        }
+        Candidate &c = m_cands[size_t(cand)];
+        const int id = addCode(code, c.length);
+        const Code &added = m_codes[size_t(id)];
+        // The race converts every occurrence with the word's first row: later rows of
+        // the same word find nothing left.
+        if (first) {
+            c.raceCode = id;
+            m_raceOrder.push_back(cand);
+        }
+        if (c.fewestKeys < 0 || added.keys < m_codes[size_t(c.fewestKeys)].keys)
+            c.fewestKeys = id;
+        // Of codes whose first and last keys cost the same next to any key, the one
+        // with least 当量 inside (then fewest keys) is never worse.
+        const quint64 ends = quint64(cand) << 34 | quint64(added.firstClass + 1) << 17 |
+                             quint64(added.lastClass + 1);
+        const auto [it, isNew] = m_byEnds.try_emplace(ends, int(c.codes.size()));
+        if (isNew) {
+            c.codes.push_back(id);
+            continue;
+        }
+        const Code &kept = m_codes[size_t(c.codes[size_t(it->second)])];
+        if (std::make_pair(added.inner, added.keys) < std::make_pair(kept.inner, kept.keys))
+            c.codes[size_t(it->second)] = id;
+    }
+}
+
+void Solver::indexPositions()
+{
+    m_posStart.assign(size_t(m_n) + 1, 0);
+    for (const Candidate &c : m_cands) {
+        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
+             ++p)
+            ++m_posStart[size_t(*p) + 1];
+    }
+    for (int p = 0; p < m_n; ++p)
+        m_posStart[size_t(p) + 1] += m_posStart[size_t(p)];
+    m_posCand.resize(size_t(m_posStart[size_t(m_n)]));
+    std::vector<int> fill(m_posStart.begin(), m_posStart.end() - 1);
+    m_ownRow.assign(size_t(m_n), 0);
+    for (int ci = 0; ci < int(m_cands.size()); ++ci) {
+        const Candidate &c = m_cands[size_t(ci)];
+        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
+             ++p) {
+            m_posCand[size_t(fill[size_t(*p)]++)] = ci;
+            if (c.length == 1)
+                m_ownRow[size_t(*p)] = 1;
+        }
+    }
+    // A character pressed as itself costs one key, whatever it is.
+    m_aloneCode.assign(size_t(m_n), kMissing);
+    std::vector<int> codeOfChar(65536, -1);
+    const QChar *a = m_in.article.constData();
+    for (int p = 0; p < m_n; ++p) {
+        if (m_forcedAt[size_t(p)] >= 0 || (m_in.hanzi && m_in.hanzi->contains(a[p])))
+            continue;
+        int &id = codeOfChar[a[p].unicode()];
+        if (id < 0) {
+            id = addCode(QString(a[p]), 1);
+            m_codes[size_t(id)].alone = true;
+        }
+        m_aloneCode[size_t(p)] = id;
+    }
+}
+
+int Solver::aloneAt(int p) const
+{
+    return m_aloneCode[size_t(p)];
+}
+
+// The race's pieces join the model's: a piece the model has anyway costs nothing
+// more, and one it has not keeps the limit from exceeding the race.
+void Solver::addRace()
+{
+    m_raceAt.assign(size_t(m_n), -1);
+    if (!m_in.race)
+        return;
+    const QChar *a = m_in.article.constData();
+    std::unordered_map<quint64, int> codeOf; // (text, length) -> code
+    for (const RacedPiece &piece : m_in.race->pieces) {
+        const int p = piece.start;
+        int code = kMissing;
+        bool expressed = true;
+        switch (piece.kind) {
+        case RacedPiece::Missing:
+            expressed = aloneAt(p) == kMissing && !m_ownRow[size_t(p)];
+            break;
+        case RacedPiece::Kept:
+            code = aloneAt(p);
+            expressed = code >= 0 && !m_ownRow[size_t(p)];
+            if (!expressed) {
+                code = addCode(QString(a[p]), 1);
+                m_codes[size_t(code)].alone = true;
+            }
+            break;
+        case RacedPiece::Converted:
+        case RacedPiece::Altered: {
+            expressed = piece.kind == RacedPiece::Converted;
+            const quint64 key = quint64(piece.text) << 32 | quint32(piece.length);
+            const auto [it, isNew] = codeOf.try_emplace(key, -1);
+            if (isNew) {
+                it->second = addCode(m_in.race->texts.at(piece.text), piece.length);
+                m_codes[size_t(it->second)].raced = !expressed;
+            }
+            code = it->second;
+            break;
+        }
+        }
+        if (!expressed) {
+            ++m_raceUnexpressed;
+            if (code >= 0)
+                m_codes[size_t(code)].raced = true;
+        }
+        Q_ASSERT(code == kMissing || m_codes[size_t(code)].length == piece.length);
+        m_raceAt[size_t(p)] = code;
+        m_raceCodes.push_back(code);
+    }
+}
+
+Route Solver::raceRoute() const
+{
+    if (!m_in.race)
+        return Route{};
+    std::vector<int> backwards(m_raceCodes.rbegin(), m_raceCodes.rend());
+    Route r = routeOf(backwards);
+    r.raced = m_raceUnexpressed;
+    return r;
+}
+
+Route Solver::routeOf(const std::vector<int> &codesBackwards) const
+{
+    Route r;
+    r.codes = m_codeTexts;
+    r.pieces.resize(int(codesBackwards.size()));
+    RoutePiece *piece = r.pieces.data();
+    int p = 0;
+    int lastKey = kNoKey;
+    for (auto it = codesBackwards.rbegin(); it != codesBackwards.rend(); ++it, ++piece) {
+        piece->start = p;
+        if (*it == kMissing) {
+            piece->length = 1;
+            piece->keys = 0;
+            piece->code = -1;
+            piece->kind = RoutePiece::Missing;
+            ++r.missing;
+            ++p;
+            continue;
+        }
+        const Code &c = m_codes[size_t(*it)];
+        piece->length = c.length;
+        piece->keys = c.keys;
+        piece->code = *it;
+        piece->kind = c.raced ? RoutePiece::Raced : c.alone ? RoutePiece::Alone : RoutePiece::Coded;
+        r.raced += c.raced;
+        r.keys += c.keys;
+        if (c.keys > 0) {
+            if (lastKey != kNoKey)
+                r.tenths += m_eq.tenths(QChar(lastKey), QChar(c.first));
+            r.tenths += c.inner;
+            lastKey = c.last;
+        }
+        p += c.length;
+    }
+    return r;
+}
+
+Route Solver::minKeysRoute() const
+{
+    constexpr int kUnreached = std::numeric_limits<int>::max();
+    std::vector<int> missing(size_t(m_n) + 1, kUnreached);
+    std::vector<qint64> keys(size_t(m_n) + 1, 0);
+    std::vector<int> via(size_t(m_n) + 1, kStart);
+    missing[0] = 0;
+    auto relax = [&](int from, int to, int code, int addMissing, int addKeys) {
+        const int m = missing[size_t(from)] + addMissing;
+        const qint64 k = keys[size_t(from)] + addKeys;
+        if (m < missing[size_t(to)] || (m == missing[size_t(to)] && k < keys[size_t(to)])) {
+            missing[size_t(to)] = m;
+            keys[size_t(to)] = k;
+            via[size_t(to)] = code;
+        }
+    };
+    for (int p = 0; p < m_n; ++p) {
+        if (const int code = m_raceAt[size_t(p)]; code >= 0)
+            relax(p, p + m_codes[size_t(code)].length, code, 0, m_codes[size_t(code)].keys);
+        else if (code == kMissing)
+            relax(p, p + 1, kMissing, 1, 0);
+        if (m_forcedAt[size_t(p)] >= 0) {
+            relax(p, p + 1, m_forcedAt[size_t(p)], 0, m_codes[size_t(m_forcedAt[size_t(p)])].keys);
+            continue;
+        }
+        if (!m_ownRow[size_t(p)]) {
+            const int a = aloneAt(p);
+            relax(p, p + 1, a, a == kMissing, a == kMissing ? 0 : 1);
+        }
+        for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
+            const Candidate &c = m_cands[size_t(m_posCand[size_t(i)])];
+            relax(p, p + c.length, c.fewestKeys, 0, m_codes[size_t(c.fewestKeys)].keys);
+        }
+    }
+    std::vector<int> backwards;
+    for (int p = m_n; p > 0;) {
+        const int code = via[size_t(p)];
+        backwards.push_back(code);
+        p -= code >= 0 ? m_codes[size_t(code)].length : 1;
+    }
+    return routeOf(backwards);
+}
+
+// Keys told apart only as far as pair costs can tell, numbered densely, so that the
+// search's states and the pairs between them live in plain arrays.
+void Solver::numberKeys(const LimitCarry *from)
+{
+    std::vector<int> lastOf(0x10002, -1), firstOf(0x10002, -1);
+    m_lastClasses.assign(1, kNoKey);
+    lastOf[0] = 0;
+    auto number = [](std::vector<int> &of, std::vector<int> &classes, int key) {
+        int &d = of[size_t(key + 1)];
+        if (d < 0) {
+            d = int(classes.size());
+            classes.push_back(key);
+        }
+        return d;
+    };
+    std::vector<int> firstClasses;
+    if (from) {
+        for (const LimitCarry::State &s : from->states)
+            number(lastOf, m_lastClasses, s.key);
+    }
+    for (Code &c : m_codes) {
+        if (c.keys == 0)
+            continue;
+        c.firstIdx = number(firstOf, firstClasses, c.firstClass);
+        c.lastIdx = number(lastOf, m_lastClasses, c.lastClass);
+    }
+    m_firstCount = int(firstClasses.size());
+    // Listed pairs between a last key some state can hold and a first key some code
+    // starts with, by first key.
+    m_inStart.assign(size_t(m_firstCount) + 1, 0);
+    std::vector<std::pair<int, int>> edges; // (first, last)
+    std::vector<int> tenths;
+    for (const Equivalents::Pair &pair : m_eq.pairs()) {
+        const int l = lastOf[size_t(pair.first) + 1], f = firstOf[size_t(pair.second) + 1];
+        if (l < 0 || f < 0)
+            continue;
+        edges.emplace_back(f, l);
+        tenths.push_back(pair.tenths);
+        ++m_inStart[size_t(f) + 1];
+    }
+    for (int f = 0; f < m_firstCount; ++f)
+        m_inStart[size_t(f) + 1] += m_inStart[size_t(f)];
+    m_inEdges.resize(edges.size());
+    std::vector<int> fill(m_inStart.begin(), m_inStart.end() - 1);
+    for (size_t e = 0; e < edges.size(); ++e)
+        m_inEdges[size_t(fill[size_t(edges[e].first)]++)] = {edges[e].second, tenths[e]};
+    for (int f = 0; f < m_firstCount; ++f)
+        std::sort(m_inEdges.begin() + m_inStart[size_t(f)],
+                  m_inEdges.begin() + m_inStart[size_t(f) + 1],
+                  [](const auto &x, const auto &y) { return x.second < y.second; });
+    const int lastCount = int(m_lastClasses.size());
+    m_outStart.assign(size_t(lastCount) + 1, 0);
+    for (const auto &[f, l] : edges)
+        ++m_outStart[size_t(l) + 1];
+    for (int l = 0; l < lastCount; ++l)
+        m_outStart[size_t(l) + 1] += m_outStart[size_t(l)];
+    m_outEdges.resize(edges.size());
+    fill.assign(m_outStart.begin(), m_outStart.end() - 1);
+    for (const auto &[f, l] : edges)
+        m_outEdges[size_t(fill[size_t(l)]++)] = f;
+    for (int l = 0; l < lastCount; ++l)
+        std::sort(m_outEdges.begin() + m_outStart[size_t(l)],
+                  m_outEdges.begin() + m_outStart[size_t(l) + 1]);
+    for (Candidate &c : m_cands) {
+        std::stable_sort(c.codes.begin(), c.codes.end(), [&](int x, int y) {
+            return m_codes[size_t(x)].firstIdx < m_codes[size_t(y)].firstIdx;
+        });
+        c.firsts.clear();
+        c.ends.clear();
+        c.groupStart.clear();
+        std::vector<int> lasts;
+        for (int code : c.codes) {
+            const Code &k = m_codes[size_t(code)];
+            if (k.keys == 0)
+                continue;
+            if (c.firsts.empty() || c.firsts.back() != k.firstIdx) {
+                c.firsts.push_back(k.firstIdx);
+                c.groupStart.push_back(int(c.ends.size()));
+            }
+            c.ends.push_back({k.lastIdx, k.keys, k.inner, code});
+            lasts.push_back(k.lastIdx);
+        }
+        c.groupStart.push_back(int(c.ends.size()));
+        std::sort(lasts.begin(), lasts.end());
+        c.distinctLasts = std::adjacent_find(lasts.begin(), lasts.end()) == lasts.end();
+    }
+}
+
+} // namespace lingbo::detail
