@@ -14,6 +14,16 @@
 namespace lingbo::cli
 {
 
+bool openForStreaming(const QString &path, QFile &file)
+{
+    if (path == QLatin1String("-") || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    if (!file.isSequential())
+        return true;
+    file.close();
+    return false;
+}
+
 bool parseJobs(const Args &a, int &jobs, int &status)
 {
     jobs = qBound(1, QThread::idealThreadCount(), 256);
@@ -61,10 +71,7 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
     setup.engine = engine;
     const QString path = a.positional().first();
     QFile file(path);
-    // A pipe cannot be read twice, as telling its encoding takes: read it whole. The
-    // whole-file reader also refuses FIFOs and devices by name instead of blocking.
-    if (path == QLatin1String("-") || !QFileInfo(path).isFile() ||
-        !file.open(QIODevice::ReadOnly) || file.isSequential()) {
+    if (!openForStreaming(path, file)) {
         file.close();
         if (!prepareRace(a, s, setup, status))
             return false;

@@ -104,8 +104,7 @@ bool streamKeyStats(const Args &a, const AppSettings &s, int jobs, RaceSetup &se
         return false;
     const QString path = a.positional().first();
     QFile file(path);
-    if (path == QLatin1String("-") || !QFileInfo(path).isFile() ||
-        !file.open(QIODevice::ReadOnly) || file.isSequential()) {
+    if (!openForStreaming(path, file)) {
         file.close();
         if (!prepareRace(a, s, setup, status))
             return false;

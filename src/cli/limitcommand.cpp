@@ -14,6 +14,7 @@
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
+#include "corpusoptions.h"
 #include "race/article.h"
 
 namespace lingbo::cli
@@ -141,8 +142,7 @@ bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
                    LimitOutcome &limit)
 {
     QFile file(path);
-    if (path == QLatin1String("-") || !QFileInfo(path).isFile() ||
-        !file.open(QIODevice::ReadOnly) || file.isSequential())
+    if (!openForStreaming(path, file))
         return false;
     const CutRule rule(setup);
     if (!rule.any())

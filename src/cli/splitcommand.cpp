@@ -63,8 +63,7 @@ int runSplit(const QStringList &args)
         return status;
     const QString path = a.positional().first();
     QFile file(path);
-    const bool streaming = path != QLatin1String("-") && QFileInfo(path).isFile() &&
-                           file.open(QIODevice::ReadOnly) && !file.isSequential();
+    const bool streaming = openForStreaming(path, file);
     QString buffer;
     if (streaming) {
         openRaceTables(a, s, setup);
