@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     for (const QString &name : listedNames(kArticleFolder)) {
         QString text;
         if (readTextFile(articlePath(name), text)) {
-            setup.articles.append({name, normaliseArticle(text)});
+            setup.articles.append({name, normaliseArticle(text), QString()});
             characters += setup.articles.last().text.size();
         }
     }

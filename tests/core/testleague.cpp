@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,6 +11,7 @@
 #include "analysis/limitreport.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
+#include "race/article.h"
 
 using namespace lingbo;
 
@@ -75,9 +77,9 @@ class TestLeague : public QObject
         s.base.symbolsOpen = true;
         for (const QString &p : tablePaths)
             s.tables.append(openLeagueTable(p));
-        s.articles = {{QStringLiteral("甲"), QStringLiteral("中国人，大家好。中国")},
-                      {QStringLiteral("乙"), QStringLiteral("人人好，国家大。")},
-                      {QStringLiteral("丙"), QStringLiteral("好大的人")}};
+        s.articles = {{QStringLiteral("甲"), QStringLiteral("中国人，大家好。中国"), QString()},
+                      {QStringLiteral("乙"), QStringLiteral("人人好，国家大。"), QString()},
+                      {QStringLiteral("丙"), QStringLiteral("好大的人"), QString()}};
         return s;
     }
 
@@ -181,6 +183,44 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("limitCodeLengthText")).toString(),
                  o.overall.first().limitCodeLengthText);
         QVERIFY(!runLeague(m_setup).withLimit);
+    }
+
+    // An article raced from its file piece by piece gives the figures of its text
+    // raced whole, limit included; a table no place is safe for races it whole.
+    void streamedArticleEqualsText_data()
+    {
+        QTest::addColumn<bool>("limit");
+        QTest::newRow("race") << false;
+        QTest::newRow("limit") << true;
+    }
+    void streamedArticleEqualsText()
+    {
+        QFETCH(bool, limit);
+        QRandomGenerator rng(5);
+        const QString alphabet = QStringLiteral("中国人大家好的，。龘");
+        QString text;
+        for (int i = 0; i < 400; ++i)
+            text += alphabet.at(int(rng.bounded(alphabet.size())));
+        QByteArray bytes = text.toUtf8();
+        bytes.replace("。", "。\n  ");
+        const QString path = write(QStringLiteral("长文.txt"), bytes);
+        LeagueSetup whole = m_setup;
+        whole.tables.append(
+            leagueTableFromText(QStringLiteral("空格词"), QStringLiteral("中国\tzg\n好 人\thr\n")));
+        whole.equivalents = limit ? &Equivalents::builtIn() : nullptr;
+        whole.articles = {
+            {QStringLiteral("长文"), normaliseArticle(QString::fromUtf8(bytes)), QString()}};
+        LeagueSetup streamed = whole;
+        streamed.articles = {{QStringLiteral("长文"), QString(), path}};
+        streamed.pieceChars = 3;
+        LeagueControl control;
+        control.jobs = 2;
+        const LeagueOutcome expected = runLeague(whole);
+        QCOMPARE(expected.results.size(), 4);
+        QCOMPARE(expected.results.first().articleLength, 400);
+        const LeagueOutcome got = runLeague(streamed, control);
+        QCOMPARE(got.results, expected.results);
+        QCOMPARE(got.overall, expected.overall);
     }
 
     void ranksByTheVerdictsSpeed()

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "analysis/limitreport.h"
+#include "corpus/piecerace.h"
+#include "corpus/piecestream.h"
+#include "race/article.h"
 #include "race/textdecode.h"
 
 namespace lingbo
@@ -31,11 +34,79 @@ QString shareOf(qint64 part, qint64 base)
     return QString::number(double(part) * 100 / double(base), 'f', 2) + QLatin1Char('%');
 }
 
-LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
+// The figures of one side's pass over the article and, with equivalents, its limit.
+void fillFigures(LeagueResult &r, const RaceTally &t, int missing)
+{
+    r.keyCount = t.keyCount;
+    r.spaceCount = t.spaceCount;
+    r.missing = missing;
+    r.selectionChars = t.selectionChars;
+    r.wordChars = t.wordChars;
+    r.speedText = t.speedText;
+    r.codeLengthText = t.codeLengthText;
+    r.selectionRateText = t.selectionRateText;
+    r.wordRateText = t.wordRateText;
+}
+
+void fillLimit(LeagueResult &r, const SideLimit &limit)
+{
+    r.withLimit = true;
+    r.limitKeys = limit.minKeys.keys;
+    r.streamKeys = limit.raceKeys;
+    r.raceTenths = limit.raceTenths;
+    r.limitCodeLengthText = ratioText(double(r.limitKeys), r.typedChars());
+    r.perKeyText = typingFigures(limit.raceKeys, limit.raceTenths, r.typedChars()).perKey;
+}
+
+enum class Streamed { Done, Whole, Cancelled };
+
+// One table over an article file read and raced piece by piece, cut where no word of
+// the table can span the cut: the figures of the whole (see CutRule, SideMerger and
+// LimitFigures) in the memory of one piece. Whole when the file cannot be cut.
+Streamed raceStreamed(const LeagueSetup &setup, const RaceSetup &race, const QString &path,
+                      LeagueResult &r, const std::function<bool()> &cancelled)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return Streamed::Whole;
+    // Only this side races; a rule for it against itself cuts where it alone is safe.
+    RaceSetup both = race;
+    both.challenger = race.champion;
+    const CutRule rule(both);
+    if (!rule.any())
+        return Streamed::Whole;
+    ArticleReader reader(file);
+    PieceStream pieces(reader, rule, setup.pieceChars);
+    SideMerger merger(race, Side::Champion, false);
+    std::unique_ptr<LimitFigures> limit;
+    if (setup.equivalents)
+        limit = std::make_unique<LimitFigures>(*setup.equivalents, race.champion.name);
+    QString piece;
+    while (pieces.next(piece)) {
+        if (cancelled())
+            return Streamed::Cancelled;
+        RaceSetup one = race;
+        one.article = piece;
+        const SideResult pass = raceSide(one, Side::Champion);
+        merger.add(pass, piece.size());
+        if (limit)
+            limit->add(one, pass, Side::Champion);
+    }
+    if (pieces.stoppedEarly() || pieces.total() == 0)
+        return Streamed::Whole;
+    r.articleLength = int(pieces.total());
+    fillFigures(r, merger.result(r.articleLength, race.rate).tally, int(merger.missingCount()));
+    if (limit)
+        fillLimit(r, limit->result());
+    return Streamed::Done;
+}
+
+// False when cancelled before the race finished.
+bool raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex,
+             const std::function<bool()> &cancelled, LeagueResult &r)
 {
     const LeagueTable &table = setup.tables.at(tableIndex);
     const LeagueArticle &article = setup.articles.at(articleIndex);
-    LeagueResult r;
     r.table = tableIndex;
     r.article = articleIndex;
     r.tableName = table.entrant.name;
@@ -43,10 +114,9 @@ LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
     r.state = table.state;
     r.articleLength = article.text.size();
     if (table.state != TableState::Ok)
-        return r;
+        return true;
 
     RaceSetup race = setup.base;
-    race.article = article.text;
     race.fingering = false;
     const SideOptions options = race.champion.options;
     race.champion = table.entrant;
@@ -55,27 +125,27 @@ LeagueResult raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex)
     race.challenger = Entrant();
     race.challenger.open = false;
     race.recordSplits = setup.equivalents != nullptr;
+    race.article = article.text;
+    if (article.text.isEmpty() && !article.path.isEmpty()) {
+        switch (raceStreamed(setup, race, article.path, r, cancelled)) {
+        case Streamed::Done:
+            return true;
+        case Streamed::Cancelled:
+            return false;
+        case Streamed::Whole:
+            // No safe place to cut, or a word that forbids it: the whole text, as read.
+            if (readTextFile(article.path, race.article))
+                race.article = normaliseArticle(race.article);
+            r.articleLength = race.article.size();
+            break;
+        }
+    }
     const RaceOutcome outcome = runRace(race);
     const RaceTally &t = outcome.champion.tally;
-    r.keyCount = t.keyCount;
-    r.spaceCount = t.spaceCount;
-    r.missing = t.missingChars.size();
-    r.selectionChars = t.selectionChars;
-    r.wordChars = t.wordChars;
-    r.speedText = t.speedText;
-    r.codeLengthText = t.codeLengthText;
-    r.selectionRateText = t.selectionRateText;
-    r.wordRateText = t.wordRateText;
-    if (setup.equivalents) {
-        const SideLimit limit = sideLimit(race, outcome, Side::Champion, *setup.equivalents);
-        r.withLimit = true;
-        r.limitKeys = limit.minKeys.keys;
-        r.streamKeys = limit.raceKeys;
-        r.raceTenths = limit.raceTenths;
-        r.limitCodeLengthText = ratioText(double(r.limitKeys), r.typedChars());
-        r.perKeyText = typingFigures(limit.raceKeys, limit.raceTenths, r.typedChars()).perKey;
-    }
-    return r;
+    fillFigures(r, t, t.missingChars.size());
+    if (setup.equivalents)
+        fillLimit(r, sideLimit(race, outcome, Side::Champion, *setup.equivalents));
+    return true;
 }
 
 // Competition ranking: equal speeds share a place, the next place skips.
@@ -296,7 +366,8 @@ LeagueOutcome runLeague(const LeagueSetup &setup, const LeagueControl &control)
     forEachIndex(
         total, control.jobs, cancelled,
         [&](int i) {
-            filled[i] = raceOne(setup, i % tables, i / tables);
+            if (!raceOne(setup, i % tables, i / tables, cancelled, filled[i]))
+                return;
             finished[size_t(i)] = true;
             ++done;
         },

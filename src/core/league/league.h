@@ -24,6 +24,9 @@ struct LeagueTable {
 struct LeagueArticle {
     QString name;
     QString text; // whitespace already removed
+    // Without text: a file raced piece by piece (cut at safe places), so that a corpus
+    // of any size races in the memory of one piece. The figures are those of the whole.
+    QString path;
 };
 
 // Reads a table for the league. A file that cannot be read, holds no table line or
@@ -46,6 +49,7 @@ struct LeagueSetup {
     RaceSetup base;
     // With equivalents, each race's theoretical limit too: 理论码长 and 码均当量.
     const Equivalents *equivalents = nullptr;
+    int pieceChars = 1 << 20; // of an article raced from its file
 };
 
 // One table on one article.

@@ -1,5 +1,7 @@
 #include "leaguesetup.h"
 
+#include <QFileInfo>
+
 #include "analysis/equivalents.h"
 #include "race/article.h"
 #include "race/codetable.h"
@@ -23,6 +25,12 @@ LeagueSetup buildLeagueSetup(const LeagueRequest &request, QStringList *notes)
     setup.tables = openLeagueTables(request.tablePaths, request.jobs, request.open);
     setup.articles = request.articles;
     for (const QString &path : request.articlePaths) {
+        const QFileInfo info(path);
+        if (request.streamFrom >= 0 && info.isFile() && info.size() >= request.streamFrom &&
+            info.size() > 0) {
+            setup.articles.append({escapeControls(contestantName(path)), QString(), path});
+            continue;
+        }
         QString text;
         QString why;
         if (!readTextFile(path, text, &why)) {
@@ -35,7 +43,7 @@ LeagueSetup buildLeagueSetup(const LeagueRequest &request, QStringList *notes)
             note(QStringLiteral("%1: 赛文不能为空！ left out").arg(escapeControls(path)));
             continue;
         }
-        setup.articles.append({escapeControls(contestantName(path)), text});
+        setup.articles.append({escapeControls(contestantName(path)), text, QString()});
     }
     return setup;
 }

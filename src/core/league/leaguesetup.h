@@ -22,6 +22,9 @@ struct LeagueRequest {
     QVector<LeagueArticle> articles; // already read, e.g. the main window's article
     bool limit = false;              // each race's theoretical limit too
     int jobs = 1;                    // tables opened at once
+    // Article files of at least this many bytes are raced from the file piece by
+    // piece instead of being read whole; negative: never.
+    qint64 streamFrom = qint64(16) << 20;
     LeagueTableOpener open = openLeagueTable;
 };
 

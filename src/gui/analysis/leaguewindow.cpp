@@ -84,7 +84,7 @@ LeagueSetup readSetup(const AppSettings &settings, const QString &currentArticle
         for (const QString &name : programFolderNames(kArticleFolder))
             request.articlePaths << articlePath(name);
     } else {
-        request.articles.append({currentArticleName(currentArticle), currentArticle});
+        request.articles.append({currentArticleName(currentArticle), currentArticle, QString()});
     }
     return buildLeagueSetup(request);
 }
