@@ -1,9 +1,14 @@
 // lingbo-cli convert, table-stats, freq and sort-freq: the article and code-table
 // tools, headless.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 #include "cli.h"
+#include "corpus/articlereader.h"
+#include "corpusoptions.h"
 #include "import/anytable.h"
 #include "race/article.h"
 #include "race/textdecode.h"
@@ -95,6 +100,41 @@ bool readArticle(const QString &path, QString &article, int &status)
 
 const QStringList kArticleFlags = {QStringLiteral("hanzi"), QStringLiteral("help")};
 
+// The article's characters counted: a regular file block by block, in the memory of
+// its distinct characters; anything else read whole. False with `status` set when
+// refused.
+bool countArticle(const QString &path, FrequencyCounter &counter, int &status)
+{
+    QFile file(path);
+    if (!openForStreaming(path, file)) {
+        QString article;
+        if (!readArticle(path, article, status))
+            return false;
+        counter.add(article);
+        return true;
+    }
+    ArticleReader reader(file);
+    QString block;
+    for (bool more = true; more;) {
+        more = reader.readMore(block);
+        counter.add(block);
+        block.clear();
+    }
+    if (counter.characters() == 0) {
+        err(QStringLiteral("赛文不能为空！\n"));
+        status = Refused;
+        return false;
+    }
+    if (counter.characters() > std::numeric_limits<int>::max()) {
+        err(QStringLiteral("the article %1 has more than %2 characters\n")
+                .arg(shown(path))
+                .arg(std::numeric_limits<int>::max()));
+        status = Usage;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int runConvert(const QStringList &args)
@@ -171,11 +211,12 @@ int runFreq(const QStringList &args)
 {
     const Args a(args, {}, kArticleFlags);
     int status = Ok;
-    QString article;
-    if (!parseCommand(a, kFreqHelp, QStringLiteral("ARTICLE"), status) ||
-        !readArticle(a.positional().first(), article, status))
+    if (!parseCommand(a, kFreqHelp, QStringLiteral("ARTICLE"), status))
         return status;
-    out(coverageReport(article, a.has(QStringLiteral("hanzi"))) + QLatin1Char('\n'));
+    FrequencyCounter counter(a.has(QStringLiteral("hanzi")));
+    if (!countArticle(a.positional().first(), counter, status))
+        return status;
+    out(counter.coverage() + QLatin1Char('\n'));
     return Ok;
 }
 
@@ -183,11 +224,12 @@ int runSortFreq(const QStringList &args)
 {
     const Args a(args, {}, kArticleFlags);
     int status = Ok;
-    QString article;
-    if (!parseCommand(a, kSortFreqHelp, QStringLiteral("ARTICLE"), status) ||
-        !readArticle(a.positional().first(), article, status))
+    if (!parseCommand(a, kSortFreqHelp, QStringLiteral("ARTICLE"), status))
         return status;
-    out(frequencySortText(article, a.has(QStringLiteral("hanzi"))));
+    FrequencyCounter counter(a.has(QStringLiteral("hanzi")));
+    if (!countArticle(a.positional().first(), counter, status))
+        return status;
+    out(counter.sorted());
     return Ok;
 }
 

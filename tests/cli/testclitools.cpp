@@ -188,6 +188,39 @@ private slots:
         QCOMPARE(out, expected);
     }
 
+    // A file is counted block by block; standard input is read whole. A surrogate pair
+    // across the first block's end (UTF-16, 1 MiB) and GB18030 decide nothing.
+    void fileInBlocksCountsAsTheWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QString text;
+        for (int i = 0; text.size() < 524286; ++i)
+            text += QStringLiteral("的一是中国，a\n").at(i % 8);
+        text += QStringLiteral("𠀀𠀁的") + text.left(1000);
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QTest::newRow("UTF-16, a pair across the block") << utf16;
+        QTest::newRow("GB18030") << QTextCodec::codecForName("GB18030")->fromUnicode(
+            text.left(600000));
+    }
+    void fileInBlocksCountsAsTheWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        write(QStringLiteral("long.txt"), bytes);
+        for (const QString &command : {QStringLiteral("freq"), QStringLiteral("sort-freq")}) {
+            for (const QStringList &more : {QStringList(), QStringList{"--hanzi"}}) {
+                QString fromFile, whole;
+                QCOMPARE(run(QStringList{command, "long.txt"} + more, &fromFile), 0);
+                QCOMPARE(run(QStringList{command, "-"} + more, &whole, nullptr, bytes), 0);
+                QCOMPARE(fromFile, whole);
+            }
+        }
+        write(QStringLiteral("blank.txt"), " \n\t\r\n");
+        QString err;
+        QCOMPARE(run({"sort-freq", "blank.txt"}, nullptr, &err), 1);
+        QCOMPARE(err, QStringLiteral("赛文不能为空！\n"));
+    }
+
     void emptyArticleIsRefused_data()
     {
         QTest::addColumn<QString>("command");

@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QSet>
 #include <QtTest>
 
@@ -37,6 +38,38 @@ class TestFrequency : public QObject
     Q_OBJECT
 
 private slots:
+    // The reports over an article cut anywhere, even inside a surrogate pair, are those
+    // of the whole; lone halves count as characters of their own as they do whole.
+    void piecesCountAsTheWhole()
+    {
+        QRandomGenerator rng(11);
+        const QString alphabet =
+            QStringLiteral("的一是中国，龘a𠀀𠀁") + QChar(0xD800) + QChar(0xDC00);
+        for (int round = 0; round < 40; ++round) {
+            QString article;
+            const int length = 1 + int(rng.bounded(30));
+            for (int i = 0; i < length; ++i)
+                article += alphabet.at(int(rng.bounded(alphabet.size())));
+            for (const bool hanziOnly : {false, true}) {
+                const QString coverage = coverageReport(article, hanziOnly);
+                const QString sorted = frequencySortText(article, hanziOnly);
+                for (int cut = 0; cut <= article.size(); ++cut) {
+                    FrequencyCounter c(hanziOnly);
+                    c.add(QStringView(article).left(cut));
+                    c.add(QStringView(article).mid(cut));
+                    QCOMPARE(c.coverage(), coverage);
+                    QCOMPARE(c.sorted(), sorted);
+                    QCOMPARE(c.characters(), qint64(article.size()));
+                }
+                FrequencyCounter each(hanziOnly);
+                for (QChar ch : article)
+                    each.add(QStringView(&ch, 1));
+                QCOMPARE(each.coverage(), coverage);
+                QCOMPARE(each.sorted(), sorted);
+            }
+        }
+    }
+
     void commonListsAreDisjoint()
     {
         QSet<QChar> all;

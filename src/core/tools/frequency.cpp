@@ -69,27 +69,72 @@ QString commonCharacters(int part)
 
 QString coverageReport(const QString &raceArticle, bool hanziOnly)
 {
-    // Which list each character belongs to, then one pass over the article.
-    QVector<quint8> listOf(65536, 0);
-    for (int part = 0; part < 3; ++part) {
-        for (const char16_t *p = kLists[part]; *p; ++p)
-            listOf[*p] = quint8(part + 1);
+    FrequencyCounter counter(hanziOnly);
+    counter.add(raceArticle);
+    return counter.coverage();
+}
+
+FrequencyCounter::FrequencyCounter(bool hanziOnly) : m_hanziOnly(hanziOnly) {}
+
+void FrequencyCounter::add(QStringView piece)
+{
+    if (piece.isEmpty())
+        return;
+    if (!m_high.isNull()) {
+        const QChar pair[2] = {m_high, piece.front()};
+        m_high = QChar();
+        // A character cut between the pieces, or a lone half followed by anything.
+        const int joined = piece.front().isLowSurrogate() ? 2 : 1;
+        count(QStringView(pair, joined));
+        piece = piece.mid(joined - 1);
     }
-    qint32 inList[4] = {0, 0, 0, 0};
-    qint32 total = 0;
+    if (!piece.isEmpty() && piece.back().isHighSurrogate()) {
+        m_high = piece.back();
+        piece.chop(1);
+    }
+    count(piece);
+}
+
+void FrequencyCounter::count(QStringView text)
+{
+    // Which list each character belongs to, then one pass over the text.
+    static const QVector<quint8> listOf = [] {
+        QVector<quint8> l(65536, 0);
+        for (int part = 0; part < 3; ++part) {
+            for (const char16_t *p = kLists[part]; *p; ++p)
+                l[*p] = quint8(part + 1);
+        }
+        return l;
+    }();
     const HanziSet &hanzi = hanziSet();
+    m_units += text.size();
     // A character beyond the BMP is in no list and no Chinese set, and counts once.
-    forEachCharacter(raceArticle, [&](QStringView c) {
+    forEachCharacter(text, [&](QStringView c) {
         const bool single = c.size() == 1;
-        ++inList[single ? listOf.at(c[0].unicode()) : 0];
-        if (!hanziOnly || (single && hanzi.contains(c[0])))
-            ++total;
+        ++m_inList[single ? listOf.at(c[0].unicode()) : 0];
+        if (!m_hanziOnly || (single && hanzi.contains(c[0]))) {
+            ++m_total;
+            m_tally.add(c);
+        }
     });
-    const qint32 f = inList[1], m = inList[2], l = inList[3];
+}
+
+QString FrequencyCounter::coverage() const
+{
+    // A lone high surrogate left at the end counts as a character of its own.
+    FrequencyCounter all = *this;
+    if (!all.m_high.isNull()) {
+        const QChar high = all.m_high;
+        all.m_high = QChar();
+        all.count(QStringView(&high, 1));
+    }
+    const qint32 total = qint32(all.m_total);
+    const qint32 f = qint32(all.m_inList[1]), m = qint32(all.m_inList[2]),
+                 l = qint32(all.m_inList[3]);
     const qint32 common = f + m + l;
     const QString n = QString::number(total);
     const QStringList lines = {
-        (hanziOnly ? QStringLiteral("汉字总数：") : QStringLiteral("总字数：")) + n +
+        (m_hanziOnly ? QStringLiteral("汉字总数：") : QStringLiteral("总字数：")) + n +
             QStringLiteral("\t\t比率：100%"),
         QStringLiteral("常用单字前五百：%1\t比率：%2").arg(f).arg(ratio(f, total)),
         QStringLiteral("常用单字中五百：%1\t比率：%2").arg(m).arg(ratio(m, total)),
@@ -100,6 +145,16 @@ QString coverageReport(const QString &raceArticle, bool hanziOnly)
             .arg(ratio(total - common, total)),
     };
     return lines.join(QLatin1Char('\n'));
+}
+
+QString FrequencyCounter::sorted() const
+{
+    CharacterTally tally = m_tally;
+    // A lone high surrogate left at the end is a character of its own, never a hanzi.
+    if (!m_high.isNull() && !m_hanziOnly)
+        tally.add(QStringView(&m_high, 1));
+    // Every distinct character once, so each line of the ranked report is already unique.
+    return rankedTallyReport(tally.list());
 }
 
 QString frequencySource(const QString &raceArticle, bool hanziOnly)
@@ -125,9 +180,9 @@ TallyList characterTally(const QString &source)
 
 QString frequencySortText(const QString &raceArticle, bool hanziOnly)
 {
-    // Every distinct character once, so each line of the ranked report is
-    // already unique.
-    return rankedTallyReport(characterTally(frequencySource(raceArticle, hanziOnly)));
+    FrequencyCounter counter(hanziOnly);
+    counter.add(raceArticle);
+    return counter.sorted();
 }
 
 } // namespace lingbo
