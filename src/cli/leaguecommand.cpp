@@ -1,6 +1,7 @@
 // lingbo-cli league: every table over every article, ranked.
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QThread>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "race/article.h"
 #include "race/datafolders.h"
 #include "race/textdecode.h"
+#include "shardjson.h"
 #include "tools/importedtable.h"
 
 namespace lingbo::cli
@@ -181,6 +183,12 @@ int runLeague(const QStringList &args)
     const LeagueOutcome outcome = runLeague(setup, control);
     if (terminal)
         err(QStringLiteral("\n"));
+    if (format == LeagueFormat::Json && !outcome.cancelled) {
+        QJsonObject o = leagueJson(outcome);
+        o.insert(QStringLiteral("shard"), leagueShardJson(leagueSetupJson(setup), outcome));
+        out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        return Ok;
+    }
     out(leagueText(outcome, format));
     return Ok;
 }

@@ -6,8 +6,10 @@
 
 #include <limits>
 
+#include "analysis/equivalents.h"
 #include "analysis/keystatsreport.h"
 #include "corpus/piecerace.h"
+#include "league/leaguereport.h"
 #include "shardjson.h"
 
 namespace lingbo::cli
@@ -25,6 +27,10 @@ const char *const kMergeHelp =
     "split cuts there) and raced with the same tables, symbol file, rate and options;\n"
     "race outputs made with --other and keystats outputs of another --route than race\n"
     "do not merge.\n"
+    "\n"
+    "`league --format json` outputs over sets of articles merge into the league over\n"
+    "all of those articles, in the order given, when their tables, symbol file, rate,\n"
+    "options and --limit agree.\n"
     "\n"
     "Exit status: 0 on success, 1 when the outputs do not merge (the message says\n"
     "why), 2 for bad usage or an unreadable file.\n";
@@ -70,6 +76,13 @@ bool agree(const QVector<Shard> &shards, int &status)
                                          "which does not merge: merge the race's keys")
                               .arg(shown(s.path), setup.value(QStringLiteral("route")).toString()),
                           status);
+        if (kind == QLatin1String("league")) {
+            if (s.json.value(QStringLiteral("cancelled")).toBool())
+                return refuse(QStringLiteral("%1: its league was cancelled before the end")
+                                  .arg(shown(s.path)),
+                              status);
+            continue;
+        }
         for (const char *side : kSides)
             if (!s.shard.value(QLatin1String(side))
                      .toObject()
@@ -80,7 +93,8 @@ bool agree(const QVector<Shard> &shards, int &status)
                                   .arg(shown(s.path), QLatin1String(side)),
                               status);
     }
-    if (shards.size() == 1)
+    // A league's parts are whole articles: nothing is cut between them.
+    if (shards.size() == 1 || kind == QLatin1String("league"))
         return true;
     for (int i = 0; i < shards.size(); ++i) {
         const QJsonObject &sh = shards[i].shard;
@@ -287,6 +301,75 @@ bool mergeKeyStats(const QVector<Shard> &shards, int &status)
     return true;
 }
 
+// Leagues over disjoint sets of articles: every result as it was, ranked within its
+// article as before, and the overall ranking from the sums of all of them.
+bool mergeLeagues(const QVector<Shard> &shards, int &status)
+{
+    const QJsonObject setupJson = shards.first().shard.value(QStringLiteral("setup")).toObject();
+    LeagueSetup setup;
+    for (const QJsonValue &t : setupJson.value(QStringLiteral("tables")).toArray()) {
+        LeagueTable table;
+        table.entrant.name = t.toObject().value(QStringLiteral("name")).toString();
+        table.state = tableStateOfText(t.toObject().value(QStringLiteral("state")).toString());
+        setup.tables.append(table);
+    }
+    setup.base.rate = setupJson.value(QStringLiteral("rate")).toDouble();
+    const bool limit = setupJson.value(QStringLiteral("limit")).toBool();
+    if (limit)
+        setup.equivalents = &Equivalents::builtIn();
+    LeagueOutcome outcome;
+    outcome.withLimit = limit;
+    int articles = 0;
+    for (const Shard &s : shards) {
+        const QJsonArray rows = s.json.value(QStringLiteral("results")).toArray();
+        const QJsonArray sums = s.shard.value(QStringLiteral("results")).toArray();
+        if (sums.size() != rows.size())
+            return refuse(
+                QStringLiteral("%1: its results and their sums do not match").arg(shown(s.path)),
+                status);
+        int most = -1;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QJsonObject o = rows.at(i).toObject();
+            const QJsonArray sum = sums.at(i).toArray();
+            LeagueResult r;
+            r.article = articles + sum.at(0).toInt();
+            r.table = sum.at(1).toInt();
+            if (r.table < 0 || r.table >= setup.tables.size() || sum.at(0).toInt() < 0)
+                return refuse(
+                    QStringLiteral("%1: a result names no table of the league").arg(shown(s.path)),
+                    status);
+            most = std::max(most, sum.at(0).toInt());
+            r.tableName = o.value(QStringLiteral("table")).toString();
+            r.articleName = o.value(QStringLiteral("article")).toString();
+            r.state = setup.tables.at(r.table).state;
+            r.articleLength = o.value(QStringLiteral("articleLength")).toInt();
+            r.keyCount = o.value(QStringLiteral("keyCount")).toInt();
+            r.spaceCount = o.value(QStringLiteral("spaceCount")).toInt();
+            r.missing = o.value(QStringLiteral("missing")).toInt();
+            r.selectionChars = sum.at(2).toInt();
+            r.wordChars = sum.at(3).toInt();
+            r.speedText = o.value(QStringLiteral("speedText")).toString();
+            r.codeLengthText = o.value(QStringLiteral("codeLengthText")).toString();
+            r.selectionRateText = o.value(QStringLiteral("selectionRateText")).toString();
+            r.wordRateText = o.value(QStringLiteral("wordRateText")).toString();
+            r.withLimit = limit && r.state == TableState::Ok;
+            r.limitKeys = qint64(sum.at(4).toDouble());
+            r.streamKeys = qint64(sum.at(5).toDouble());
+            r.raceTenths = qint64(sum.at(6).toDouble());
+            r.limitCodeLengthText = o.value(QStringLiteral("limitCodeLengthText")).toString();
+            r.perKeyText = o.value(QStringLiteral("perKeyEquivalentText")).toString();
+            outcome.results.append(r);
+        }
+        articles += most + 1;
+    }
+    rankResults(outcome.results);
+    outcome.overall = overallOf(setup, outcome.results);
+    QJsonObject o = leagueJson(outcome);
+    o.insert(QStringLiteral("shard"), leagueShardJson(setupJson, outcome));
+    out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+    return true;
+}
+
 } // namespace
 
 int runMerge(const QStringList &args)
@@ -321,8 +404,10 @@ int runMerge(const QStringList &args)
                                  .value(QStringLiteral("kind"))
                                  .toString();
         if (error.error != QJsonParseError::NoError || !doc.isObject() ||
-            (kind != QLatin1String("race") && kind != QLatin1String("keystats"))) {
-            err(QStringLiteral("%1 is no --json output of race or keystats\n").arg(shown(path)));
+            (kind != QLatin1String("race") && kind != QLatin1String("keystats") &&
+             kind != QLatin1String("league"))) {
+            err(QStringLiteral("%1 is no --json output of race, keystats or league\n")
+                    .arg(shown(path)));
             return Refused;
         }
         shards.append(s);
@@ -335,8 +420,10 @@ int runMerge(const QStringList &args)
                              .toObject()
                              .value(QStringLiteral("kind"))
                              .toString();
-    if (!(kind == QLatin1String("race") ? mergeRaces(shards, status)
-                                        : mergeKeyStats(shards, status)))
+    const bool merged = kind == QLatin1String("race")     ? mergeRaces(shards, status)
+                        : kind == QLatin1String("league") ? mergeLeagues(shards, status)
+                                                          : mergeKeyStats(shards, status);
+    if (!merged)
         return status;
     return Ok;
 }

@@ -180,6 +180,34 @@ QJsonObject shardSetupJson(const RaceSetup &setup, const QString &kind, const QS
     return o;
 }
 
+QJsonObject leagueSetupJson(const LeagueSetup &setup)
+{
+    QJsonArray tables;
+    for (const LeagueTable &t : setup.tables)
+        tables.append(QJsonObject{
+            {QStringLiteral("name"), t.entrant.name},
+            {QStringLiteral("table"),
+             t.entrant.open ? QJsonValue(digest(t.entrant.table)) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("state"), tableStateText(t.state)}});
+    return {{QStringLiteral("kind"), QStringLiteral("league")},
+            {QStringLiteral("tables"), tables},
+            {QStringLiteral("symbols"), setup.base.symbolsOpen
+                                            ? QJsonValue(digest(setup.base.symbols))
+                                            : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("rate"), setup.base.rate},
+            {QStringLiteral("options"), optionsJson(setup.base.champion)},
+            {QStringLiteral("limit"), setup.equivalents != nullptr}};
+}
+
+QJsonObject leagueShardJson(const QJsonObject &setup, const LeagueOutcome &outcome)
+{
+    QJsonArray results;
+    for (const LeagueResult &r : outcome.results)
+        results.append(QJsonArray{r.article, r.table, r.selectionChars, r.wordChars,
+                                  double(r.limitKeys), double(r.streamKeys), double(r.raceTenths)});
+    return {{QStringLiteral("setup"), setup}, {QStringLiteral("results"), results}};
+}
+
 void cutPlaces(const RaceSetup &setup, const QString &article, bool &startsSafe, bool &spoiled)
 {
     const CutRule rule(setup);

@@ -9,6 +9,7 @@
 #include "analysis/keystatsides.h"
 #include "cli.h"
 #include "corpus/keystatsjoin.h"
+#include "league/league.h"
 
 namespace lingbo::cli
 {
@@ -41,6 +42,14 @@ QJsonObject raceShardJson(const RaceSetup &setup, const QString &article, const 
 QJsonObject keyStatsShardJson(const QJsonObject &setup, bool startsSafe, bool spoiled,
                               const std::array<KeyStatsPiece, 2> &sides,
                               const std::array<bool, 2> &finished);
+
+// The "shard" object of league --format json: the setup every part must share
+// (tables with a digest of their text and their state, symbol file, rate, options,
+// whether the limit was computed) and per result, in the results' order, what the
+// printed rows leave out: [article, table, selection characters, word characters,
+// limit keys, keys of the key stream, 当量 in tenths].
+QJsonObject leagueSetupJson(const LeagueSetup &setup);
+QJsonObject leagueShardJson(const QJsonObject &setup, const LeagueOutcome &outcome);
 
 // Whether an article begins at a safe place and whether it holds a word that forbids
 // cutting it (see CutRule).

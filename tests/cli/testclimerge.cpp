@@ -127,6 +127,63 @@ private slots:
         QCOMPARE(merged.keys(), whole.keys());
     }
 
+    // Leagues over sets of articles merge into the league over all of them: every
+    // article's ranking and the overall one, limit columns included.
+    void leaguesMergeLikeOneLeague_data()
+    {
+        QTest::addColumn<QList<int>>("sizes"); // articles per league run
+        QTest::addColumn<bool>("limit");
+        QTest::newRow("one run") << QList<int>{4} << false;
+        QTest::newRow("1+3") << QList<int>{1, 3} << false;
+        QTest::newRow("2+1+1, limit") << QList<int>{2, 1, 1} << true;
+        QTest::newRow("1+1+1+1, limit") << QList<int>{1, 1, 1, 1} << true;
+    }
+
+    void leaguesMergeLikeOneLeague()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(bool, limit);
+        QStringList articles;
+        for (int i = 0; i < 4; ++i) {
+            // The same name twice: articles are told apart by place, not name.
+            articles << QStringLiteral("league%1/art.txt").arg(i % 2 ? 1 : i);
+            QVERIFY(writeBelow(dir.path(), articles.last(),
+                               generatedArticle(30 + quint32(i), 300).toUtf8()));
+        }
+        QStringList common{"league",    "--tables", "a.txt",    "--tables", "b.txt",
+                           "--symbols", "s.txt",    "--format", "json"};
+        if (limit)
+            common << "--limit";
+        auto run = [&](const QStringList &some) {
+            QStringList args = common;
+            for (const QString &a : some)
+                args << "--articles" << a;
+            return json(args);
+        };
+        const QJsonObject whole = run(articles);
+        QVERIFY(!whole.isEmpty());
+        QStringList merge{"merge"};
+        int from = 0;
+        for (int k = 0; k < sizes.size(); ++k) {
+            const QString shard = QStringLiteral("league-%1.json").arg(k);
+            QVERIFY(writeBelow(dir.path(), shard,
+                               QJsonDocument(run(articles.mid(from, sizes[k]))).toJson()));
+            from += sizes[k];
+            merge << shard;
+        }
+        QCOMPARE(json(merge), whole);
+        // Leagues of other tables do not merge.
+        QStringList other = common;
+        other.removeAt(other.indexOf("a.txt") - 1);
+        other.removeAll("a.txt");
+        QVERIFY(writeBelow(
+            dir.path(), "league-b.json",
+            QJsonDocument(json(other + QStringList{"--articles", articles.first()})).toJson()));
+        QString err;
+        QCOMPARE(runCli(dir.path(), {"merge", "league-0.json", "league-b.json"}, nullptr, &err), 1);
+        QVERIFY2(err.contains("differ in \"tables\""), qPrintable(err));
+    }
+
     // Outputs that are not parts of one run are refused, naming why.
     void refuses_data()
     {

@@ -270,6 +270,20 @@ QStringList plainCells(const LeagueOverall &o)
 
 } // namespace
 
+QJsonObject leagueJson(const LeagueOutcome &outcome)
+{
+    const bool limit = outcome.withLimit;
+    QJsonArray results, overall;
+    for (const LeagueResult &r : outcome.results)
+        results.append(withLimitJson(resultJson(r), limit, r.limitCodeLengthText, r.perKeyText));
+    for (const LeagueOverall &o : outcome.overall)
+        overall.append(withLimitJson(overallJson(o), limit, o.limitCodeLengthText, o.perKeyText));
+    QJsonObject root{{QStringLiteral("results"), results}, {QStringLiteral("overall"), overall}};
+    if (outcome.cancelled)
+        root.insert(QStringLiteral("cancelled"), true);
+    return root;
+}
+
 QString leagueText(const LeagueOutcome &outcome, LeagueFormat format)
 {
     const auto groups = byArticle(outcome.results);
@@ -279,20 +293,9 @@ QString leagueText(const LeagueOutcome &outcome, LeagueFormat format)
         overallRows << leagueCells(o, limit);
 
     switch (format) {
-    case LeagueFormat::Json: {
-        QJsonArray results, overall;
-        for (const LeagueResult &r : outcome.results)
-            results.append(
-                withLimitJson(resultJson(r), limit, r.limitCodeLengthText, r.perKeyText));
-        for (const LeagueOverall &o : outcome.overall)
-            overall.append(
-                withLimitJson(overallJson(o), limit, o.limitCodeLengthText, o.perKeyText));
-        QJsonObject root{{QStringLiteral("results"), results},
-                         {QStringLiteral("overall"), overall}};
-        if (outcome.cancelled)
-            root.insert(QStringLiteral("cancelled"), true);
-        return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    }
+    case LeagueFormat::Json:
+        return QString::fromUtf8(
+            QJsonDocument(leagueJson(outcome)).toJson(QJsonDocument::Indented));
     case LeagueFormat::Csv: {
         // Plain place numbers: the mark has its own column. Overall rows have no article.
         QString text = csvLine(QStringList{QStringLiteral("赛文")} + leagueColumns(limit));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -28,5 +29,7 @@ QString leagueMark(TableState state, qint64 missing);
 QString leagueMissingNote();
 
 QString leagueText(const LeagueOutcome &outcome, LeagueFormat format);
+// The object the json format prints.
+QJsonObject leagueJson(const LeagueOutcome &outcome);
 
 } // namespace lingbo
