@@ -15,6 +15,7 @@
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
 #include "corpusoptions.h"
+#include "jsonout.h"
 #include "race/article.h"
 
 namespace lingbo::cli
@@ -45,11 +46,11 @@ const char *const kLimitHelp =
     "unreadable article or equivalents file.\n";
 
 // A route too long for one string (codes of millions of keys) is left out.
-QJsonValue routeJson(const Route &r)
+QJsonValue routeJson(const Route &r, JsonOut &json)
 {
     if (r.textLength() > kMaxKeySequence)
         return QJsonValue(QJsonValue::Null);
-    return r.text();
+    return json.text(r.text());
 }
 
 double tenthsNumber(qint64 tenths)
@@ -57,7 +58,7 @@ double tenthsNumber(qint64 tenths)
     return double(tenths) / 10;
 }
 
-QJsonObject sideJson(const SideLimit &s, int top, bool figuresOnly)
+QJsonObject sideJson(const SideLimit &s, int top, bool figuresOnly, JsonOut &json)
 {
     QJsonObject o;
     o.insert(QStringLiteral("name"), s.name);
@@ -71,12 +72,12 @@ QJsonObject sideJson(const SideLimit &s, int top, bool figuresOnly)
     o.insert(QStringLiteral("minKeysMissing"), s.minKeys.missing);
     o.insert(QStringLiteral("minKeysEquivalent"), tenthsNumber(s.minKeys.tenths));
     if (!figuresOnly)
-        o.insert(QStringLiteral("minKeysRoute"), routeJson(s.minKeys));
+        o.insert(QStringLiteral("minKeysRoute"), routeJson(s.minKeys, json));
     o.insert(QStringLiteral("minEquivalent"), tenthsNumber(s.minEquivalent.tenths));
     o.insert(QStringLiteral("minEquivalentKeys"), s.minEquivalent.keys);
     o.insert(QStringLiteral("minEquivalentMissing"), s.minEquivalent.missing);
     if (!figuresOnly)
-        o.insert(QStringLiteral("minEquivalentRoute"), routeJson(s.minEquivalent));
+        o.insert(QStringLiteral("minEquivalentRoute"), routeJson(s.minEquivalent, json));
     o.insert(QStringLiteral("efficiency"),
              s.raceKeys > 0 ? double(s.minKeys.keys) / double(s.raceKeys) : 0.0);
     QJsonObject pairs;
@@ -234,9 +235,10 @@ int runLimit(const QStringList &args)
     if (a.has(QStringLiteral("json"))) {
         QJsonObject o;
         o.insert(QStringLiteral("articleLength"), limit.articleLength);
-        o.insert(QStringLiteral("champion"), sideJson(limit.champion, top, figuresOnly));
-        o.insert(QStringLiteral("challenger"), sideJson(limit.challenger, top, figuresOnly));
-        out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        JsonOut json;
+        o.insert(QStringLiteral("champion"), sideJson(limit.champion, top, figuresOnly, json));
+        o.insert(QStringLiteral("challenger"), sideJson(limit.challenger, top, figuresOnly, json));
+        json.print(o);
         return Ok;
     }
     if (top < 0)

@@ -230,8 +230,8 @@ bool mergeRaces(const QVector<Shard> &shards, int &status)
                     shards.first().shard.value(QStringLiteral("spoiled")).toBool());
     const RaceOutcome race =
         finishRace(setup, int(total), std::move(merged[0]), std::move(merged[1]));
-    out(QString::fromUtf8(QJsonDocument(raceJson(setup, int(total), race, {}, shardOut))
-                              .toJson(QJsonDocument::Indented)));
+    JsonOut json;
+    json.print(raceJson(setup, int(total), race, {}, shardOut, &json));
     return true;
 }
 

@@ -91,9 +91,9 @@ int runRace(const QStringList &args)
             others.append(f);
             otherNames.append(f.name);
         }
-        const QJsonObject o = raceJson(setup, setup.article.size(), race, others,
-                                       raceShardJson(setup, setup.article, race, otherNames));
-        out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        JsonOut json;
+        json.print(raceJson(setup, setup.article.size(), race, others,
+                            raceShardJson(setup, setup.article, race, otherNames), &json));
         return Ok;
     }
     out(zLine + QLatin1Char('\n') + kLine + QLatin1Char('\n') + message + QLatin1Char('\n'));

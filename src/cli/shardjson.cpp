@@ -32,13 +32,19 @@ template <size_t N> QJsonArray countsJson(const std::array<qint32, N> &counts)
     return a;
 }
 
-QJsonObject sideJson(const QString &name, const RaceTally &t)
+// A text as it goes into the document: through `json` when given.
+QJsonValue textValue(const QString &text, JsonOut *json)
+{
+    return json ? json->text(text) : QJsonValue(text);
+}
+
+QJsonObject sideJson(const QString &name, const RaceTally &t, JsonOut *json)
 {
     QJsonObject o;
     o.insert(QStringLiteral("name"), name);
-    o.insert(QStringLiteral("keySequence"), t.keySequence);
-    o.insert(QStringLiteral("nonHanzi"), t.nonHanzi);
-    o.insert(QStringLiteral("missingChars"), t.missingChars);
+    o.insert(QStringLiteral("keySequence"), textValue(t.keySequence, json));
+    o.insert(QStringLiteral("nonHanzi"), textValue(t.nonHanzi, json));
+    o.insert(QStringLiteral("missingChars"), textValue(t.missingChars, json));
     o.insert(QStringLiteral("allCodes"), tallyJson(t.allCodes));
     o.insert(QStringLiteral("selections"), tallyJson(t.selections));
     o.insert(QStringLiteral("words"), tallyJson(t.words));
@@ -69,15 +75,15 @@ QJsonObject sideJson(const QString &name, const RaceTally &t)
     return o;
 }
 
-QJsonValue orNull(const std::optional<QString> &view)
+QJsonValue orNull(const std::optional<QString> &view, JsonOut *json = nullptr)
 {
-    return view ? QJsonValue(*view) : QJsonValue(QJsonValue::Null);
+    return view ? textValue(*view, json) : QJsonValue(QJsonValue::Null);
 }
 
 // Every view of one side, as the result box shows it right after the race.
 // `bothTyped` is the guard of the commands that analyse both contestants.
 QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int articleLength,
-                      const QString &keyMethod, const QList<OtherFile> &others)
+                      const QString &keyMethod, const QList<OtherFile> &others, JsonOut *json)
 {
     ReportSlots reports;
     QJsonObject o;
@@ -95,7 +101,7 @@ QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int article
                                                        {"allCodes", Detail::AllCodes}};
     for (const auto &d : details)
         o.insert(QLatin1String(d.first),
-                 orNull(detailView(d.second, t, articleLength, reports, side)));
+                 orNull(detailView(d.second, t, articleLength, reports, side), json));
     auto guarded = [&](auto view) {
         return bothTyped ? std::optional<QString>(view()) : std::nullopt;
     };
@@ -135,7 +141,7 @@ QJsonObject optionsJson(const Entrant &e)
 } // namespace
 
 QJsonObject raceJson(const RaceSetup &setup, int articleLength, const RaceOutcome &race,
-                     const QList<OtherFile> &others, const QJsonObject &shard)
+                     const QList<OtherFile> &others, const QJsonObject &shard, JsonOut *json)
 {
     const RaceTally &zt = race.champion.tally;
     const RaceTally &kt = race.challenger.tally;
@@ -144,12 +150,12 @@ QJsonObject raceJson(const RaceSetup &setup, int articleLength, const RaceOutcom
     o.insert(QStringLiteral("report"), raceReport(race.championLine, race.challengerLine));
     o.insert(QStringLiteral("verdict"), race.message);
     const bool typed = bothTyped(zt, kt);
-    QJsonObject zo = sideJson(setup.champion.name, zt);
+    QJsonObject zo = sideJson(setup.champion.name, zt, json);
     zo.insert(QStringLiteral("views"), viewsJson(Side::Champion, zt, typed, articleLength,
-                                                 setup.champion.keyMethod, others));
-    QJsonObject ko = sideJson(setup.challenger.name, kt);
+                                                 setup.champion.keyMethod, others, json));
+    QJsonObject ko = sideJson(setup.challenger.name, kt, json);
     ko.insert(QStringLiteral("views"), viewsJson(Side::Challenger, kt, typed, articleLength,
-                                                 setup.challenger.keyMethod, others));
+                                                 setup.challenger.keyMethod, others, json));
     o.insert(QStringLiteral("champion"), zo);
     o.insert(QStringLiteral("challenger"), ko);
     o.insert(QStringLiteral("shard"), shard);

@@ -9,6 +9,7 @@
 #include "analysis/keystatsides.h"
 #include "cli.h"
 #include "corpus/keystatsjoin.h"
+#include "jsonout.h"
 #include "league/league.h"
 
 namespace lingbo::cli
@@ -22,9 +23,11 @@ struct OtherFile {
 };
 
 // The object race --json prints for a finished race of an article of
-// `articleLength` characters; `shard` is what merging it with others needs.
+// `articleLength` characters; `shard` is what merging it with others needs. With
+// `json`, the long texts go through it (print the object with it).
 QJsonObject raceJson(const RaceSetup &setup, int articleLength, const RaceOutcome &race,
-                     const QList<OtherFile> &others, const QJsonObject &shard);
+                     const QList<OtherFile> &others, const QJsonObject &shard,
+                     JsonOut *json = nullptr);
 
 // What every shard of one corpus must agree on to be merged: tables (names and a
 // digest of their text), symbol file, rate, verdict and fingering switches, each

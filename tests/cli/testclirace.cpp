@@ -77,6 +77,30 @@ private slots:
                                 "𠀂\t1\t10.00%\n"));
     }
 
+    // Long texts are written a slice at a time: escapes, controls and a pair across a
+    // slice's end come out as one JSON text of the whole.
+    void jsonLongTextsWhole()
+    {
+        write(QStringLiteral("plain/甲.txt"), QStringLiteral("中\tz\n"));
+        write(QStringLiteral("plain/符号.txt"), QStringLiteral("！\t1\n"));
+        QString article = QString(65535, QLatin1Char('a')) + QStringLiteral("𠀀");
+        for (int i = 0; i < 3000; ++i)
+            article += QStringLiteral("\"\\") + QChar(1) + QChar(0x7f) + QStringLiteral("é𠀁/");
+        write(QStringLiteral("plain.txt"), article);
+        QString out;
+        QCOMPARE(run({"race", "plain.txt", "--json", "--champion", "plain/甲.txt", "--challenger",
+                      "plain/甲.txt", "--symbols", "plain/符号.txt"},
+                     &out),
+                 0);
+        // Byte for byte what Qt's writer makes of the same document.
+        const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8());
+        QCOMPARE(QString::fromUtf8(doc.toJson(QJsonDocument::Indented)), out);
+        const QJsonObject z = doc.object().value("champion").toObject();
+        QCOMPARE(z.value("nonHanzi").toString(), article);
+        QCOMPARE(z.value("keySequence").toString().remove(' ').right(7 * 3000),
+                 article.right(7 * 3000));
+    }
+
     void optionsAndJson()
     {
         QString out;
