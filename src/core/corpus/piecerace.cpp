@@ -214,6 +214,8 @@ void SideMerger::add(const SideResult &piece, int length)
         return;
     }
     const RaceTally &t = piece.tally;
+    const int nonHanzi = piece.counted ? piece.nonHanziCount : t.nonHanzi.size();
+    const int missing = piece.counted ? piece.missingCount : t.missingChars.size();
     // Every piece after the first began with its barrier's blank, which its own
     // race dropped as the first character of its sequence.
     if (m_keepTexts) {
@@ -225,7 +227,7 @@ void SideMerger::add(const SideResult &piece, int length)
     }
     // A piece's sequence is empty before its first character is dropped only when
     // every character of it is missing; the whole then drops the next piece's.
-    if (m_pieces > 0 || t.missingChars.size() < length)
+    if (m_pieces > 0 || missing < length)
         m_started = true;
     ++m_pieces;
     const TallyList *lists[] = {&t.allCodes, &t.selections, &t.words,  &t.codes1,    &t.codes2,
@@ -244,8 +246,8 @@ void SideMerger::add(const SideResult &piece, int length)
     addCounts(m_sum.wordCharsByLength, t.wordCharsByLength);
     m_keyCount += t.keyCount;
     m_spaces += t.spaceCount;
-    m_nonHanzi += t.nonHanzi.size();
-    m_missing += t.missingChars.size();
+    m_nonHanzi += nonHanzi;
+    m_missing += missing;
 }
 
 SideResult SideMerger::result(int articleLength, double rate) const
@@ -278,19 +280,23 @@ bool racePieces(const RaceSetup &setup, int jobs, const PieceSource &next, const
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     // A piece's setup shares the tables (implicitly shared, read only) and holds
     // only its own text.
-    auto race = [&setup](QString piece) {
+    auto race = [&setup](QString piece, const PreparedRace *words) {
         RaceSetup s = setup;
         s.article = std::move(piece);
-        std::array<SideResult, 2> passes{raceSide(s, Side::Champion),
-                                         raceSide(s, Side::Challenger)};
+        std::array<SideResult, 2> passes{raceSide(s, Side::Champion, words),
+                                         raceSide(s, Side::Challenger, words)};
         return passes;
     };
     struct InFlight {
         QString piece;
         std::future<std::array<SideResult, 2>> passes;
     };
+    // More than one piece: the tables' tries are built once for all of them. A lone
+    // piece indexes only the words its text may hold, which costs less.
+    std::unique_ptr<const PreparedRace> prepared;
     std::deque<InFlight> flight;
-    bool more = true;
+    QString upcoming;
+    bool more = next(upcoming);
     while (more || !flight.empty()) {
         if (cancelled()) {
             for (InFlight &f : flight)
@@ -298,14 +304,14 @@ bool racePieces(const RaceSetup &setup, int jobs, const PieceSource &next, const
             return false;
         }
         while (more && int(flight.size()) < std::max(jobs, 1)) {
-            QString piece;
-            more = next(piece);
-            if (!more)
-                break;
+            QString piece = std::move(upcoming);
+            more = next(upcoming);
+            if (more && !prepared)
+                prepared = std::make_unique<const PreparedRace>(setup);
             InFlight f;
             f.piece = piece;
             f.passes = std::async(jobs > 1 ? std::launch::async : std::launch::deferred, race,
-                                  std::move(piece));
+                                  std::move(piece), prepared.get());
             flight.push_back(std::move(f));
         }
         if (flight.empty())

@@ -30,14 +30,18 @@ class FastPass
 {
 public:
     FastPass(const QString &article, RaceTally &tally, bool recordSplit)
-        : m_article(article), m_tally(tally), m_recordSplit(recordSplit),
-          m_taken(size_t(article.size()), 0), m_startCode(size_t(article.size()), -1),
-          m_inserted(std::make_unique<CharSet>())
+        : m_article(article), m_tally(tally), m_recordSplit(recordSplit), m_taken(scratch().taken),
+          m_converted(scratch().converted), m_inserted(std::make_unique<CharSet>()),
+          m_alive(scratch().alive)
     {
+        m_taken.assign(size_t(article.size()), 0);
+        m_converted.clear();
     }
 
     // Returns false when a conversion would grow the key sequence too long.
-    bool applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt);
+    // `trie`, when not null, is the rows' trie as applied here.
+    bool applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
+                   const WordTrie *trie);
     bool isLiteral() const { return m_literal; }
     // The untyped rest and the key sequence as the replacement would have left them.
     void finish(QString &remaining, QString &keySequence);
@@ -45,6 +49,8 @@ public:
     // without building the untyped rest: the same texts the string steps produce.
     // With `split`, also the stretches the key sequence types.
     void classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) const;
+    // The same texts only counted, into `r`.
+    void count(const CharSet &hanzi, double rate, SideResult &r) const;
     // For a pass gone literal: the stretches of its finished key sequence.
     RaceSplit literalSplit(const QString &keys, const QString &missingChars) const
     {
@@ -56,6 +62,9 @@ private:
     bool sharesInserted(QStringView word) const;
     bool mayLeaveCode(QStringView word) const;
     bool convertFast(QStringView word, const QString &code);
+    // For each converted occurrence, at its first position: the index of its code;
+    // -1 elsewhere. Only the texts need it, so counting never spends its memory.
+    std::vector<int> startCodes() const;
     void materialise(QString &remaining, QString &keySequence);
     void switchToLiteral();
 
@@ -63,16 +72,28 @@ private:
     RaceTally &m_tally;
     const bool m_recordSplit;
     std::unique_ptr<detail::SplitTracker> m_tracker;
-    std::vector<char> m_taken;
-    // For each converted occurrence, at its first position: the index of its code.
-    std::vector<int> m_startCode;
+    // Storage the size of the article, kept per thread between passes (one pass at a
+    // time on a thread): fresh pages for every pass cost more than the pass's use.
+    struct Scratch {
+        std::vector<char> taken;
+        std::vector<std::pair<int, int>> converted;
+        std::vector<int> alive;
+    };
+    static Scratch &scratch()
+    {
+        static thread_local Scratch s;
+        return s;
+    }
+    std::vector<char> &m_taken;
+    // Each converted occurrence: its first position and the index of its code.
+    std::vector<std::pair<int, int>> &m_converted;
     QStringList m_codes;
     std::vector<int> m_codeWordLength;
     std::vector<int> m_codeSpans; // how many occurrences each code converted
     int m_spanCount = 0;
     qint64 m_insertedLength = 0; // blanks and codes the key sequence gains
     std::unique_ptr<CharSet> m_inserted;
-    std::vector<int> m_alive;
+    std::vector<int> &m_alive;
     int m_takenCount = 0;
 
     bool m_literal = false;
@@ -163,18 +184,30 @@ bool FastPass::convertFast(QStringView word, const QString &code)
     for (QChar c : code)
         m_inserted->set(c.unicode());
     end = 0;
+    int spans = 0;
+    char *taken = m_taken.data();
     for (int p : m_alive) {
         if (p < end)
             continue;
-        std::fill(m_taken.begin() + p, m_taken.begin() + p + length, 1);
-        m_startCode[size_t(p)] = codeId;
-        ++m_spanCount;
-        ++m_codeSpans.back();
-        m_insertedLength += 1 + code.size();
-        m_takenCount += length;
+        for (int i = 0; i < length; ++i)
+            taken[p + i] = 1;
+        m_converted.emplace_back(p, codeId);
+        ++spans;
         end = p + length;
     }
+    m_spanCount += spans;
+    m_codeSpans.back() = spans;
+    m_insertedLength += qint64(1 + code.size()) * spans;
+    m_takenCount += length * spans;
     return true;
+}
+
+std::vector<int> FastPass::startCodes() const
+{
+    std::vector<int> start(size_t(m_article.size()), -1);
+    for (const auto &[p, code] : m_converted)
+        start[size_t(p)] = code;
+    return start;
 }
 
 void FastPass::materialise(QString &remaining, QString &keySequence)
@@ -185,8 +218,9 @@ void FastPass::materialise(QString &remaining, QString &keySequence)
     const QChar *a = m_article.constData();
     QChar *r = remaining.data();
     QChar *k = keySequence.data();
+    const std::vector<int> startCode = startCodes();
     for (int p = 0; p < n;) {
-        const int code = m_startCode[size_t(p)];
+        const int code = startCode[size_t(p)];
         if (code < 0) {
             *r++ = a[p];
             *k++ = a[p];
@@ -204,18 +238,21 @@ void FastPass::materialise(QString &remaining, QString &keySequence)
 void FastPass::switchToLiteral()
 {
     if (m_recordSplit)
-        m_tracker = std::make_unique<detail::SplitTracker>(m_article, m_startCode, m_codes,
+        m_tracker = std::make_unique<detail::SplitTracker>(m_article, startCodes(), m_codes,
                                                            m_codeWordLength);
     materialise(m_remaining, m_keys);
     m_literal = true;
 }
 
-bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt)
+bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
+                         const WordTrie *trie)
 {
     // Once the rest is handled literally, conversions no longer mark positions;
     // the index then only serves to skip words that cannot occur at all.
-    const WordIndex index(rows, m_article, tableRows && opt.singleCharOnly,
-                          m_literal ? nullptr : m_taken.data());
+    const char *converted = m_literal ? nullptr : m_taken.data();
+    const WordIndex index =
+        trie ? WordIndex(*trie, m_article, converted)
+             : WordIndex(rows, m_article, tableRows && opt.singleCharOnly, converted);
     std::vector<char> spent(size_t(index.wordCount()), 0);
     for (int r = 0; r < rows.size(); ++r) {
         const int word = index.rowWord(r);
@@ -324,8 +361,9 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     t.keySequence = QString(int(n - m_takenCount + m_insertedLength), Qt::Uninitialized);
     QChar *begin = t.keySequence.data();
     o = begin;
+    const std::vector<int> startCode = startCodes();
     for (int p = 0; p < n;) {
-        const int code = m_startCode[size_t(p)];
+        const int code = startCode[size_t(p)];
         if (code < 0) {
             const bool missing = missSet->test(a[p].unicode());
             if (!missing)
@@ -355,6 +393,57 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     }
     t.keySequence.truncate(int(o - begin));
     detail::dropLeadingBlank(t.keySequence);
+}
+
+void FastPass::count(const CharSet &hanzi, double rate, SideResult &r) const
+{
+    // An untyped character is missing exactly when it is a 汉字, and the key
+    // sequence keeps the others; codes lose the characters missing anywhere.
+    const int n = m_article.size();
+    const QChar *a = m_article.constData();
+    int nonHanzi = 0;
+    int missing = 0;
+    qint64 keys = 0;
+    qint64 spaces = 0;
+    bool codeHanzi = false;
+    for (const QString &c : m_codes)
+        codeHanzi = codeHanzi || std::any_of(c.begin(), c.end(),
+                                             [&](QChar k) { return hanzi.test(k.unicode()); });
+    std::unique_ptr<CharSet> missSet;
+    if (codeHanzi)
+        missSet = std::make_unique<CharSet>();
+    for (int p = 0; p < n; ++p) {
+        const char16_t c = a[p].unicode();
+        const bool isHanzi = hanzi.test(c);
+        nonHanzi += !isHanzi;
+        if (m_taken[size_t(p)])
+            continue;
+        if (isHanzi) {
+            ++missing;
+            if (missSet)
+                missSet->set(c);
+        } else {
+            // No blank or line feed: such an article goes the literal way.
+            ++keys;
+            spaces += c == u'_';
+        }
+    }
+    for (int id = 0; id < m_codes.size(); ++id) {
+        qint64 codeKeys = 0;
+        qint64 codeSpaces = 0;
+        for (QChar k : m_codes.at(id)) {
+            if (missSet && missSet->test(k.unicode()))
+                continue;
+            codeKeys += k != kSpace && k != QLatin1Char('\n');
+            codeSpaces += k == QLatin1Char('_');
+        }
+        keys += codeKeys * m_codeSpans[size_t(id)];
+        spaces += codeSpaces * m_codeSpans[size_t(id)];
+    }
+    r.counted = true;
+    r.nonHanziCount = nonHanzi;
+    r.missingCount = missing;
+    detail::setCountedFigures(r.tally, n, missing, qint32(keys), qint32(spaces), rate);
 }
 
 QString filtered(const QString &text, const CharSet &drop)
@@ -390,9 +479,10 @@ SideResult runSideFast(const SideInput &in)
     FastPass pass(in.article, t, in.recordSplit);
     // Blanks replace what is converted, so the rest is empty only for an empty article.
     const bool fits =
-        pass.applyRows(*in.forced, false, in.options) &&
-        (!in.table || in.article.isEmpty() || pass.applyRows(*in.table, true, in.options)) &&
-        (!in.symbols || pass.applyRows(*in.symbols, false, in.options));
+        pass.applyRows(*in.forced, false, in.options, in.words.forced) &&
+        (!in.table || in.article.isEmpty() ||
+         pass.applyRows(*in.table, true, in.options, in.words.table)) &&
+        (!in.symbols || pass.applyRows(*in.symbols, false, in.options, in.words.symbols));
     result.literalRows = pass.isLiteral();
     if (!fits) {
         result.end = PassEnd::KeySequenceTooLong;
@@ -403,6 +493,10 @@ SideResult runSideFast(const SideInput &in)
     if (in.symbols && in.hanziText && !pass.isLiteral()) {
         for (QChar c : *in.hanziText)
             drop->set(c.unicode());
+        if (!in.keepTexts && !in.recordSplit) {
+            pass.count(*drop, in.rate, result);
+            return result;
+        }
         pass.classify(*drop, t, in.recordSplit ? &result.split : nullptr);
         detail::computeFigures(t, in.article.size(), in.rate);
         return result;
