@@ -32,10 +32,17 @@ public:
     FastPass(const QString &article, RaceTally &tally, bool recordSplit)
         : m_article(article), m_tally(tally), m_recordSplit(recordSplit), m_taken(scratch().taken),
           m_converted(scratch().converted), m_inserted(std::make_unique<CharSet>()),
-          m_alive(scratch().alive)
+          m_alive(scratch().alive), m_charCode(scratch().charCode), m_free(scratch().free),
+          m_charsDone(std::make_unique<CharSet>()), m_charsConverted(std::make_unique<CharSet>())
     {
         m_taken.assign(size_t(article.size()), 0);
         m_converted.clear();
+        m_charCode.assign(65536, -1);
+        m_free.assign(65536, 0);
+        const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
+        for (int p = 0; p < article.size(); ++p)
+            ++m_free[a[p]];
+        m_singles.convertedChars = m_charsConverted.get();
     }
 
     // Returns false when a conversion would grow the key sequence too long.
@@ -58,10 +65,18 @@ public:
     }
 
 private:
+    bool taken(int p) const
+    {
+        return m_taken[size_t(p)] || m_charsConverted->test(m_article.at(p).unicode());
+    }
     bool collectAlive(const WordIndex &index, int word, int length);
     bool sharesInserted(QStringView word) const;
     bool mayLeaveCode(QStringView word) const;
+    // Checks the bound and rewrites the codes for `picks` new conversions of `word`
+    // with `code`, which it appends; false when the key sequence would grow too long.
+    bool addCode(QStringView word, const QString &code, qint64 picks);
     bool convertFast(QStringView word, const QString &code);
+    bool convertChar(QChar c, const QString &code);
     // For each converted occurrence, at its first position: the index of its code;
     // -1 elsewhere. Only the texts need it, so counting never spends its memory.
     std::vector<int> startCodes() const;
@@ -78,6 +93,8 @@ private:
         std::vector<char> taken;
         std::vector<std::pair<int, int>> converted;
         std::vector<int> alive;
+        std::vector<int> charCode;
+        std::vector<int> free;
     };
     static Scratch &scratch()
     {
@@ -95,6 +112,13 @@ private:
     std::unique_ptr<CharSet> m_inserted;
     std::vector<int> &m_alive;
     int m_takenCount = 0;
+    // A word of one character converts every free place of that character, so such
+    // conversions are kept per character, not per position: most of a pass's.
+    std::vector<int> &m_charCode;         // per character: the code converting it, or -1
+    std::vector<int> &m_free;             // per character: its places not converted
+    std::unique_ptr<CharSet> m_charsDone; // characters whose row came, converting or not
+    std::unique_ptr<CharSet> m_charsConverted;
+    WordIndex::Singles m_singles;
 
     bool m_literal = false;
     QString m_remaining;
@@ -105,10 +129,12 @@ bool FastPass::collectAlive(const WordIndex &index, int word, int length)
 {
     m_alive.clear();
     const char *taken = m_taken.data();
+    const char16_t *a = reinterpret_cast<const char16_t *>(m_article.utf16());
+    const CharSet &chars = *m_charsConverted;
     for (const int *p = index.occurrencesBegin(word); p != index.occurrencesEnd(word); ++p) {
         bool free = true;
         for (int i = 0; i < length && free; ++i)
-            free = !taken[*p + i];
+            free = !taken[*p + i] && !chars.test(a[*p + i]);
         if (free)
             m_alive.push_back(*p);
     }
@@ -137,19 +163,9 @@ bool FastPass::mayLeaveCode(QStringView word) const
     return false;
 }
 
-// Leftmost non-overlapping occurrences, as a left-to-right replacement picks them,
-// in the unconverted text and, for a word sharing their characters, in the codes.
-bool FastPass::convertFast(QStringView word, const QString &code)
+bool FastPass::addCode(QStringView word, const QString &code, qint64 picks)
 {
     const int length = int(word.size());
-    int picks = 0;
-    int end = 0;
-    for (int p : m_alive) {
-        if (p >= end) {
-            ++picks;
-            end = p + length;
-        }
-    }
     const QString wordText = word.toString();
     const QString replacement = kSpace + code;
     std::vector<std::pair<int, int>> inCodes; // code id, matches inside it
@@ -176,37 +192,74 @@ bool FastPass::convertFast(QStringView word, const QString &code)
         m_insertedLength += (c.size() - sizeBefore) * spans;
     }
 
-    const int codeId = m_codes.size();
     m_codes.append(code);
     m_codeWordLength.push_back(length);
-    m_codeSpans.push_back(0);
+    m_codeSpans.push_back(int(picks));
     m_inserted->set(kSpace.unicode());
     for (QChar c : code)
         m_inserted->set(c.unicode());
+    m_spanCount += int(picks);
+    m_insertedLength += qint64(1 + code.size()) * picks;
+    m_takenCount += length * int(picks);
+    return true;
+}
+
+// Leftmost non-overlapping occurrences, as a left-to-right replacement picks them,
+// in the unconverted text and, for a word sharing their characters, in the codes.
+bool FastPass::convertFast(QStringView word, const QString &code)
+{
+    const int length = int(word.size());
+    int picks = 0;
+    int end = 0;
+    for (int p : m_alive) {
+        if (p >= end) {
+            ++picks;
+            end = p + length;
+        }
+    }
+    const int codeId = m_codes.size();
+    if (!addCode(word, code, picks))
+        return false;
     end = 0;
-    int spans = 0;
     char *taken = m_taken.data();
+    int *free = m_free.data();
+    const char16_t *a = reinterpret_cast<const char16_t *>(m_article.utf16());
     for (int p : m_alive) {
         if (p < end)
             continue;
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < length; ++i) {
             taken[p + i] = 1;
+            --free[a[p + i]];
+        }
         m_converted.emplace_back(p, codeId);
-        ++spans;
         end = p + length;
     }
-    m_spanCount += spans;
-    m_codeSpans.back() = spans;
-    m_insertedLength += qint64(1 + code.size()) * spans;
-    m_takenCount += length * spans;
+    return true;
+}
+
+// Every free place of the character.
+bool FastPass::convertChar(QChar c, const QString &code)
+{
+    const int codeId = m_codes.size();
+    if (!addCode(QStringView(&c, 1), code, m_free[c.unicode()]))
+        return false;
+    m_charCode[c.unicode()] = codeId;
+    m_charsConverted->set(c.unicode());
+    m_free[c.unicode()] = 0;
     return true;
 }
 
 std::vector<int> FastPass::startCodes() const
 {
-    std::vector<int> start(size_t(m_article.size()), -1);
+    const int n = m_article.size();
+    std::vector<int> start(size_t(n), -1);
     for (const auto &[p, code] : m_converted)
         start[size_t(p)] = code;
+    const QChar *a = m_article.constData();
+    for (int p = 0; p < n; ++p) {
+        if (!m_taken[size_t(p)] && m_charCode[a[p].unicode()] >= 0)
+            start[size_t(p)] = m_charCode[a[p].unicode()];
+    }
     return start;
 }
 
@@ -250,9 +303,10 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
     // Once the rest is handled literally, conversions no longer mark positions;
     // the index then only serves to skip words that cannot occur at all.
     const char *converted = m_literal ? nullptr : m_taken.data();
+    const WordIndex::Singles *singles = m_literal ? nullptr : &m_singles;
     const WordIndex index =
-        trie ? WordIndex(*trie, m_article, converted)
-             : WordIndex(rows, m_article, tableRows && opt.singleCharOnly, converted);
+        trie ? WordIndex(*trie, m_article, converted, singles)
+             : WordIndex(rows, m_article, tableRows && opt.singleCharOnly, converted, singles);
     std::vector<char> spent(size_t(index.wordCount()), 0);
     for (int r = 0; r < rows.size(); ++r) {
         const int word = index.rowWord(r);
@@ -265,7 +319,20 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         if (word >= 0 && spent[size_t(word)])
             continue;
         const QStringView w = rows.word(r);
-        if (!m_literal) {
+        const bool isSingle = word == WordIndex::Single;
+        const char16_t single = isSingle ? w.at(0).unicode() : 0;
+        if (isSingle) {
+            if (m_charsDone->test(single))
+                continue;
+            // Gone literal within this table: the count is the one at the switch,
+            // and the rest has only lost characters since.
+            if (m_free[single] == 0) {
+                m_charsDone->set(single);
+                continue;
+            }
+            if (!m_literal && sharesInserted(w) && (m_recordSplit || mayLeaveCode(w)))
+                switchToLiteral();
+        } else if (!m_literal) {
             if (word == WordIndex::Spaced) {
                 if (m_spanCount == 0)
                     continue; // no blank in the text yet
@@ -285,6 +352,8 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         if (m_literal && !m_remaining.contains(wordText)) {
             if (word >= 0)
                 spent[size_t(word)] = 1;
+            if (isSingle)
+                m_charsDone->set(single);
             continue;
         }
         const bool selection = tableRows && detail::isSelectionCode(code);
@@ -302,6 +371,10 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
             m_keys.replace(wordText, kSpace + code);
             n = m_remaining.count(wordText);
             m_remaining.replace(wordText, QString(kSpace));
+        } else if (isSingle) {
+            n = m_free[single];
+            if (!convertChar(w.at(0), code))
+                return false;
         } else {
             n = qint32(m_alive.size());
             if (!convertFast(w, code))
@@ -309,6 +382,8 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         }
         if (word >= 0)
             spent[size_t(word)] = 1;
+        if (isSingle)
+            m_charsDone->set(single);
         if (tableRows)
             detail::countTableRow(m_tally, wordText, code, n, selection);
         else
@@ -346,7 +421,7 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     t.missingChars = QString(n - m_takenCount, Qt::Uninitialized);
     o = t.missingChars.data();
     for (int p = 0; p < n; ++p) {
-        if (!m_taken[size_t(p)] && !nonSet->test(a[p].unicode())) {
+        if (!taken(p) && !nonSet->test(a[p].unicode())) {
             *o++ = a[p];
             missSet->set(a[p].unicode());
         }
@@ -416,7 +491,7 @@ void FastPass::count(const CharSet &hanzi, double rate, SideResult &r) const
         const char16_t c = a[p].unicode();
         const bool isHanzi = hanzi.test(c);
         nonHanzi += !isHanzi;
-        if (m_taken[size_t(p)])
+        if (taken(p))
             continue;
         if (isHanzi) {
             ++missing;

@@ -32,7 +32,7 @@ inline size_t slotOf(uint64_t key, size_t mask)
 class PairFilter
 {
 public:
-    PairFilter(const QString &text, const char *converted)
+    template <class Converted> PairFilter(const QString &text, Converted converted)
     {
         size_t bits = size_t(1) << 16;
         while (bits < size_t(text.size()) * 16 && bits < (size_t(1) << 26))
@@ -45,7 +45,7 @@ public:
         m_words = filled;
         const char16_t *a = reinterpret_cast<const char16_t *>(text.utf16());
         for (int p = 1; p < text.size(); ++p) {
-            if (converted && (converted[p - 1] || converted[p]))
+            if (converted(p - 1) || converted(p))
                 continue;
             const size_t b = bit(a[p - 1], a[p]);
             filled[b >> 6] |= uint64_t(1) << (b & 63);
@@ -177,8 +177,10 @@ int WordTrie::addWord(QStringView word)
     int node = 0;
     for (QChar c : word)
         node = addChild(node, c.unicode());
-    if (m_nodeWord[size_t(node)] < 0)
+    if (m_nodeWord[size_t(node)] < 0) {
         m_nodeWord[size_t(node)] = m_wordCount++;
+        m_single.push_back(word.size() == 1);
+    }
     return m_nodeWord[size_t(node)];
 }
 
@@ -198,6 +200,7 @@ void WordTrie::clear(size_t chars)
     m_values.assign(capacity, 0);
     m_used = 0;
     m_wordCount = 0;
+    m_single.clear();
 }
 
 WordTrie::WordTrie(const CodeTable &rows, bool singleCharOnly)
@@ -228,12 +231,17 @@ WordTrie::WordTrie(const CodeTable &rows, bool singleCharOnly)
 }
 
 WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
-                     const char *converted)
+                     const char *converted, const Singles *singles)
 {
+    const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
+    const auto *chars = singles ? singles->convertedChars : nullptr;
+    const auto isConverted = [&](int p) {
+        return (converted && converted[p]) || (chars && chars->test(a[p]));
+    };
     auto inArticle = std::make_unique<std::bitset<65536>>();
     for (int p = 0; p < article.size(); ++p) {
-        if (!converted || !converted[p])
-            inArticle->set(article.at(p).unicode());
+        if (!isConverted(p))
+            inArticle->set(a[p]);
     }
 
     // Adjacent pairs of the unconverted text: a word with a pair that never occurs
@@ -256,9 +264,13 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
             spaced = spaced || c == u' ';
             absent = absent || !inArticle->test(c);
         }
+        if (singles && w.size() == 1 && !spaced) {
+            m_rowWord[r] = Single;
+            continue;
+        }
         for (int i = 1; i < w.size() && !absent && !spaced; ++i) {
             if (!pairs)
-                pairs = std::make_unique<PairFilter>(article, converted);
+                pairs = std::make_unique<PairFilter>(article, isConverted);
             absent = !pairs->mayContain(w.at(i - 1).unicode(), w.at(i).unicode());
         }
         m_rowWord[r] = spaced ? Spaced : absent ? Absent : 0;
@@ -275,15 +287,20 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
             m_rowWord[r] = trie.addWord(rows.word(r));
     }
     trie.finish();
-    locate(trie, article, converted);
+    locate(trie, article, converted, singles);
 }
 
-WordIndex::WordIndex(const WordTrie &trie, const QString &article, const char *converted)
+WordIndex::WordIndex(const WordTrie &trie, const QString &article, const char *converted,
+                     const Singles *singles)
     : m_rowWord(trie.m_rowWord)
 {
-    locate(trie, article, converted);
+    locate(trie, article, converted, singles);
     for (int &w : m_rowWord) {
-        if (w >= 0 && m_occStart[size_t(w)] == m_occStart[size_t(w) + 1])
+        if (w < 0)
+            continue;
+        if (singles && trie.m_single[size_t(w)])
+            w = Single;
+        else if (m_occStart[size_t(w)] == m_occStart[size_t(w) + 1])
             w = Absent;
     }
 }
@@ -295,7 +312,8 @@ WordIndex::~WordIndex()
         spare.swap(m_occ);
 }
 
-void WordIndex::locate(const WordTrie &trie, const QString &article, const char *converted)
+void WordIndex::locate(const WordTrie &trie, const QString &article, const char *converted,
+                       const Singles *singles)
 {
     // Walk the trie from every position; record (word, position) pairs, then
     // group them by word with a counting sort that keeps positions ascending.
@@ -305,15 +323,22 @@ void WordIndex::locate(const WordTrie &trie, const QString &article, const char 
     m_wordCount = trie.m_wordCount;
     const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
     const int n = article.size();
+    const auto *chars = singles ? singles->convertedChars : nullptr;
+    const auto isConverted = [&](int p) {
+        return (converted && converted[p]) || (chars && chars->test(a[p]));
+    };
     const WordTrie::Step *root = trie.m_rootSteps.data();
     for (int p = 0; p < n && m_wordCount > 0; ++p) {
-        if (converted && converted[p])
+        if (isConverted(p))
             continue;
         WordTrie::Step s = root[a[p]];
+        // Words of one character are the caller's, by their character.
+        if (singles)
+            s.word = -1;
         for (int q = p + 1;; ++q) {
             if (s.word >= 0)
                 found.emplace_back(s.word, p);
-            if (s.next == 0 || q >= n || (converted && converted[q]) || !trie.mayStep(s.next, a[q]))
+            if (s.next == 0 || q >= n || isConverted(q) || !trie.mayStep(s.next, a[q]))
                 break;
             s = trie.step(s.next, a[q]);
         }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     inline bool mayStep(int node, char16_t c) const;
 
     std::vector<int> m_rowWord; // a word id or one of WordIndex::RowWord
+    std::vector<char> m_single; // per word id: one character long
     int m_wordCount = 0;
     // What walks read.
     std::vector<Step> m_rootSteps;
@@ -68,16 +70,25 @@ public:
         Skipped = -1, // empty word, or excluded by the single-character option
         Absent = -2,  // the word surely does not occur in the article
         Spaced = -3,  // contains a blank: can only match across converted stretches
+        Single = -4,  // one character (no blank), left to the caller: see Singles
+    };
+
+    // For a pass that converts each word of one character by its character alone:
+    // such rows are Single, and a position whose character the pass converted is
+    // converted (its converted positions may leave those out).
+    struct Singles {
+        const std::bitset<65536> *convertedChars = nullptr;
     };
 
     // Positions marked in `converted` (may be null) are never part of an occurrence:
     // what is converted stays converted, so such occurrences could never match.
     // The trie holds only the words that may occur, which pays for a short article.
     WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
-              const char *converted = nullptr);
+              const char *converted = nullptr, const Singles *singles = nullptr);
     // The same with the table's trie built beforehand, for many articles: every
     // word without occurrences is Absent.
-    WordIndex(const WordTrie &trie, const QString &article, const char *converted = nullptr);
+    WordIndex(const WordTrie &trie, const QString &article, const char *converted = nullptr,
+              const Singles *singles = nullptr);
     WordIndex(WordIndex &&) = default;
     ~WordIndex();
 
@@ -90,7 +101,8 @@ public:
     const int *occurrencesEnd(int word) const { return m_occ.data() + m_occStart[word + 1]; }
 
 private:
-    void locate(const WordTrie &trie, const QString &article, const char *converted);
+    void locate(const WordTrie &trie, const QString &article, const char *converted,
+                const Singles *singles);
 
     std::vector<int> m_rowWord;
     int m_wordCount = 0;
