@@ -79,8 +79,9 @@ QString rewriteSelection(const QString &code, bool selectionKeys)
 
 void countPlainRow(RaceTally &t, const QString &word, const QString &code, qint32 n)
 {
-    t.allCodes.append({word + QLatin1Char('\t') + code, n});
-    tallyByCodeLength(t, code, word, n);
+    const QString text = word + QLatin1Char('\t') + code;
+    t.allCodes.append({text, n});
+    tallyByCodeLength(t, code.size(), word.size(), text, n);
 }
 
 void countTableRow(RaceTally &t, const QString &word, const QString &code, qint32 n, bool selection)
@@ -105,7 +106,7 @@ void countTableRow(RaceTally &t, const QString &word, const QString &code, qint3
         t.wordCount = add32(t.wordCount, n);
         t.wordChars = add32(t.wordChars, chars);
     }
-    tallyByCodeLength(t, code, word, n);
+    tallyByCodeLength(t, code.size(), word.size(), text, n);
 }
 
 void computeFigures(RaceTally &t, int articleLength, double rate)

@@ -17,6 +17,15 @@ inline uint64_t edgeKey(int node, char16_t c)
     return (uint64_t(uint32_t(node)) << 16) | c;
 }
 
+inline void prefetch(const void *p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
 inline size_t bitOf(uint64_t key, size_t mask)
 {
     return size_t((key * 0xC2B2AE3D27D4EB4Full) >> 24) & mask;
@@ -87,6 +96,11 @@ WordTrie::Step WordTrie::step(int node, char16_t c) const
         if (m_edges[s].key == kEmptyKey)
             return {};
     }
+}
+
+void WordTrie::prefetchStep(int node, char16_t c) const
+{
+    prefetch(&m_edges[slotOf(edgeKey(node, c), m_edges.size() - 1)]);
 }
 
 bool WordTrie::mayStep(int node, char16_t c) const
@@ -180,6 +194,7 @@ int WordTrie::addWord(QStringView word)
     if (m_nodeWord[size_t(node)] < 0) {
         m_nodeWord[size_t(node)] = m_wordCount++;
         m_single.push_back(word.size() == 1);
+        m_longWords = m_longWords || word.size() > 1;
     }
     return m_nodeWord[size_t(node)];
 }
@@ -201,6 +216,7 @@ void WordTrie::clear(size_t chars)
     m_used = 0;
     m_wordCount = 0;
     m_single.clear();
+    m_longWords = false;
 }
 
 WordTrie::WordTrie(const CodeTable &rows, bool singleCharOnly)
@@ -328,7 +344,21 @@ void WordIndex::locate(const WordTrie &trie, const QString &article, const char 
         return (converted && converted[p]) || (chars && chars->test(a[p]));
     };
     const WordTrie::Step *root = trie.m_rootSteps.data();
-    for (int p = 0; p < n && m_wordCount > 0; ++p) {
+    // Tables of single characters (the forced table, most symbol files) leave
+    // nothing to walk for a pass that takes their words by character.
+    const bool walk = singles ? trie.m_longWords : m_wordCount > 0;
+    // Most walks take a second step, whose edge is rarely in the cache: asked for
+    // some positions ahead, it is there when the walk comes. The first step's
+    // entry is asked for further ahead still.
+    constexpr int kAhead = 8;
+    for (int p = 0; p < n && walk; ++p) {
+        if (p + 2 * kAhead < n)
+            prefetch(root + a[p + 2 * kAhead]);
+        if (p + kAhead + 1 < n) {
+            const WordTrie::Step ahead = root[a[p + kAhead]];
+            if (ahead.next != 0)
+                trie.prefetchStep(ahead.next, a[p + kAhead + 1]);
+        }
         if (isConverted(p))
             continue;
         WordTrie::Step s = root[a[p]];

@@ -41,9 +41,11 @@ private:
     void finish();
     inline Step step(int node, char16_t c) const;
     inline bool mayStep(int node, char16_t c) const;
+    inline void prefetchStep(int node, char16_t c) const;
 
     std::vector<int> m_rowWord; // a word id or one of WordIndex::RowWord
     std::vector<char> m_single; // per word id: one character long
+    bool m_longWords = false;   // some word is longer
     int m_wordCount = 0;
     // What walks read.
     std::vector<Step> m_rootSteps;
