@@ -5,6 +5,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "race/article.h"
 
@@ -17,8 +18,10 @@ namespace
 // Calls f(word, code) for every row of the side's passes that can convert, in pass
 // order (forced table, the side's table, symbol file). The forced table converts
 // every character it lists before the other passes, so a later word holding such a
-// character is never found in the untyped rest and converts nothing.
-template <class F> void forEachApplicableRow(const RaceSetup &setup, Side side, F f)
+// character is never found in the untyped rest and converts nothing. Without
+// `WithCodes` the table rows' codes are left empty.
+template <bool WithCodes = true, class F>
+void forEachApplicableRow(const RaceSetup &setup, Side side, F f)
 {
     const Entrant &e = setup.entrant(side);
     const CodeTable &forced = forcedTable();
@@ -38,6 +41,10 @@ template <class F> void forEachApplicableRow(const RaceSetup &setup, Side side, 
             const QStringView w = e.table.word(r);
             if (w.isEmpty() || (e.options.singleCharOnly && w.size() != 1) || !alive(w))
                 continue;
+            if (!WithCodes) {
+                f(w, QStringView());
+                continue;
+            }
             // The code as the race inserts it, after ;' 选二三重.
             const QString code = e.table.code(r).toString();
             f(w, detail::isSelectionCode(code)
@@ -155,14 +162,15 @@ QVector<int> pieceStarts(QStringView article, const CutRule &rule, int target)
 
 QHash<QString, int> rowRanks(const RaceSetup &setup, Side side)
 {
+    // Inserted last row first, so that each word keeps its first row's rank with one
+    // look-up a row.
+    std::vector<QStringView> words;
+    forEachApplicableRow<false>(setup, side,
+                                [&](QStringView word, QStringView) { words.push_back(word); });
     QHash<QString, int> ranks;
-    int rank = 0;
-    forEachApplicableRow(setup, side, [&](QStringView word, QStringView) {
-        const QString w = word.toString();
-        if (!ranks.contains(w))
-            ranks.insert(w, rank);
-        ++rank;
-    });
+    ranks.reserve(int(words.size()));
+    for (int rank = int(words.size()) - 1; rank >= 0; --rank)
+        ranks.insert(words[size_t(rank)].toString(), rank);
     return ranks;
 }
 

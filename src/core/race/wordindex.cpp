@@ -100,7 +100,9 @@ WordTrie::Step WordTrie::step(int node, char16_t c) const
 
 void WordTrie::prefetchStep(int node, char16_t c) const
 {
-    prefetch(&m_edges[slotOf(edgeKey(node, c), m_edges.size() - 1)]);
+    const uint64_t key = edgeKey(node, c);
+    prefetch(&m_edges[slotOf(key, m_edges.size() - 1)]);
+    prefetch(&m_edgeBits[bitOf(key, m_edgeBits.size() * 64 - 1) >> 6]);
 }
 
 bool WordTrie::mayStep(int node, char16_t c) const
