@@ -117,9 +117,14 @@ void WordTrie::finish()
         return Step{m_inner[size_t(child)] ? child : 0, m_nodeWord[size_t(child)]};
     };
     m_rootSteps.assign(65536, Step{});
+    m_begins.reset();
+    m_beginsLong.reset();
     for (size_t c = 0; c < m_rootChild.size(); ++c) {
-        if (m_rootChild[c] >= 0)
+        if (m_rootChild[c] >= 0) {
             m_rootSteps[c] = stepTo(m_rootChild[c]);
+            m_begins.set(c);
+            m_beginsLong.set(c, m_rootSteps[c].next != 0);
+        }
     }
     // Walks take their first step from the root's array: the edges keep only the
     // later ones, at two thirds full at most, to keep the walks' cache misses few.
@@ -353,15 +358,15 @@ void WordIndex::locate(const WordTrie &trie, const QString &article, const char 
     // some positions ahead, it is there when the walk comes. The first step's
     // entry is asked for further ahead still.
     constexpr int kAhead = 8;
+    const std::bitset<65536> &begins = singles ? trie.m_beginsLong : trie.m_begins;
     for (int p = 0; p < n && walk; ++p) {
-        if (p + 2 * kAhead < n)
+        if (p + 2 * kAhead < n && begins.test(a[p + 2 * kAhead]))
             prefetch(root + a[p + 2 * kAhead]);
-        if (p + kAhead + 1 < n) {
+        if (p + kAhead + 1 < n && trie.m_beginsLong.test(a[p + kAhead])) {
             const WordTrie::Step ahead = root[a[p + kAhead]];
-            if (ahead.next != 0)
-                trie.prefetchStep(ahead.next, a[p + kAhead + 1]);
+            trie.prefetchStep(ahead.next, a[p + kAhead + 1]);
         }
-        if (isConverted(p))
+        if (!begins.test(a[p]) || isConverted(p))
             continue;
         WordTrie::Step s = root[a[p]];
         // Words of one character are the caller's, by their character.

@@ -49,6 +49,10 @@ private:
     int m_wordCount = 0;
     // What walks read.
     std::vector<Step> m_rootSteps;
+    // The characters that begin a word, and those that begin a longer one: a bit
+    // apiece stays in the cache where the root's steps would not.
+    std::bitset<65536> m_begins;
+    std::bitset<65536> m_beginsLong;
     std::vector<Edge> m_edges; // open addressing on the key (node, character)
     // The edges as a one-hash Bloom filter small enough to stay in the cache: most
     // walks end on an edge that is not there, found missing without a cache miss.
