@@ -141,8 +141,9 @@ QHash<QString, int> rowRanks(const RaceSetup &setup, Side side);
 
 // Races pieces on `jobs` threads (1: on the calling one) and hands each piece's two
 // passes to `done` in piece order on the calling thread. `next` supplies the pieces
-// in order on the calling thread (false: no more). At most `jobs` pieces are in the
-// air at once. Stops early, returning false, when `cancel` becomes true.
+// in order on the calling thread (false: no more), one piece ahead of the races. At
+// most `jobs` pieces are in the air at once. Stops early, returning false, when
+// `cancel` becomes true. Races of more than one piece share the tables' tries.
 using PieceSource = std::function<bool(QString &piece)>;
 using PieceSink = std::function<void(const QString &piece, std::array<SideResult, 2> &passes)>;
 bool racePieces(const RaceSetup &setup, int jobs, const PieceSource &next, const PieceSink &done,

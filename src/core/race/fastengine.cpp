@@ -7,6 +7,8 @@
 // A word whose characters some code inserted also matches inside those codes;
 // as long as no match can run from a code into the text after it, the codes are
 // rewritten in place, so junk full of symbols does not fall to the slow way.
+// A word of one character needs no occurrences: its row converts every free place
+// of it, so the pass keeps such conversions per character.
 #include <QStringList>
 
 #include <algorithm>
@@ -324,8 +326,8 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         if (isSingle) {
             if (m_charsDone->test(single))
                 continue;
-            // Gone literal within this table: the count is the one at the switch,
-            // and the rest has only lost characters since.
+            // No free place left. For a pass gone literal within this table, the
+            // count is the one at the switch: the rest has only lost characters since.
             if (m_free[single] == 0) {
                 m_charsDone->set(single);
                 continue;
