@@ -117,11 +117,13 @@ void WordTrie::finish()
         return Step{m_inner[size_t(child)] ? child : 0, m_nodeWord[size_t(child)]};
     };
     m_rootSteps.assign(65536, Step{});
+    m_rootNext.assign(65536, 0);
     m_begins.reset();
     m_beginsLong.reset();
     for (size_t c = 0; c < m_rootChild.size(); ++c) {
         if (m_rootChild[c] >= 0) {
             m_rootSteps[c] = stepTo(m_rootChild[c]);
+            m_rootNext[c] = m_rootSteps[c].next;
             m_begins.set(c);
             m_beginsLong.set(c, m_rootSteps[c].next != 0);
         }
@@ -359,19 +361,21 @@ void WordIndex::locate(const WordTrie &trie, const QString &article, const char 
     // entry is asked for further ahead still.
     constexpr int kAhead = 8;
     const std::bitset<65536> &begins = singles ? trie.m_beginsLong : trie.m_begins;
+    // Words of one character are the caller's, by their character: such a walk
+    // reads only where the first step leads, half the cache lines of the steps.
+    const int *rootNext = trie.m_rootNext.data();
     for (int p = 0; p < n && walk; ++p) {
-        if (p + 2 * kAhead < n && begins.test(a[p + 2 * kAhead]))
-            prefetch(root + a[p + 2 * kAhead]);
-        if (p + kAhead + 1 < n && trie.m_beginsLong.test(a[p + kAhead])) {
-            const WordTrie::Step ahead = root[a[p + kAhead]];
-            trie.prefetchStep(ahead.next, a[p + kAhead + 1]);
+        if (p + 2 * kAhead < n && begins.test(a[p + 2 * kAhead])) {
+            if (singles)
+                prefetch(rootNext + a[p + 2 * kAhead]);
+            else
+                prefetch(root + a[p + 2 * kAhead]);
         }
+        if (p + kAhead + 1 < n && trie.m_beginsLong.test(a[p + kAhead]))
+            trie.prefetchStep(rootNext[a[p + kAhead]], a[p + kAhead + 1]);
         if (!begins.test(a[p]) || isConverted(p))
             continue;
-        WordTrie::Step s = root[a[p]];
-        // Words of one character are the caller's, by their character.
-        if (singles)
-            s.word = -1;
+        WordTrie::Step s = singles ? WordTrie::Step{rootNext[a[p]], -1} : root[a[p]];
         for (int q = p + 1;; ++q) {
             if (s.word >= 0)
                 found.emplace_back(s.word, p);

@@ -49,6 +49,7 @@ private:
     int m_wordCount = 0;
     // What walks read.
     std::vector<Step> m_rootSteps;
+    std::vector<int> m_rootNext; // their nodes alone
     // The characters that begin a word, and those that begin a longer one: a bit
     // apiece stays in the cache where the root's steps would not.
     std::bitset<65536> m_begins;
