@@ -175,7 +175,7 @@ QHash<QString, int> rowRanks(const RaceSetup &setup, Side side)
 }
 
 SideMerger::SideMerger(const RaceSetup &setup, Side side, bool keepTexts)
-    : SideMerger(rowRanks(setup, side), keepTexts)
+    : m_setup(setup), m_side(side), m_keepTexts(keepTexts)
 {
 }
 
@@ -193,11 +193,37 @@ void SideMerger::mergeList(List &into, const TallyList &from)
             m.count = wrap32(qint64(m.count) + e.count);
             continue;
         }
-        const QString word = e.text.left(e.text.indexOf(QLatin1Char('\t')));
-        const int rank = m_rank.value(word, std::numeric_limits<int>::max());
+        int rank = 0; // ranked at the end when the setup's rows give the ranks
+        if (!m_setup) {
+            const QString word = e.text.left(e.text.indexOf(QLatin1Char('\t')));
+            rank = m_rank.value(word, std::numeric_limits<int>::max());
+        }
         into.index.insert(e.text, into.entries.size());
         into.entries.append({rank, into.entries.size(), e.text, e.count});
     }
+}
+
+void SideMerger::rankBySetup(std::array<List, 9> &lists) const
+{
+    // What rowRanks() gives, for a few thousand words instead of every row's.
+    const auto wordOf = [](const QString &text) {
+        return QStringView(text).left(text.indexOf(QLatin1Char('\t')));
+    };
+    constexpr int kUnranked = std::numeric_limits<int>::max();
+    QHash<QStringView, int> first;
+    for (const List &l : lists)
+        for (const Entry &e : l.entries)
+            first.insert(wordOf(e.text), kUnranked);
+    int rank = 0;
+    forEachApplicableRow<false>(*m_setup, m_side, [&](QStringView word, QStringView) {
+        const auto it = first.find(word);
+        if (it != first.end() && *it == kUnranked)
+            *it = rank;
+        ++rank;
+    });
+    for (List &l : lists)
+        for (Entry &e : l.entries)
+            e.rank = first.value(wordOf(e.text));
 }
 
 TallyList SideMerger::ordered(const List &list)
@@ -268,8 +294,11 @@ SideResult SideMerger::result(int articleLength, double rate) const
     t = m_sum;
     TallyList *lists[] = {&t.allCodes, &t.selections, &t.words,  &t.codes1,    &t.codes2,
                           &t.codes3,   &t.codes4,     &t.codes5, &t.codesOther};
-    for (size_t i = 0; i < m_lists.size(); ++i)
-        *lists[i] = ordered(m_lists[i]);
+    std::array<List, 9> ranked = m_lists;
+    if (m_setup)
+        rankBySetup(ranked);
+    for (size_t i = 0; i < ranked.size(); ++i)
+        *lists[i] = ordered(ranked[i]);
     // The figures as the race computes them from the whole key sequence, whose keys
     // are the pieces' keys added up.
     const QString missing = t.missingChars;

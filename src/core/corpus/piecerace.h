@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bitset>
 #include <functional>
+#include <optional>
 
 #include "race/racedriver.h"
 
@@ -120,9 +121,14 @@ private:
         QVector<Entry> entries;
     };
     void mergeList(List &into, const TallyList &from);
+    // The lists' entries ranked by the setup's rows, for the words they hold only.
+    void rankBySetup(std::array<List, 9> &lists) const;
     static TallyList ordered(const List &list);
 
     QHash<QString, int> m_rank; // word → its first applicable row
+    // Without ranks given, the rows they come from: ranked at the end.
+    std::optional<RaceSetup> m_setup;
+    Side m_side = Side::Champion;
     bool m_keepTexts;
     int m_pieces = 0;
     bool m_started = false; // the whole's sequence has had its first character
