@@ -91,7 +91,10 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
         SideMerger challenger(setup, Side::Challenger, false);
         const auto next = [&pieces](QString &piece) { return pieces.next(piece); };
         PieceProgress progress(QStringLiteral("赛码"));
-        racePieces(setup, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
+        // The mergers only count the texts: the pieces need not build them.
+        RaceSetup counted = setup;
+        counted.keepTexts = false;
+        racePieces(counted, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
             champion.add(p[0], piece.size());
             challenger.add(p[1], piece.size());
             progress.add(piece.size());

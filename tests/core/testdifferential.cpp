@@ -10,6 +10,7 @@
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "race/textdecode.h"
+#include "race/wordindex.h"
 #include "testutil.h"
 
 using namespace lingbo;
@@ -101,6 +102,27 @@ void compareEngines(const SideInput &in)
     QCOMPARE(fast.tally.missingChars, literal.tally.missingChars);
     QCOMPARE(fast.tally.allCodes.size(), literal.tally.allCodes.size());
     QVERIFY(fast.tally == literal.tally);
+
+    // As the pieces of a long article race: the tables' tries built beforehand, and
+    // the texts only counted when the merge needs no more.
+    const WordTrie forced(*in.forced, false);
+    const WordTrie table = in.table ? WordTrie(*in.table, in.options.singleCharOnly) : WordTrie();
+    const WordTrie symbols = in.symbols ? WordTrie(*in.symbols, false) : WordTrie();
+    SideInput prepared = in;
+    prepared.words = {&forced, in.table ? &table : nullptr, in.symbols ? &symbols : nullptr};
+    QVERIFY(runSide(prepared).tally == literal.tally);
+    prepared.keepTexts = false;
+    const SideResult counted = runSide(prepared);
+    QCOMPARE(counted.end, literal.end);
+    RaceTally t = counted.tally;
+    if (counted.counted) {
+        QCOMPARE(counted.nonHanziCount, literal.tally.nonHanzi.size());
+        QCOMPARE(counted.missingCount, literal.tally.missingChars.size());
+        t.keySequence = literal.tally.keySequence;
+        t.nonHanzi = literal.tally.nonHanzi;
+        t.missingChars = literal.tally.missingChars;
+    }
+    QVERIFY(t == literal.tally);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "race/article.h"
 
@@ -17,8 +18,10 @@ namespace
 // Calls f(word, code) for every row of the side's passes that can convert, in pass
 // order (forced table, the side's table, symbol file). The forced table converts
 // every character it lists before the other passes, so a later word holding such a
-// character is never found in the untyped rest and converts nothing.
-template <class F> void forEachApplicableRow(const RaceSetup &setup, Side side, F f)
+// character is never found in the untyped rest and converts nothing. Without
+// `WithCodes` the table rows' codes are left empty.
+template <bool WithCodes = true, class F>
+void forEachApplicableRow(const RaceSetup &setup, Side side, F f)
 {
     const Entrant &e = setup.entrant(side);
     const CodeTable &forced = forcedTable();
@@ -38,6 +41,10 @@ template <class F> void forEachApplicableRow(const RaceSetup &setup, Side side, 
             const QStringView w = e.table.word(r);
             if (w.isEmpty() || (e.options.singleCharOnly && w.size() != 1) || !alive(w))
                 continue;
+            if (!WithCodes) {
+                f(w, QStringView());
+                continue;
+            }
             // The code as the race inserts it, after ;' 选二三重.
             const QString code = e.table.code(r).toString();
             f(w, detail::isSelectionCode(code)
@@ -155,19 +162,20 @@ QVector<int> pieceStarts(QStringView article, const CutRule &rule, int target)
 
 QHash<QString, int> rowRanks(const RaceSetup &setup, Side side)
 {
+    // Inserted last row first, so that each word keeps its first row's rank with one
+    // look-up a row.
+    std::vector<QStringView> words;
+    forEachApplicableRow<false>(setup, side,
+                                [&](QStringView word, QStringView) { words.push_back(word); });
     QHash<QString, int> ranks;
-    int rank = 0;
-    forEachApplicableRow(setup, side, [&](QStringView word, QStringView) {
-        const QString w = word.toString();
-        if (!ranks.contains(w))
-            ranks.insert(w, rank);
-        ++rank;
-    });
+    ranks.reserve(int(words.size()));
+    for (int rank = int(words.size()) - 1; rank >= 0; --rank)
+        ranks.insert(words[size_t(rank)].toString(), rank);
     return ranks;
 }
 
 SideMerger::SideMerger(const RaceSetup &setup, Side side, bool keepTexts)
-    : SideMerger(rowRanks(setup, side), keepTexts)
+    : m_setup(setup), m_side(side), m_keepTexts(keepTexts)
 {
 }
 
@@ -185,11 +193,37 @@ void SideMerger::mergeList(List &into, const TallyList &from)
             m.count = wrap32(qint64(m.count) + e.count);
             continue;
         }
-        const QString word = e.text.left(e.text.indexOf(QLatin1Char('\t')));
-        const int rank = m_rank.value(word, std::numeric_limits<int>::max());
+        int rank = 0; // ranked at the end when the setup's rows give the ranks
+        if (!m_setup) {
+            const QString word = e.text.left(e.text.indexOf(QLatin1Char('\t')));
+            rank = m_rank.value(word, std::numeric_limits<int>::max());
+        }
         into.index.insert(e.text, into.entries.size());
         into.entries.append({rank, into.entries.size(), e.text, e.count});
     }
+}
+
+void SideMerger::rankBySetup(std::array<List, 9> &lists) const
+{
+    // What rowRanks() gives, for a few thousand words instead of every row's.
+    const auto wordOf = [](const QString &text) {
+        return QStringView(text).left(text.indexOf(QLatin1Char('\t')));
+    };
+    constexpr int kUnranked = std::numeric_limits<int>::max();
+    QHash<QStringView, int> first;
+    for (const List &l : lists)
+        for (const Entry &e : l.entries)
+            first.insert(wordOf(e.text), kUnranked);
+    int rank = 0;
+    forEachApplicableRow<false>(*m_setup, m_side, [&](QStringView word, QStringView) {
+        const auto it = first.find(word);
+        if (it != first.end() && *it == kUnranked)
+            *it = rank;
+        ++rank;
+    });
+    for (List &l : lists)
+        for (Entry &e : l.entries)
+            e.rank = first.value(wordOf(e.text));
 }
 
 TallyList SideMerger::ordered(const List &list)
@@ -214,6 +248,8 @@ void SideMerger::add(const SideResult &piece, int length)
         return;
     }
     const RaceTally &t = piece.tally;
+    const int nonHanzi = piece.counted ? piece.nonHanziCount : t.nonHanzi.size();
+    const int missing = piece.counted ? piece.missingCount : t.missingChars.size();
     // Every piece after the first began with its barrier's blank, which its own
     // race dropped as the first character of its sequence.
     if (m_keepTexts) {
@@ -225,7 +261,7 @@ void SideMerger::add(const SideResult &piece, int length)
     }
     // A piece's sequence is empty before its first character is dropped only when
     // every character of it is missing; the whole then drops the next piece's.
-    if (m_pieces > 0 || t.missingChars.size() < length)
+    if (m_pieces > 0 || missing < length)
         m_started = true;
     ++m_pieces;
     const TallyList *lists[] = {&t.allCodes, &t.selections, &t.words,  &t.codes1,    &t.codes2,
@@ -244,8 +280,8 @@ void SideMerger::add(const SideResult &piece, int length)
     addCounts(m_sum.wordCharsByLength, t.wordCharsByLength);
     m_keyCount += t.keyCount;
     m_spaces += t.spaceCount;
-    m_nonHanzi += t.nonHanzi.size();
-    m_missing += t.missingChars.size();
+    m_nonHanzi += nonHanzi;
+    m_missing += missing;
 }
 
 SideResult SideMerger::result(int articleLength, double rate) const
@@ -258,8 +294,11 @@ SideResult SideMerger::result(int articleLength, double rate) const
     t = m_sum;
     TallyList *lists[] = {&t.allCodes, &t.selections, &t.words,  &t.codes1,    &t.codes2,
                           &t.codes3,   &t.codes4,     &t.codes5, &t.codesOther};
-    for (size_t i = 0; i < m_lists.size(); ++i)
-        *lists[i] = ordered(m_lists[i]);
+    std::array<List, 9> ranked = m_lists;
+    if (m_setup)
+        rankBySetup(ranked);
+    for (size_t i = 0; i < ranked.size(); ++i)
+        *lists[i] = ordered(ranked[i]);
     // The figures as the race computes them from the whole key sequence, whose keys
     // are the pieces' keys added up.
     const QString missing = t.missingChars;
@@ -278,19 +317,23 @@ bool racePieces(const RaceSetup &setup, int jobs, const PieceSource &next, const
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     // A piece's setup shares the tables (implicitly shared, read only) and holds
     // only its own text.
-    auto race = [&setup](QString piece) {
+    auto race = [&setup](QString piece, const PreparedRace *words) {
         RaceSetup s = setup;
         s.article = std::move(piece);
-        std::array<SideResult, 2> passes{raceSide(s, Side::Champion),
-                                         raceSide(s, Side::Challenger)};
+        std::array<SideResult, 2> passes{raceSide(s, Side::Champion, words),
+                                         raceSide(s, Side::Challenger, words)};
         return passes;
     };
     struct InFlight {
         QString piece;
         std::future<std::array<SideResult, 2>> passes;
     };
+    // More than one piece: the tables' tries are built once for all of them. A lone
+    // piece indexes only the words its text may hold, which costs less.
+    std::unique_ptr<const PreparedRace> prepared;
     std::deque<InFlight> flight;
-    bool more = true;
+    QString upcoming;
+    bool more = next(upcoming);
     while (more || !flight.empty()) {
         if (cancelled()) {
             for (InFlight &f : flight)
@@ -298,14 +341,14 @@ bool racePieces(const RaceSetup &setup, int jobs, const PieceSource &next, const
             return false;
         }
         while (more && int(flight.size()) < std::max(jobs, 1)) {
-            QString piece;
-            more = next(piece);
-            if (!more)
-                break;
+            QString piece = std::move(upcoming);
+            more = next(upcoming);
+            if (more && !prepared)
+                prepared = std::make_unique<const PreparedRace>(setup);
             InFlight f;
             f.piece = piece;
             f.passes = std::async(jobs > 1 ? std::launch::async : std::launch::deferred, race,
-                                  std::move(piece));
+                                  std::move(piece), prepared.get());
             flight.push_back(std::move(f));
         }
         if (flight.empty())

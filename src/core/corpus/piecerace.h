@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bitset>
 #include <functional>
+#include <optional>
 
 #include "race/racedriver.h"
 
@@ -120,9 +121,14 @@ private:
         QVector<Entry> entries;
     };
     void mergeList(List &into, const TallyList &from);
+    // The lists' entries ranked by the setup's rows, for the words they hold only.
+    void rankBySetup(std::array<List, 9> &lists) const;
     static TallyList ordered(const List &list);
 
     QHash<QString, int> m_rank; // word → its first applicable row
+    // Without ranks given, the rows they come from: ranked at the end.
+    std::optional<RaceSetup> m_setup;
+    Side m_side = Side::Champion;
     bool m_keepTexts;
     int m_pieces = 0;
     bool m_started = false; // the whole's sequence has had its first character
@@ -141,8 +147,9 @@ QHash<QString, int> rowRanks(const RaceSetup &setup, Side side);
 
 // Races pieces on `jobs` threads (1: on the calling one) and hands each piece's two
 // passes to `done` in piece order on the calling thread. `next` supplies the pieces
-// in order on the calling thread (false: no more). At most `jobs` pieces are in the
-// air at once. Stops early, returning false, when `cancel` becomes true.
+// in order on the calling thread (false: no more), one piece ahead of the races. At
+// most `jobs` pieces are in the air at once. Stops early, returning false, when
+// `cancel` becomes true. Races of more than one piece share the tables' tries.
 using PieceSource = std::function<bool(QString &piece)>;
 using PieceSink = std::function<void(const QString &piece, std::array<SideResult, 2> &passes)>;
 bool racePieces(const RaceSetup &setup, int jobs, const PieceSource &next, const PieceSink &done,

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTextCodec>
 
+#include <bitset>
+
 #include "codetable.h"
 #include "textdecode.h"
 
@@ -16,9 +18,24 @@ namespace lingbo
 
 QString normaliseArticle(const QString &boxText)
 {
-    QString s = boxText.simplified();
-    s.remove(QLatin1Char(' '));
-    return s;
+    // What simplified() and removing the blanks leave: every whitespace unit gone.
+    // In one pass over a table of them: long articles come through here.
+    static const std::bitset<65536> space = [] {
+        std::bitset<65536> b;
+        for (uint c = 0; c < 65536; ++c)
+            b.set(c, QChar(char16_t(c)).isSpace());
+        return b;
+    }();
+    if (boxText.isEmpty())
+        return boxText;
+    QString out(boxText.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (QChar c : boxText) {
+        if (!space.test(c.unicode()))
+            *o++ = c;
+    }
+    out.truncate(int(o - out.constData()));
+    return out;
 }
 
 HanziSet::HanziSet(const QString &text)

@@ -7,6 +7,8 @@
 // A word whose characters some code inserted also matches inside those codes;
 // as long as no match can run from a code into the text after it, the codes are
 // rewritten in place, so junk full of symbols does not fall to the slow way.
+// A word of one character needs no occurrences: its row converts every free place
+// of it, so the pass keeps such conversions per character.
 #include <QStringList>
 
 #include <algorithm>
@@ -30,14 +32,25 @@ class FastPass
 {
 public:
     FastPass(const QString &article, RaceTally &tally, bool recordSplit)
-        : m_article(article), m_tally(tally), m_recordSplit(recordSplit),
-          m_taken(size_t(article.size()), 0), m_startCode(size_t(article.size()), -1),
-          m_inserted(std::make_unique<CharSet>())
+        : m_article(article), m_tally(tally), m_recordSplit(recordSplit), m_taken(scratch().taken),
+          m_converted(scratch().converted), m_inserted(std::make_unique<CharSet>()),
+          m_alive(scratch().alive), m_charCode(scratch().charCode), m_free(scratch().free),
+          m_charsDone(std::make_unique<CharSet>()), m_charsConverted(std::make_unique<CharSet>())
     {
+        m_taken.assign(size_t(article.size()), 0);
+        m_converted.clear();
+        m_charCode.assign(65536, -1);
+        m_free.assign(65536, 0);
+        const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
+        for (int p = 0; p < article.size(); ++p)
+            ++m_free[a[p]];
+        m_singles.convertedChars = m_charsConverted.get();
     }
 
     // Returns false when a conversion would grow the key sequence too long.
-    bool applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt);
+    // `trie`, when not null, is the rows' trie as applied here.
+    bool applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
+                   const WordTrie *trie);
     bool isLiteral() const { return m_literal; }
     // The untyped rest and the key sequence as the replacement would have left them.
     void finish(QString &remaining, QString &keySequence);
@@ -45,6 +58,8 @@ public:
     // without building the untyped rest: the same texts the string steps produce.
     // With `split`, also the stretches the key sequence types.
     void classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) const;
+    // The same texts only counted, into `r`.
+    void count(const CharSet &hanzi, double rate, SideResult &r) const;
     // For a pass gone literal: the stretches of its finished key sequence.
     RaceSplit literalSplit(const QString &keys, const QString &missingChars) const
     {
@@ -52,10 +67,21 @@ public:
     }
 
 private:
+    bool taken(int p) const
+    {
+        return m_taken[size_t(p)] || m_charsConverted->test(m_article.at(p).unicode());
+    }
     bool collectAlive(const WordIndex &index, int word, int length);
     bool sharesInserted(QStringView word) const;
     bool mayLeaveCode(QStringView word) const;
+    // Checks the bound and rewrites the codes for `picks` new conversions of `word`
+    // with `code`, which it appends; false when the key sequence would grow too long.
+    bool addCode(QStringView word, const QString &code, qint64 picks);
     bool convertFast(QStringView word, const QString &code);
+    bool convertChar(QChar c, const QString &code);
+    // For each converted occurrence, at its first position: the index of its code;
+    // -1 elsewhere. Only the texts need it, so counting never spends its memory.
+    std::vector<int> startCodes() const;
     void materialise(QString &remaining, QString &keySequence);
     void switchToLiteral();
 
@@ -63,17 +89,38 @@ private:
     RaceTally &m_tally;
     const bool m_recordSplit;
     std::unique_ptr<detail::SplitTracker> m_tracker;
-    std::vector<char> m_taken;
-    // For each converted occurrence, at its first position: the index of its code.
-    std::vector<int> m_startCode;
+    // Storage the size of the article, kept per thread between passes (one pass at a
+    // time on a thread): fresh pages for every pass cost more than the pass's use.
+    struct Scratch {
+        std::vector<char> taken;
+        std::vector<std::pair<int, int>> converted;
+        std::vector<int> alive;
+        std::vector<int> charCode;
+        std::vector<int> free;
+    };
+    static Scratch &scratch()
+    {
+        static thread_local Scratch s;
+        return s;
+    }
+    std::vector<char> &m_taken;
+    // Each converted occurrence: its first position and the index of its code.
+    std::vector<std::pair<int, int>> &m_converted;
     QStringList m_codes;
     std::vector<int> m_codeWordLength;
     std::vector<int> m_codeSpans; // how many occurrences each code converted
     int m_spanCount = 0;
     qint64 m_insertedLength = 0; // blanks and codes the key sequence gains
     std::unique_ptr<CharSet> m_inserted;
-    std::vector<int> m_alive;
+    std::vector<int> &m_alive;
     int m_takenCount = 0;
+    // A word of one character converts every free place of that character, so such
+    // conversions are kept per character, not per position: most of a pass's.
+    std::vector<int> &m_charCode;         // per character: the code converting it, or -1
+    std::vector<int> &m_free;             // per character: its places not converted
+    std::unique_ptr<CharSet> m_charsDone; // characters whose row came, converting or not
+    std::unique_ptr<CharSet> m_charsConverted;
+    WordIndex::Singles m_singles;
 
     bool m_literal = false;
     QString m_remaining;
@@ -84,10 +131,12 @@ bool FastPass::collectAlive(const WordIndex &index, int word, int length)
 {
     m_alive.clear();
     const char *taken = m_taken.data();
+    const char16_t *a = reinterpret_cast<const char16_t *>(m_article.utf16());
+    const CharSet &chars = *m_charsConverted;
     for (const int *p = index.occurrencesBegin(word); p != index.occurrencesEnd(word); ++p) {
         bool free = true;
         for (int i = 0; i < length && free; ++i)
-            free = !taken[*p + i];
+            free = !taken[*p + i] && !chars.test(a[*p + i]);
         if (free)
             m_alive.push_back(*p);
     }
@@ -116,19 +165,9 @@ bool FastPass::mayLeaveCode(QStringView word) const
     return false;
 }
 
-// Leftmost non-overlapping occurrences, as a left-to-right replacement picks them,
-// in the unconverted text and, for a word sharing their characters, in the codes.
-bool FastPass::convertFast(QStringView word, const QString &code)
+bool FastPass::addCode(QStringView word, const QString &code, qint64 picks)
 {
     const int length = int(word.size());
-    int picks = 0;
-    int end = 0;
-    for (int p : m_alive) {
-        if (p >= end) {
-            ++picks;
-            end = p + length;
-        }
-    }
     const QString wordText = word.toString();
     const QString replacement = kSpace + code;
     std::vector<std::pair<int, int>> inCodes; // code id, matches inside it
@@ -155,26 +194,75 @@ bool FastPass::convertFast(QStringView word, const QString &code)
         m_insertedLength += (c.size() - sizeBefore) * spans;
     }
 
-    const int codeId = m_codes.size();
     m_codes.append(code);
     m_codeWordLength.push_back(length);
-    m_codeSpans.push_back(0);
+    m_codeSpans.push_back(int(picks));
     m_inserted->set(kSpace.unicode());
     for (QChar c : code)
         m_inserted->set(c.unicode());
+    m_spanCount += int(picks);
+    m_insertedLength += qint64(1 + code.size()) * picks;
+    m_takenCount += length * int(picks);
+    return true;
+}
+
+// Leftmost non-overlapping occurrences, as a left-to-right replacement picks them,
+// in the unconverted text and, for a word sharing their characters, in the codes.
+bool FastPass::convertFast(QStringView word, const QString &code)
+{
+    const int length = int(word.size());
+    int picks = 0;
+    int end = 0;
+    for (int p : m_alive) {
+        if (p >= end) {
+            ++picks;
+            end = p + length;
+        }
+    }
+    const int codeId = m_codes.size();
+    if (!addCode(word, code, picks))
+        return false;
     end = 0;
+    char *taken = m_taken.data();
+    int *free = m_free.data();
+    const char16_t *a = reinterpret_cast<const char16_t *>(m_article.utf16());
     for (int p : m_alive) {
         if (p < end)
             continue;
-        std::fill(m_taken.begin() + p, m_taken.begin() + p + length, 1);
-        m_startCode[size_t(p)] = codeId;
-        ++m_spanCount;
-        ++m_codeSpans.back();
-        m_insertedLength += 1 + code.size();
-        m_takenCount += length;
+        for (int i = 0; i < length; ++i) {
+            taken[p + i] = 1;
+            --free[a[p + i]];
+        }
+        m_converted.emplace_back(p, codeId);
         end = p + length;
     }
     return true;
+}
+
+// Every free place of the character.
+bool FastPass::convertChar(QChar c, const QString &code)
+{
+    const int codeId = m_codes.size();
+    if (!addCode(QStringView(&c, 1), code, m_free[c.unicode()]))
+        return false;
+    m_charCode[c.unicode()] = codeId;
+    m_charsConverted->set(c.unicode());
+    m_free[c.unicode()] = 0;
+    return true;
+}
+
+std::vector<int> FastPass::startCodes() const
+{
+    const int n = m_article.size();
+    std::vector<int> start(size_t(n), -1);
+    for (const auto &[p, code] : m_converted)
+        start[size_t(p)] = code;
+    const QChar *a = m_article.constData();
+    for (int p = 0; p < n; ++p) {
+        if (!m_taken[size_t(p)] && m_charCode[a[p].unicode()] >= 0)
+            start[size_t(p)] = m_charCode[a[p].unicode()];
+    }
+    return start;
 }
 
 void FastPass::materialise(QString &remaining, QString &keySequence)
@@ -185,8 +273,9 @@ void FastPass::materialise(QString &remaining, QString &keySequence)
     const QChar *a = m_article.constData();
     QChar *r = remaining.data();
     QChar *k = keySequence.data();
+    const std::vector<int> startCode = startCodes();
     for (int p = 0; p < n;) {
-        const int code = m_startCode[size_t(p)];
+        const int code = startCode[size_t(p)];
         if (code < 0) {
             *r++ = a[p];
             *k++ = a[p];
@@ -204,18 +293,22 @@ void FastPass::materialise(QString &remaining, QString &keySequence)
 void FastPass::switchToLiteral()
 {
     if (m_recordSplit)
-        m_tracker = std::make_unique<detail::SplitTracker>(m_article, m_startCode, m_codes,
+        m_tracker = std::make_unique<detail::SplitTracker>(m_article, startCodes(), m_codes,
                                                            m_codeWordLength);
     materialise(m_remaining, m_keys);
     m_literal = true;
 }
 
-bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt)
+bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
+                         const WordTrie *trie)
 {
     // Once the rest is handled literally, conversions no longer mark positions;
     // the index then only serves to skip words that cannot occur at all.
-    const WordIndex index(rows, m_article, tableRows && opt.singleCharOnly,
-                          m_literal ? nullptr : m_taken.data());
+    const char *converted = m_literal ? nullptr : m_taken.data();
+    const WordIndex::Singles *singles = m_literal ? nullptr : &m_singles;
+    const WordIndex index =
+        trie ? WordIndex(*trie, m_article, converted, singles)
+             : WordIndex(rows, m_article, tableRows && opt.singleCharOnly, converted, singles);
     std::vector<char> spent(size_t(index.wordCount()), 0);
     for (int r = 0; r < rows.size(); ++r) {
         const int word = index.rowWord(r);
@@ -228,7 +321,20 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         if (word >= 0 && spent[size_t(word)])
             continue;
         const QStringView w = rows.word(r);
-        if (!m_literal) {
+        const bool isSingle = word == WordIndex::Single;
+        const char16_t single = isSingle ? w.at(0).unicode() : 0;
+        if (isSingle) {
+            if (m_charsDone->test(single))
+                continue;
+            // No free place left. For a pass gone literal within this table, the
+            // count is the one at the switch: the rest has only lost characters since.
+            if (m_free[single] == 0) {
+                m_charsDone->set(single);
+                continue;
+            }
+            if (!m_literal && sharesInserted(w) && (m_recordSplit || mayLeaveCode(w)))
+                switchToLiteral();
+        } else if (!m_literal) {
             if (word == WordIndex::Spaced) {
                 if (m_spanCount == 0)
                     continue; // no blank in the text yet
@@ -248,6 +354,8 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         if (m_literal && !m_remaining.contains(wordText)) {
             if (word >= 0)
                 spent[size_t(word)] = 1;
+            if (isSingle)
+                m_charsDone->set(single);
             continue;
         }
         const bool selection = tableRows && detail::isSelectionCode(code);
@@ -265,6 +373,10 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
             m_keys.replace(wordText, kSpace + code);
             n = m_remaining.count(wordText);
             m_remaining.replace(wordText, QString(kSpace));
+        } else if (isSingle) {
+            n = m_free[single];
+            if (!convertChar(w.at(0), code))
+                return false;
         } else {
             n = qint32(m_alive.size());
             if (!convertFast(w, code))
@@ -272,6 +384,8 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         }
         if (word >= 0)
             spent[size_t(word)] = 1;
+        if (isSingle)
+            m_charsDone->set(single);
         if (tableRows)
             detail::countTableRow(m_tally, wordText, code, n, selection);
         else
@@ -309,7 +423,7 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     t.missingChars = QString(n - m_takenCount, Qt::Uninitialized);
     o = t.missingChars.data();
     for (int p = 0; p < n; ++p) {
-        if (!m_taken[size_t(p)] && !nonSet->test(a[p].unicode())) {
+        if (!taken(p) && !nonSet->test(a[p].unicode())) {
             *o++ = a[p];
             missSet->set(a[p].unicode());
         }
@@ -324,8 +438,9 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     t.keySequence = QString(int(n - m_takenCount + m_insertedLength), Qt::Uninitialized);
     QChar *begin = t.keySequence.data();
     o = begin;
+    const std::vector<int> startCode = startCodes();
     for (int p = 0; p < n;) {
-        const int code = m_startCode[size_t(p)];
+        const int code = startCode[size_t(p)];
         if (code < 0) {
             const bool missing = missSet->test(a[p].unicode());
             if (!missing)
@@ -355,6 +470,57 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     }
     t.keySequence.truncate(int(o - begin));
     detail::dropLeadingBlank(t.keySequence);
+}
+
+void FastPass::count(const CharSet &hanzi, double rate, SideResult &r) const
+{
+    // An untyped character is missing exactly when it is a 汉字, and the key
+    // sequence keeps the others; codes lose the characters missing anywhere.
+    const int n = m_article.size();
+    const QChar *a = m_article.constData();
+    int nonHanzi = 0;
+    int missing = 0;
+    qint64 keys = 0;
+    qint64 spaces = 0;
+    bool codeHanzi = false;
+    for (const QString &c : m_codes)
+        codeHanzi = codeHanzi || std::any_of(c.begin(), c.end(),
+                                             [&](QChar k) { return hanzi.test(k.unicode()); });
+    std::unique_ptr<CharSet> missSet;
+    if (codeHanzi)
+        missSet = std::make_unique<CharSet>();
+    for (int p = 0; p < n; ++p) {
+        const char16_t c = a[p].unicode();
+        const bool isHanzi = hanzi.test(c);
+        nonHanzi += !isHanzi;
+        if (taken(p))
+            continue;
+        if (isHanzi) {
+            ++missing;
+            if (missSet)
+                missSet->set(c);
+        } else {
+            // No blank or line feed: such an article goes the literal way.
+            ++keys;
+            spaces += c == u'_';
+        }
+    }
+    for (int id = 0; id < m_codes.size(); ++id) {
+        qint64 codeKeys = 0;
+        qint64 codeSpaces = 0;
+        for (QChar k : m_codes.at(id)) {
+            if (missSet && missSet->test(k.unicode()))
+                continue;
+            codeKeys += k != kSpace && k != QLatin1Char('\n');
+            codeSpaces += k == QLatin1Char('_');
+        }
+        keys += codeKeys * m_codeSpans[size_t(id)];
+        spaces += codeSpaces * m_codeSpans[size_t(id)];
+    }
+    r.counted = true;
+    r.nonHanziCount = nonHanzi;
+    r.missingCount = missing;
+    detail::setCountedFigures(r.tally, n, missing, qint32(keys), qint32(spaces), rate);
 }
 
 QString filtered(const QString &text, const CharSet &drop)
@@ -390,9 +556,10 @@ SideResult runSideFast(const SideInput &in)
     FastPass pass(in.article, t, in.recordSplit);
     // Blanks replace what is converted, so the rest is empty only for an empty article.
     const bool fits =
-        pass.applyRows(*in.forced, false, in.options) &&
-        (!in.table || in.article.isEmpty() || pass.applyRows(*in.table, true, in.options)) &&
-        (!in.symbols || pass.applyRows(*in.symbols, false, in.options));
+        pass.applyRows(*in.forced, false, in.options, in.words.forced) &&
+        (!in.table || in.article.isEmpty() ||
+         pass.applyRows(*in.table, true, in.options, in.words.table)) &&
+        (!in.symbols || pass.applyRows(*in.symbols, false, in.options, in.words.symbols));
     result.literalRows = pass.isLiteral();
     if (!fits) {
         result.end = PassEnd::KeySequenceTooLong;
@@ -403,6 +570,10 @@ SideResult runSideFast(const SideInput &in)
     if (in.symbols && in.hanziText && !pass.isLiteral()) {
         for (QChar c : *in.hanziText)
             drop->set(c.unicode());
+        if (!in.keepTexts && !in.recordSplit) {
+            pass.count(*drop, in.rate, result);
+            return result;
+        }
         pass.classify(*drop, t, in.recordSplit ? &result.split : nullptr);
         detail::computeFigures(t, in.article.size(), in.rate);
         return result;

@@ -1,7 +1,9 @@
 #include "racedriver.h"
 
 #include "analysis/fingering.h"
+#include "race/article.h"
 #include "race/textdecode.h"
+#include "race/wordindex.h"
 #include "settings/appsettings.h"
 
 namespace lingbo
@@ -46,7 +48,27 @@ QString tableNote(Side side, const Entrant &entrant)
     return who + QLatin1Char(' ') + tableStateText(entrant.state);
 }
 
-SideResult raceSide(const RaceSetup &setup, Side side)
+PreparedRace::PreparedRace(const RaceSetup &setup)
+{
+    if (setup.engine != Engine::Fast)
+        return;
+    auto add = [this](const CodeTable &rows, bool singleCharOnly) {
+        m_tries.push_back(std::make_unique<WordTrie>(rows, singleCharOnly));
+        return m_tries.back().get();
+    };
+    m_champion.forced = m_challenger.forced = add(forcedTable(), false);
+    if (setup.symbolsOpen)
+        m_champion.symbols = m_challenger.symbols = add(setup.symbols, false);
+    for (Side side : kSides) {
+        const Entrant &e = setup.entrant(side);
+        if (e.open)
+            bySide(side, m_champion, m_challenger).table = add(e.table, e.options.singleCharOnly);
+    }
+}
+
+PreparedRace::~PreparedRace() = default;
+
+SideResult raceSide(const RaceSetup &setup, Side side, const PreparedRace *prepared)
 {
     const Entrant &e = setup.entrant(side);
     SideInput in = SideInput::withResources();
@@ -56,6 +78,9 @@ SideResult raceSide(const RaceSetup &setup, Side side)
     in.rate = setup.rate;
     in.options = e.options;
     in.recordSplit = setup.recordSplits;
+    in.keepTexts = setup.keepTexts;
+    if (prepared)
+        in.words = prepared->words(side);
     return runSide(in, setup.engine);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include "analysis/tallyreport.h"
@@ -40,6 +41,7 @@ struct RaceSetup {
     bool fingering = false; // fingering statistics after both passes
     Engine engine = Engine::Fast;
     bool recordSplits = false; // each side's SideResult::split, for the limit
+    bool keepTexts = true;     // false: SideInput::keepTexts
 
     Entrant &entrant(Side side) { return bySide(side, champion, challenger); }
     const Entrant &entrant(Side side) const { return bySide(side, champion, challenger); }
@@ -73,8 +75,24 @@ struct RaceOutcome {
     const SideResult &side(Side s) const { return bySide(s, champion, challenger); }
 };
 
-// One side's pass alone, exactly as runRace makes it.
-SideResult raceSide(const RaceSetup &setup, Side side);
+// The tries of a setup's tables, for racing many articles with it: the pieces of
+// a long article, on any number of threads.
+class PreparedRace
+{
+public:
+    explicit PreparedRace(const RaceSetup &setup);
+    ~PreparedRace();
+    PreparedWords words(Side side) const { return bySide(side, m_champion, m_challenger); }
+
+private:
+    std::vector<std::unique_ptr<WordTrie>> m_tries;
+    PreparedWords m_champion;
+    PreparedWords m_challenger;
+};
+
+// One side's pass alone, exactly as runRace makes it; `prepared`, when not null,
+// holds the tries of this setup's tables.
+SideResult raceSide(const RaceSetup &setup, Side side, const PreparedRace *prepared = nullptr);
 
 // Both passes, the fingering statistics if asked for, the report lines and the verdict.
 // Reentrant: races on several threads at once need nothing but their own setups.

@@ -12,11 +12,21 @@ namespace lingbo
 {
 
 class CodeTable;
+class WordTrie;
 
 // The two race options of one side.
 struct SideOptions {
     bool singleCharOnly = false; // 只测单字: only table rows whose word is one character
     bool selectionKeys = false;  // ;'选二三重: selection digits 2 and 3 typed as ; and '
+};
+
+// Tables' tries built beforehand, for many passes with the same tables (the pieces
+// of a long article); a pass builds what is null for its own article. Each is the
+// trie of its table as the pass reads it: the side's table under its 只测单字.
+struct PreparedWords {
+    const WordTrie *forced = nullptr;
+    const WordTrie *table = nullptr;
+    const WordTrie *symbols = nullptr;
 };
 
 // What one side's pass reads. A null table means the side's table could not be
@@ -31,6 +41,9 @@ struct SideInput {
     double rate = 10.0; // keystrokes per second (击键)
     SideOptions options;
     bool recordSplit = false; // fill SideResult::split
+    // False: the key sequence, 非汉字 and 缺字 need only be counted (SideResult::counted).
+    bool keepTexts = true;
+    PreparedWords words;
 
     // Fills the compiled-in forced table and character set.
     static SideInput withResources();
@@ -87,6 +100,11 @@ struct SideResult {
     // Whether rows went through the row-by-row replacement, whose cost grows with
     // rows times article length: the fast engine does so only when it must.
     bool literalRows = false;
+    // The key sequence, 非汉字 and 缺字 were only counted: the tally's texts are
+    // empty, its keys and spaces are right, and these are the texts' sizes.
+    bool counted = false;
+    int nonHanziCount = 0;
+    int missingCount = 0;
 };
 
 SideResult runSide(const SideInput &input, Engine engine = Engine::Fast);
@@ -108,6 +126,9 @@ void countTableRow(RaceTally &t, const QString &word, const QString &code, qint3
 void computeFigures(RaceTally &t, int articleLength, double rate);
 // The same for a key count already known: the sum over the pieces of one article.
 void setFigures(RaceTally &t, int articleLength, qint32 keyCount, double rate);
+// The same with the blanks ("_") and missing characters counted already.
+void setCountedFigures(RaceTally &t, int articleLength, int missing, qint32 keyCount, qint32 spaces,
+                       double rate);
 // The blank before the first code only separates it from nothing.
 void dropLeadingBlank(QString &keySequence);
 

@@ -58,11 +58,16 @@ qint32 times100(qint32 x)
 
 void tallyByCodeLength(RaceTally &t, const QString &code, const QString &word, qint32 n)
 {
-    const int len = code.size();
+    tallyByCodeLength(t, code.size(), word.size(), word + QLatin1Char('\t') + code, n);
+}
+
+void tallyByCodeLength(RaceTally &t, int codeLength, int wordLength, const QString &text, qint32 n)
+{
+    const int len = codeLength;
     const int slot = (len >= 1 && len <= 5) ? len - 1 : kOtherLength;
     t.codeUses[slot] = wrap(qint64(t.codeUses[slot]) + n);
-    t.codeChars[slot] = wrap(qint64(t.codeChars[slot]) + qint64(word.size()) * n);
-    t.codesOfLength(len).append({word + QLatin1Char('\t') + code, n});
+    t.codeChars[slot] = wrap(qint64(t.codeChars[slot]) + qint64(wordLength) * n);
+    t.codesOfLength(len).append({text, n});
 }
 
 QString fixed2(double value)

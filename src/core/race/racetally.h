@@ -62,6 +62,8 @@ struct RaceTally {
 
 // Counts one conversion by the length of its code.
 void tallyByCodeLength(RaceTally &t, const QString &code, const QString &word, qint32 n);
+// The same with the entry's text (word TAB code) made already.
+void tallyByCodeLength(RaceTally &t, int codeLength, int wordLength, const QString &text, qint32 n);
 
 // x × 100 as a 32-bit integer (wrapping like the 32-bit counters it comes from),
 // divided by base in double precision, two decimals and "%".

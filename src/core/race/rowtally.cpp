@@ -79,8 +79,9 @@ QString rewriteSelection(const QString &code, bool selectionKeys)
 
 void countPlainRow(RaceTally &t, const QString &word, const QString &code, qint32 n)
 {
-    t.allCodes.append({word + QLatin1Char('\t') + code, n});
-    tallyByCodeLength(t, code, word, n);
+    const QString text = word + QLatin1Char('\t') + code;
+    t.allCodes.append({text, n});
+    tallyByCodeLength(t, code.size(), word.size(), text, n);
 }
 
 void countTableRow(RaceTally &t, const QString &word, const QString &code, qint32 n, bool selection)
@@ -105,21 +106,32 @@ void countTableRow(RaceTally &t, const QString &word, const QString &code, qint3
         t.wordCount = add32(t.wordCount, n);
         t.wordChars = add32(t.wordChars, chars);
     }
-    tallyByCodeLength(t, code, word, n);
+    tallyByCodeLength(t, code.size(), word.size(), text, n);
 }
 
 void computeFigures(RaceTally &t, int articleLength, double rate)
 {
-    setFigures(t, articleLength,
-               t.keySequence.size() - t.keySequence.count(QLatin1Char(' ')) -
-                   t.keySequence.count(QLatin1Char('\n')),
-               rate);
+    // One pass for all three: the key sequence is about as long as the article.
+    qint32 blanks = 0;
+    qint32 spaces = 0;
+    for (QChar c : qAsConst(t.keySequence)) {
+        blanks += c == QLatin1Char(' ') || c == QLatin1Char('\n');
+        spaces += c == QLatin1Char('_');
+    }
+    setCountedFigures(t, articleLength, t.missingChars.size(), t.keySequence.size() - blanks,
+                      spaces, rate);
 }
 
 void setFigures(RaceTally &t, int articleLength, qint32 keyCount, double rate)
 {
-    t.spaceCount = t.keySequence.count(QLatin1Char('_'));
-    const int missing = t.missingChars.size();
+    setCountedFigures(t, articleLength, t.missingChars.size(), keyCount,
+                      t.keySequence.count(QLatin1Char('_')), rate);
+}
+
+void setCountedFigures(RaceTally &t, int articleLength, int missing, qint32 keyCount, qint32 spaces,
+                       double rate)
+{
+    t.spaceCount = spaces;
     const int typed = articleLength - missing;
     t.keyCount = keyCount;
     const double m = typed != 0 ? double(t.keyCount) / typed : 0.0;

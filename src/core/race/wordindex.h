@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +11,61 @@ namespace lingbo
 {
 
 class CodeTable;
+
+// A trie of a table's words. Built once, it is only read: one trie serves many
+// articles (the pieces of a long one) on several threads at once.
+class WordTrie
+{
+public:
+    WordTrie() = default;
+    // Every row's word but those WordIndex::Skipped or WordIndex::Spaced.
+    WordTrie(const CodeTable &rows, bool singleCharOnly);
+
+private:
+    friend class WordIndex;
+    // One step of a walk: the word ending there (or -1) and the node to go on from,
+    // 0 when no word goes further.
+    struct Step {
+        int next = 0;
+        int word = -1;
+    };
+    struct Edge {
+        uint64_t key;
+        Step step;
+    };
+    void clear(size_t chars);
+    int addWord(QStringView word);
+    int addChild(int node, char16_t c);
+    void grow();
+    // Lays the built trie out for walking: one cache line holds all of a step.
+    void finish();
+    inline Step step(int node, char16_t c) const;
+    inline bool mayStep(int node, char16_t c) const;
+    inline void prefetchStep(int node, char16_t c) const;
+
+    std::vector<int> m_rowWord; // a word id or one of WordIndex::RowWord
+    std::vector<char> m_single; // per word id: one character long
+    bool m_longWords = false;   // some word is longer
+    int m_wordCount = 0;
+    // What walks read.
+    std::vector<Step> m_rootSteps;
+    std::vector<int> m_rootNext; // their nodes alone
+    // The characters that begin a word, and those that begin a longer one: a bit
+    // apiece stays in the cache where the root's steps would not.
+    std::bitset<65536> m_begins;
+    std::bitset<65536> m_beginsLong;
+    std::vector<Edge> m_edges; // open addressing on the key (node, character)
+    // The edges as a one-hash Bloom filter small enough to stay in the cache: most
+    // walks end on an edge that is not there, found missing without a cache miss.
+    std::vector<uint64_t> m_edgeBits;
+    // What building reads.
+    std::vector<int> m_nodeWord;  // word id ending at a trie node, or -1
+    std::vector<char> m_inner;    // whether a node has children
+    std::vector<int> m_rootChild; // no hashing for the first step
+    std::vector<uint64_t> m_keys;
+    std::vector<int> m_values; // the child node of each edge
+    size_t m_used = 0;
+};
 
 // Where each row's word occurs in the article: a trie of the table's words walked
 // once from every article position. Rows that share a word share an id, so a
@@ -18,14 +75,29 @@ class WordIndex
 public:
     enum RowWord : int {
         Skipped = -1, // empty word, or excluded by the single-character option
-        Absent = -2,  // a character of the word never occurs in the article
+        Absent = -2,  // the word surely does not occur in the article
         Spaced = -3,  // contains a blank: can only match across converted stretches
+        Single = -4,  // one character (no blank), left to the caller: see Singles
+    };
+
+    // For a pass that converts each word of one character by its character alone:
+    // such rows are Single, and a position whose character the pass converted is
+    // converted (its converted positions may leave those out).
+    struct Singles {
+        const std::bitset<65536> *convertedChars = nullptr;
     };
 
     // Positions marked in `converted` (may be null) are never part of an occurrence:
     // what is converted stays converted, so such occurrences could never match.
+    // The trie holds only the words that may occur, which pays for a short article.
     WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
-              const char *converted = nullptr);
+              const char *converted = nullptr, const Singles *singles = nullptr);
+    // The same with the table's trie built beforehand, for many articles: every
+    // word without occurrences is Absent.
+    WordIndex(const WordTrie &trie, const QString &article, const char *converted = nullptr,
+              const Singles *singles = nullptr);
+    WordIndex(WordIndex &&) = default;
+    ~WordIndex();
 
     // A word id (>= 0) or one of RowWord.
     int rowWord(int row) const { return m_rowWord[row]; }
@@ -36,25 +108,10 @@ public:
     const int *occurrencesEnd(int word) const { return m_occ.data() + m_occStart[word + 1]; }
 
 private:
-    int child(int node, char16_t c) const;
-    int addChild(int node, char16_t c);
-    void grow();
+    void locate(const WordTrie &trie, const QString &article, const char *converted,
+                const Singles *singles);
 
     std::vector<int> m_rowWord;
-    // The trie, needed only while the index is built. Its storage is kept per thread
-    // between indexes: fresh pages for every table cost more than filling them.
-    struct Trie {
-        std::vector<int> nodeWord;  // word id ending at a trie node, or -1
-        std::vector<int> rootChild; // most walks stop after a step or two: no hashing there
-        std::vector<uint64_t> keys; // edges (node, character), open addressing
-        std::vector<int> values;    // the child node of each edge
-    };
-    static Trie &trieScratch();
-    std::vector<int> &m_nodeWord;
-    std::vector<int> &m_rootChild;
-    std::vector<uint64_t> &m_keys;
-    std::vector<int> &m_values;
-    size_t m_used = 0;
     int m_wordCount = 0;
     std::vector<int> m_occStart;
     std::vector<int> m_occ;
