@@ -77,7 +77,11 @@ Streamed raceStreamed(const LeagueSetup &setup, const RaceSetup &race, const QSt
         return Streamed::Whole;
     ArticleReader reader(file);
     PieceStream pieces(reader, rule, setup.pieceChars);
-    SideMerger merger(race, Side::Champion, false);
+    // Without the limit only counts are merged; the limit reads each piece's split.
+    RaceSetup counted = race;
+    counted.keepTexts = setup.equivalents != nullptr;
+    const PreparedRace prepared(counted);
+    SideMerger merger(counted, Side::Champion, false);
     std::unique_ptr<LimitFigures> limit;
     if (setup.equivalents)
         limit = std::make_unique<LimitFigures>(*setup.equivalents, race.champion.name);
@@ -85,9 +89,9 @@ Streamed raceStreamed(const LeagueSetup &setup, const RaceSetup &race, const QSt
     while (pieces.next(piece)) {
         if (cancelled())
             return Streamed::Cancelled;
-        RaceSetup one = race;
+        RaceSetup one = counted;
         one.article = piece;
-        const SideResult pass = raceSide(one, Side::Champion);
+        const SideResult pass = raceSide(one, Side::Champion, &prepared);
         merger.add(pass, piece.size());
         if (limit)
             limit->add(one, pass, Side::Champion);
