@@ -1,12 +1,15 @@
 // The indexed race engine against the row-by-row reference, and nothing else: fast
 // enough for tens of millions of inputs. fuzz_race adds the analyses on top.
 // Input: option byte, then article, table and symbol file, separated by 0x1F.
-// Option bits: 0 single characters only, 1 ;' selection keys, 2 no symbol file.
+// Option bits: 0 single characters only, 1 ;' selection keys, 2 no symbol file,
+// 3 the fast pass also with the tables' tries built beforehand and with its texts only
+// counted, as the pieces of a long article race.
 #include "fuzzutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "race/textdecode.h"
+#include "race/wordindex.h"
 
 using namespace lingbo;
 
@@ -39,5 +42,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         fuzz::fail("engines stop at different steps");
     if (!(fast.tally == literal.tally))
         fuzz::fail("engines disagree");
+    if (!in.bit(3))
+        return 0;
+    const WordTrie forced(*side.forced, false);
+    const WordTrie words(table, side.options.singleCharOnly);
+    const WordTrie symbolWords(symbols, false);
+    SideInput prepared = side;
+    prepared.words = {&forced, &words, side.symbols ? &symbolWords : nullptr};
+    if (!(runSide(prepared).tally == literal.tally))
+        fuzz::fail("prepared tries disagree");
+    prepared.keepTexts = false;
+    const SideResult counted = runSide(prepared);
+    RaceTally t = counted.tally;
+    if (counted.counted) {
+        if (counted.nonHanziCount != literal.tally.nonHanzi.size() ||
+            counted.missingCount != literal.tally.missingChars.size())
+            fuzz::fail("counted texts disagree");
+        t.keySequence = literal.tally.keySequence;
+        t.nonHanzi = literal.tally.nonHanzi;
+        t.missingChars = literal.tally.missingChars;
+    }
+    if (counted.end != literal.end || !(t == literal.tally))
+        fuzz::fail("counted pass disagrees");
     return 0;
 }
