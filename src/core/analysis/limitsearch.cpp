@@ -59,7 +59,8 @@ inline bool before(const Rank &a, const Rank &b)
 class BestBefore
 {
 public:
-    BestBefore(const KeyPairs &pairs, size_t lastCount) : m_pairs(pairs), m_byLast(lastCount)
+    BestBefore(const KeyPairs &pairs, size_t lastCount)
+        : m_pairs(pairs), m_byLast(lastCount), m_topListed(size_t(pairs.firstCount))
     {
         for (Rank &r : m_byLast)
             r.state = -1;
@@ -72,24 +73,33 @@ public:
         rank(states);
         best.resize(firsts.size());
         m_viaStates.assign(firsts.size(), 0);
+        // The first keys the first state ranked is listed before, marked.
+        const int topKey = m_ranked.empty() ? 0 : states[size_t(m_ranked.front().state)].key;
+        ++m_stamp;
+        for (int e = m_pairs.outStart[size_t(topKey)]; e < m_pairs.outStart[size_t(topKey) + 1];
+             ++e)
+            m_topListed[size_t(m_pairs.out[size_t(e)].first)] = m_stamp;
         qint64 inCost = 0;
         bool any = false;
         for (size_t fi = 0; fi < firsts.size(); ++fi) {
             const int f = firsts[fi];
-            best[fi] = Rank{0, -1, 0, 0};
-            for (size_t j = 0; rankedAt(states, j); ++j) {
+            if (!m_ranked.empty() && m_topListed[size_t(f)] != m_stamp) {
+                // Those after the first state left to the states' pairs.
+                best[fi] = m_ranked.front();
+                m_viaStates[fi] = 1;
+                any = true;
+                inCost += m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)];
+                continue;
+            }
+            best[fi].state = -1;
+            for (size_t j = 1; rankedAt(states, j); ++j) {
                 const Rank &u = m_ranked[j];
                 const int last = states[size_t(u.state)].key;
                 if (last == 0 || !m_pairs.listed(last, f)) {
                     best[fi] = u;
-                    // Those after the first state left to the states' pairs.
-                    m_viaStates[fi] = j == 0;
-                    any = any || j == 0;
                     break;
                 }
             }
-            if (m_viaStates[fi])
-                inCost += m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)];
         }
         if (!any || m_outCost > 2 * inCost)
             m_viaStates.assign(firsts.size(), 0);
@@ -199,16 +209,15 @@ private:
             const State &s = states[size_t(i)];
             if (s.missing > top.missing)
                 continue;
+            const qint64 limit = s.missing == top.missing ? top.tenths - s.tenths
+                                                          : std::numeric_limits<qint64>::max();
             const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(s.key)];
             const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(s.key) + 1];
-            for (; e != end; ++e) {
-                const auto [first, tenths] = *e;
-                if (s.missing == top.missing && s.tenths + tenths > top.tenths)
-                    break;
-                const int fi = slotOf[size_t(first)];
+            for (; e != end && e->second <= limit; ++e) {
+                const int fi = slotOf[size_t(e->first)];
                 if (fi < 0 || !m_viaStates[size_t(fi)])
                     continue;
-                const Rank t{s.missing, i, s.tenths + tenths, s.keys};
+                const Rank t{s.missing, i, s.tenths + e->second, s.keys};
                 if (before(t, best[size_t(fi)]))
                     best[size_t(fi)] = t;
             }
@@ -223,6 +232,8 @@ private:
     int m_leastMissing = 0;
     qint64 m_leastTenths = 0;
     std::vector<char> m_viaStates;
+    std::vector<unsigned> m_topListed; // by first key, m_stamp when marked
+    unsigned m_stamp = 0;
 };
 
 } // namespace
