@@ -118,7 +118,7 @@ public:
     }
 
 private:
-    static constexpr size_t kRanked = 4;
+    static constexpr size_t kRanked = 2;
 
     void rank(const std::vector<State> &states)
     {
@@ -162,18 +162,22 @@ private:
         return true;
     }
 
+    // Whether there is a j-th state ranked, ranking twice as many when the first few
+    // were not enough.
     bool rankedAt(const std::vector<State> &states, size_t j)
     {
-        if (j == m_ranked.size() && int(m_ranked.size()) < m_candidates) {
-            m_ranked.clear();
-            for (int i = 0; i < int(states.size()); ++i) {
-                Rank u;
-                if (unlisted(states, i, u))
-                    m_ranked.push_back(u);
-            }
-            std::sort(m_ranked.begin(), m_ranked.end(),
-                      [](const Rank &a, const Rank &b) { return before(a, b); });
+        if (j < m_ranked.size() || int(m_ranked.size()) >= m_candidates)
+            return j < m_ranked.size();
+        m_ranked.clear();
+        for (int i = 0; i < int(states.size()); ++i) {
+            Rank u;
+            if (unlisted(states, i, u))
+                m_ranked.push_back(u);
         }
+        const auto upTo = m_ranked.begin() + std::ptrdiff_t(std::min(m_ranked.size(), 2 * j));
+        std::partial_sort(m_ranked.begin(), upTo, m_ranked.end(),
+                          [](const Rank &a, const Rank &b) { return before(a, b); });
+        m_ranked.erase(upTo, m_ranked.end());
         return j < m_ranked.size();
     }
 
