@@ -288,14 +288,21 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                      int i) {
         std::vector<State> &there = ring[slot];
         int &w = where(slot, key);
-        if (w >= 0) {
-            State &old = there[size_t(w)];
-            if (before(missing, tenths, keys, old.missing, old.tenths, old.keys))
-                old = {key, missing, tenths, keys, entry(i), code};
+        if (w < 0) {
+            w = int(there.size());
+            there.emplace_back();
+        } else if (!before(missing, tenths, keys, there[size_t(w)].missing, there[size_t(w)].tenths,
+                           there[size_t(w)].keys)) {
             return;
         }
-        w = int(there.size());
-        there.push_back({key, missing, tenths, keys, entry(i), code});
+        // Field by field: a whole State built first and copied stalls on its stores.
+        State &s = there[size_t(w)];
+        s.key = key;
+        s.missing = missing;
+        s.tenths = tenths;
+        s.keys = keys;
+        s.prev = entry(i);
+        s.code = code;
     };
     if (from && !from->states.empty()) {
         for (const LimitCarry::State &s : from->states) {
