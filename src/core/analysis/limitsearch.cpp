@@ -84,7 +84,7 @@ public:
         for (size_t fi = 0; fi < firsts.size(); ++fi) {
             const int f = firsts[fi];
             if (!m_ranked.empty() && m_topListed[size_t(f)] != m_stamp) {
-                // Those after the first state left to the states' pairs.
+                // Its listed pairs may come from the states' side instead.
                 best[fi] = m_ranked.front();
                 m_viaStates[fi] = 1;
                 any = true;
