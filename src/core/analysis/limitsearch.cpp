@@ -60,19 +60,19 @@ class BestBefore
 {
 public:
     BestBefore(const KeyPairs &pairs, size_t lastCount)
-        : m_pairs(pairs), m_byLast(lastCount), m_topListed(size_t(pairs.firstCount))
+        : m_pairs(pairs), m_byLast(lastCount), m_topListed(size_t(pairs.firstCount)),
+          m_via(size_t(pairs.firstCount))
     {
         for (Rank &r : m_byLast)
             r.state = -1;
     }
 
-    // best[i] for firsts[i]; slotOf gives i for a dense first key, or -1.
-    void find(const std::vector<State> &states, const std::vector<int> &firsts,
-              const std::vector<int> &slotOf, std::vector<Rank> &best)
+    // best[f] for each dense first key f of firsts; the least of them.
+    Rank find(const std::vector<State> &states, const std::vector<int> &firsts,
+              std::vector<Rank> &best)
     {
         rank(states);
-        best.resize(firsts.size());
-        m_viaStates.assign(firsts.size(), 0);
+        ++m_viaStamp;
         // The first keys the first state ranked is listed before, marked.
         const int topKey = m_ranked.empty() ? 0 : states[size_t(m_ranked.front().state)].key;
         ++m_stamp;
@@ -81,34 +81,39 @@ public:
             m_topListed[size_t(m_pairs.out[size_t(e)].first)] = m_stamp;
         qint64 inCost = 0;
         bool any = false;
-        for (size_t fi = 0; fi < firsts.size(); ++fi) {
-            const int f = firsts[fi];
+        for (const int f : firsts) {
+            Rank &b = best[size_t(f)];
             if (!m_ranked.empty() && m_topListed[size_t(f)] != m_stamp) {
                 // Its listed pairs may come from the states' side instead.
-                best[fi] = m_ranked.front();
-                m_viaStates[fi] = 1;
+                b = m_ranked.front();
+                m_via[size_t(f)] = m_viaStamp;
                 any = true;
                 inCost += m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)];
                 continue;
             }
-            best[fi].state = -1;
+            b.state = -1;
             for (size_t j = 1; rankedAt(states, j); ++j) {
                 const Rank &u = m_ranked[j];
                 const int last = states[size_t(u.state)].key;
                 if (last == 0 || !m_pairs.listed(last, f)) {
-                    best[fi] = u;
+                    b = u;
                     break;
                 }
             }
         }
         if (!any || m_outCost > 2 * inCost)
-            m_viaStates.assign(firsts.size(), 0);
+            ++m_viaStamp;
         else
-            fromStates(states, slotOf, best);
-        for (size_t fi = 0; fi < firsts.size(); ++fi) {
-            if (!m_viaStates[fi])
-                fromFirst(firsts[fi], best[fi]);
+            fromStates(states, best);
+        Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
+        for (const int f : firsts) {
+            Rank &b = best[size_t(f)];
+            if (m_via[size_t(f)] != m_viaStamp)
+                fromFirst(f, b);
+            if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
+                least = b;
         }
+        return least;
     }
 
     void clear(const std::vector<State> &states)
@@ -205,8 +210,7 @@ private:
     }
 
     // The first keys whose best so far is the first state ranked: none is worse.
-    void fromStates(const std::vector<State> &states, const std::vector<int> &slotOf,
-                    std::vector<Rank> &best) const
+    void fromStates(const std::vector<State> &states, std::vector<Rank> &best) const
     {
         const Rank &top = m_ranked.front();
         for (int i = 0; i < int(states.size()); ++i) {
@@ -218,12 +222,11 @@ private:
             const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(s.key)];
             const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(s.key) + 1];
             for (; e != end && e->second <= limit; ++e) {
-                const int fi = slotOf[size_t(e->first)];
-                if (fi < 0 || !m_viaStates[size_t(fi)])
+                if (m_via[size_t(e->first)] != m_viaStamp)
                     continue;
                 const Rank t{s.missing, i, s.tenths + e->second, s.keys};
-                if (before(t, best[size_t(fi)]))
-                    best[size_t(fi)] = t;
+                if (before(t, best[size_t(e->first)]))
+                    best[size_t(e->first)] = t;
             }
         }
     }
@@ -235,9 +238,12 @@ private:
     qint64 m_outCost = 0;
     int m_leastMissing = 0;
     qint64 m_leastTenths = 0;
-    std::vector<char> m_viaStates;
-    std::vector<unsigned> m_topListed; // by first key, m_stamp when marked
+    // By first key: m_stamp when the first state ranked is listed before it,
+    // m_viaStamp when its listed pairs come from the states' side.
+    std::vector<unsigned> m_topListed;
+    std::vector<unsigned> m_via;
     unsigned m_stamp = 0;
+    unsigned m_viaStamp = 0;
 };
 
 } // namespace
@@ -317,8 +323,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     std::vector<std::pair<int, int>> keyed; // (code, to)
     std::vector<int> firsts;
     std::vector<int> firstSlot(size_t(m_pairs.firstCount), -1); // dense first key -> in firsts
-    std::vector<Rank> best;                                     // per first key
-    std::vector<Rank> bestOf(size_t(m_pairs.firstCount));       // the same by dense first key
+    std::vector<Rank> best(size_t(m_pairs.firstCount));         // by dense first key
     BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
         const size_t here = slotOf(p);
@@ -375,19 +380,12 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
 
         if (!firsts.empty() && !states.empty()) {
-            bestBefore.find(states, firsts, firstSlot, best);
+            const Rank least = bestBefore.find(states, firsts, best);
             for (const auto &[code, to] : keyed) {
                 const Code &c = m_codes[size_t(code)];
-                const Rank &b = best[size_t(firstSlot[size_t(c.firstIdx)])];
+                const Rank &b = best[size_t(c.firstIdx)];
                 offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys, code,
                       b.state);
-            }
-            Rank least = best.front();
-            for (size_t fi = 0; fi < firsts.size(); ++fi) {
-                const Rank &b = best[fi];
-                bestOf[size_t(firsts[fi])] = b;
-                if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
-                    least = b;
             }
             // Of a word's codes ending alike only the best goes on, the first of equals
             // in row order. They come by least 当量 inside: once the least state with it
@@ -398,13 +396,13 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                 for (size_t g = 0; g < c.lasts.size(); ++g) {
                     const auto *e = c.ends.data() + c.lastStart[g];
                     const auto *end = c.ends.data() + c.lastStart[g + 1];
-                    const Rank *b = &bestOf[size_t(e->first)];
+                    const Rank *b = &best[size_t(e->first)];
                     int missing = b->missing, state = b->state, code = e->code, row = e->row;
                     qint64 tenths = b->tenths + e->inner, keys = b->keys + e->keys;
                     for (++e; e != end; ++e) {
                         if (before(missing, tenths, 0, least.missing, least.tenths + e->inner, 0))
                             break;
-                        b = &bestOf[size_t(e->first)];
+                        b = &best[size_t(e->first)];
                         const qint64 t = b->tenths + e->inner, k = b->keys + e->keys;
                         if (before(b->missing, t, k, missing, tenths, keys) ||
                             (!before(missing, tenths, keys, b->missing, t, k) && e->row < row)) {
