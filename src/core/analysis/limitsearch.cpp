@@ -60,8 +60,7 @@ class BestBefore
 {
 public:
     BestBefore(const KeyPairs &pairs, size_t lastCount)
-        : m_pairs(pairs), m_byLast(lastCount), m_topListed(size_t(pairs.firstCount)),
-          m_via(size_t(pairs.firstCount))
+        : m_pairs(pairs), m_byLast(lastCount), m_via(size_t(pairs.firstCount))
     {
         for (Rank &r : m_byLast)
             r.state = -1;
@@ -73,17 +72,12 @@ public:
     {
         rank(states);
         ++m_viaStamp;
-        // The first keys the first state ranked is listed before, marked.
-        const int topKey = m_ranked.empty() ? 0 : states[size_t(m_ranked.front().state)].key;
-        ++m_stamp;
-        for (int e = m_pairs.outStart[size_t(topKey)]; e < m_pairs.outStart[size_t(topKey) + 1];
-             ++e)
-            m_topListed[size_t(m_pairs.out[size_t(e)].first)] = m_stamp;
+        const int topKey = m_ranked.empty() ? -1 : states[size_t(m_ranked.front().state)].key;
         qint64 inCost = 0;
         bool any = false;
         for (const int f : firsts) {
             Rank &b = best[size_t(f)];
-            if (!m_ranked.empty() && m_topListed[size_t(f)] != m_stamp) {
+            if (topKey == 0 || (topKey > 0 && !m_pairs.listed(topKey, f))) {
                 // Its listed pairs may come from the states' side instead.
                 b = m_ranked.front();
                 m_via[size_t(f)] = m_viaStamp;
@@ -238,11 +232,8 @@ private:
     qint64 m_outCost = 0;
     int m_leastMissing = 0;
     qint64 m_leastTenths = 0;
-    // By first key: m_stamp when the first state ranked is listed before it,
-    // m_viaStamp when its listed pairs come from the states' side.
-    std::vector<unsigned> m_topListed;
+    // By first key, m_viaStamp when its listed pairs come from the states' side.
     std::vector<unsigned> m_via;
-    unsigned m_stamp = 0;
     unsigned m_viaStamp = 0;
 };
 

@@ -371,7 +371,8 @@ void Solver::numberKeys(const LimitCarry *from)
         for (size_t l = 0; l < lastCount; ++l)
             std::sort(k.outFirsts.begin() + k.outStart[l], k.outFirsts.begin() + k.outStart[l + 1]);
     }
-    std::vector<int> groupByLast(lastCount, -1);
+    std::vector<int> groupByLast(lastCount, -1), groupOf, fill;
+    std::vector<Candidate::End> grouped;
     for (Candidate &c : m_cands) {
         std::stable_sort(c.codes.begin(), c.codes.end(), [&](int x, int y) {
             return m_codes[size_t(x)].firstIdx < m_codes[size_t(y)].firstIdx;
@@ -379,7 +380,7 @@ void Solver::numberKeys(const LimitCarry *from)
         c.firsts.clear();
         c.ends.clear();
         c.lasts.clear();
-        std::vector<int> groupOf; // per end
+        groupOf.clear();
         for (int code : c.codes) {
             const Code &k = m_codes[size_t(code)];
             if (k.keys == 0)
@@ -399,11 +400,11 @@ void Solver::numberKeys(const LimitCarry *from)
             ++c.lastStart[size_t(g) + 1];
         for (size_t g = 0; g < c.lasts.size(); ++g)
             c.lastStart[g + 1] += c.lastStart[g];
-        std::vector<int> fill(c.lastStart.begin(), c.lastStart.end() - 1);
-        std::vector<Candidate::End> grouped(c.ends.size());
+        fill.assign(c.lastStart.begin(), c.lastStart.end() - 1);
+        grouped.resize(c.ends.size());
         for (size_t e = 0; e < c.ends.size(); ++e)
             grouped[size_t(fill[size_t(groupOf[e])]++)] = c.ends[e];
-        c.ends.swap(grouped);
+        c.ends.assign(grouped.begin(), grouped.end());
         for (size_t g = 0; g < c.lasts.size(); ++g)
             std::stable_sort(
                 c.ends.begin() + c.lastStart[g], c.ends.begin() + c.lastStart[g + 1],
