@@ -4,7 +4,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "analysis/equivalents.h"
 #include "analysis/keystats.h"
@@ -78,36 +80,82 @@ public:
         return out;
     }
 
+    // The least (missing, tenths, keys) by a plain search over position and last key.
+    std::tuple<int, qint64, qint64> cheapest() const
+    {
+        using Figures = std::tuple<int, qint64, qint64>;
+        const int n = m_in.article.size();
+        std::vector<std::map<QChar, Figures>> at(size_t(n) + 1);
+        at[0][QChar()] = {0, 0, 0};
+        for (int p = 0; p < n; ++p) {
+            for (const auto &[last, figures] : at[size_t(p)]) {
+                for (const Step &step : steps(p)) {
+                    auto [missing, tenths, keys] = figures;
+                    QChar to = last;
+                    missing += step.missing;
+                    if (!step.keys.isEmpty()) {
+                        tenths += streamTenths(step.keys, m_eq) +
+                                  (last.isNull() ? 0 : m_eq.tenths(last, step.keys.front()));
+                        keys += step.keys.size();
+                        to = step.keys.back();
+                    }
+                    auto &there = at[size_t(p + step.length)];
+                    const auto it = there.find(to);
+                    if (it == there.end() || Figures{missing, tenths, keys} < it->second)
+                        there[to] = {missing, tenths, keys};
+                }
+            }
+        }
+        Figures least = at[size_t(n)].begin()->second;
+        for (const auto &[last, figures] : at[size_t(n)])
+            least = std::min(least, figures);
+        return least;
+    }
+
 private:
+    // One way on from a position: a code (the character alone, for one typed as
+    // itself) or a missing character.
+    struct Step {
+        int length;
+        QString code;
+        QString keys;
+        bool missing;
+    };
+    QVector<Step> steps(int p) const
+    {
+        const QString &a = m_in.article;
+        if (m_forced.contains(a[p]))
+            return {{1, m_forced[a[p]], keyStream(m_forced[a[p]]), false}};
+        QVector<Step> out;
+        bool ownRow = false;
+        for (const Piece &piece : m_pieces) {
+            if (QStringView(a).mid(p).startsWith(piece.word) && !hasForced(piece.word)) {
+                ownRow = ownRow || piece.word.size() == 1;
+                out.append({int(piece.word.size()), piece.code, keyStream(piece.code), false});
+            }
+        }
+        if (ownRow)
+            return out;
+        if (m_in.hanzi->contains(a[p]))
+            out.append({1, QString(), QString(), true});
+        else
+            out.append({1, QString(a[p]), QString(keyOf(a[p])), false});
+        return out;
+    }
+
     void walk(int p, QStringList codes, int missing, const QString &keys,
               QVector<Enumerated> &out) const
     {
-        const QString &a = m_in.article;
-        if (p == a.size()) {
+        if (p == m_in.article.size()) {
             codes.removeAll(QString());
             out.append(
                 {codes.join(QLatin1Char(' ')), missing, keys.size(), streamTenths(keys, m_eq)});
             return;
         }
-        if (m_forced.contains(a[p])) {
-            walk(p + 1, codes + QStringList{m_forced[a[p]]}, missing,
-                 keys + keyStream(m_forced[a[p]]), out);
-            return;
+        for (const Step &step : steps(p)) {
+            walk(p + step.length, step.missing ? codes : codes + QStringList{step.code},
+                 missing + step.missing, keys + step.keys, out);
         }
-        bool ownRow = false;
-        for (const Piece &piece : m_pieces) {
-            if (QStringView(a).mid(p).startsWith(piece.word) && !hasForced(piece.word)) {
-                ownRow = ownRow || piece.word.size() == 1;
-                walk(p + piece.word.size(), codes + QStringList{piece.code}, missing,
-                     keys + keyStream(piece.code), out);
-            }
-        }
-        if (ownRow)
-            return;
-        if (m_in.hanzi->contains(a[p]))
-            walk(p + 1, codes, missing + 1, keys, out);
-        else
-            walk(p + 1, codes + QStringList{QString(a[p])}, missing, keys + keyOf(a[p]), out);
     }
     bool hasForced(const QString &word) const
     {
@@ -380,6 +428,54 @@ private slots:
             QVERIFY2(r.race.missing == race.missingChars.size(), qPrintable(context));
             QVERIFY2(r.race.pressedKeys() == keyStream(race.keySequence), qPrintable(context));
             QVERIFY(r.minKeys.keys <= r.race.keys || r.minKeys.missing < r.race.missing);
+        }
+    }
+
+    // Longer articles, words with many codes and key-pair tables from sparse to full,
+    // against a plain search over position and last key: the least 当量 and its
+    // route, with and without a carry.
+    void matchesAPlainSearch()
+    {
+        QRandomGenerator g(20261216);
+        const HanziSet hanzi(QStringLiteral("一二三"));
+        const CodeTable forced = table({QStringLiteral("x\ta;")});
+        const QString keys = QStringLiteral("abcdef ;'2");
+        for (int round = 0; round < 400; ++round) {
+            QStringList rows, pairs;
+            const int tableRows = int(g.bounded(80));
+            for (int i = 0; i < tableRows; ++i)
+                rows << pick(g, QStringLiteral("一二三四五"), 1, 2) + QLatin1Char('\t') +
+                            pick(g, QStringLiteral("abcdef_;'2z"), 0, 4);
+            const int listed = int(g.bounded(11)); // in tenths of all pairs
+            for (QChar a : keys) {
+                for (QChar b : keys) {
+                    if (int(g.bounded(10)) < listed)
+                        pairs << QString(a) + b + QLatin1Char('\t') +
+                                     QString::number(double(5 + g.bounded(25)) / 10, 'f', 1);
+                }
+            }
+            const CodeTable t = table(rows), symbols = table({QStringLiteral("，\t,")});
+            const Equivalents eq = equivalents(pairs.join(QLatin1Char('\n')));
+            LimitInput in;
+            in.article = pick(g, QStringLiteral("一二三四五六，xa"), 0, 60);
+            in.table = &t;
+            in.symbols = &symbols;
+            in.forced = &forced;
+            in.hanzi = &hanzi;
+            in.options = {g.bounded(4) == 0, g.bounded(2) == 0};
+            const QString context = in.article + QLatin1Char('|') + rows.join(QLatin1Char('|'));
+
+            const auto [missing, tenths, keyCount] = BruteForce(in, eq).cheapest();
+            const Route r = cheapestRoutes(in, eq).minEquivalent;
+            QVERIFY2(r.missing == missing && r.tenths == tenths && r.keys == keyCount,
+                     qPrintable(context));
+            const QString pressed = r.pressedKeys();
+            QVERIFY2(streamTenths(pressed, eq) == tenths && pressed.size() == keyCount,
+                     qPrintable(context));
+            LimitCarry carry;
+            const Route f = cheapestRoutes(in, eq, carry).minEquivalent;
+            QVERIFY2(f.missing == missing && f.tenths == tenths && f.keys == keyCount,
+                     qPrintable(context));
         }
     }
 

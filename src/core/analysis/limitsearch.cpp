@@ -3,7 +3,7 @@
 // once and every piece then only adds what lies inside it.
 #include <algorithm>
 #include <limits>
-#include <tuple>
+#include <unordered_map>
 
 #include "analysis/keystream.h"
 #include "limitsolver.h"
@@ -11,79 +11,265 @@
 namespace lingbo::detail
 {
 
+namespace
+{
+
+struct State {
+    int key; // dense last key
+    int missing;
+    qint64 tenths;
+    qint64 keys;
+    int prev; // entry of the state this one came from
+    int code;
+};
+
+// A state's figures, maybe with a pair added, and its place among its position's
+// states: of equal figures the first state wins, in whatever order they are met.
+struct Rank {
+    int missing;
+    int state;
+    qint64 tenths;
+    qint64 keys;
+};
+
+// Spelt out: tuples of references keep the figures in memory in the innermost loops.
+inline bool before(int missing, qint64 tenths, qint64 keys, int otherMissing, qint64 otherTenths,
+                   qint64 otherKeys)
+{
+    if (missing != otherMissing)
+        return missing < otherMissing;
+    if (tenths != otherTenths)
+        return tenths < otherTenths;
+    return keys < otherKeys;
+}
+
+inline bool before(const Rank &a, const Rank &b)
+{
+    if (a.missing != b.missing || a.tenths != b.tenths || a.keys != b.keys)
+        return before(a.missing, a.tenths, a.keys, b.missing, b.tenths, b.keys);
+    return a.state < b.state;
+}
+
+// For each first key at a position, the best state to press it after, its pair added.
+// Pairs not listed all cost alike, so the best state whose pair is not listed is the
+// first such in one order of the states, almost always among the first few. Listed
+// pairs are then met cheapest first, from the first keys or from the states, whichever
+// has fewer to look at, and none is looked at once the least state with it added can
+// no longer win.
+class BestBefore
+{
+public:
+    BestBefore(const KeyPairs &pairs, size_t lastCount)
+        : m_pairs(pairs), m_byLast(lastCount), m_via(size_t(pairs.firstCount))
+    {
+        for (Rank &r : m_byLast)
+            r.state = -1;
+    }
+
+    // best[f] for each dense first key f of firsts; the least of them.
+    Rank find(const std::vector<State> &states, const std::vector<int> &firsts,
+              std::vector<Rank> &best)
+    {
+        rank(states);
+        ++m_viaStamp;
+        const int topKey = m_ranked.empty() ? -1 : states[size_t(m_ranked.front().state)].key;
+        qint64 inCost = 0;
+        bool any = false;
+        for (const int f : firsts) {
+            Rank &b = best[size_t(f)];
+            if (topKey == 0 || (topKey > 0 && !m_pairs.listed(topKey, f))) {
+                // Its listed pairs may come from the states' side instead.
+                b = m_ranked.front();
+                m_via[size_t(f)] = m_viaStamp;
+                any = true;
+                inCost += m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)];
+                continue;
+            }
+            b.state = -1;
+            for (size_t j = 1; rankedAt(states, j); ++j) {
+                const Rank &u = m_ranked[j];
+                const int last = states[size_t(u.state)].key;
+                if (last == 0 || !m_pairs.listed(last, f)) {
+                    b = u;
+                    break;
+                }
+            }
+        }
+        if (!any || m_outCost > 2 * inCost)
+            ++m_viaStamp;
+        else
+            fromStates(states, best);
+        Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
+        for (const int f : firsts) {
+            Rank &b = best[size_t(f)];
+            if (m_via[size_t(f)] != m_viaStamp)
+                fromFirst(f, b);
+            if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
+                least = b;
+        }
+        return least;
+    }
+
+    void clear(const std::vector<State> &states)
+    {
+        for (const State &s : states)
+            m_byLast[size_t(s.key)].state = -1;
+    }
+
+private:
+    static constexpr size_t kRanked = 2;
+
+    void rank(const std::vector<State> &states)
+    {
+        m_ranked.clear();
+        m_candidates = 0;
+        m_outCost = 0;
+        m_leastMissing = states.front().missing;
+        m_leastTenths = states.front().tenths;
+        for (int i = 0; i < int(states.size()); ++i) {
+            const State &s = states[size_t(i)];
+            m_byLast[size_t(s.key)] = {s.missing, i, s.tenths, s.keys};
+            m_outCost += m_pairs.outCount(s.key);
+            if (before(s.missing, s.tenths, 0, m_leastMissing, m_leastTenths, 0)) {
+                m_leastMissing = s.missing;
+                m_leastTenths = s.tenths;
+            }
+            Rank u;
+            if (!unlisted(states, i, u))
+                continue;
+            ++m_candidates;
+            if (m_ranked.size() == kRanked) {
+                if (!before(u, m_ranked.back()))
+                    continue;
+                m_ranked.pop_back();
+            }
+            m_ranked.insert(
+                std::upper_bound(m_ranked.begin(), m_ranked.end(), u,
+                                 [](const Rank &a, const Rank &b) { return before(a, b); }),
+                u);
+        }
+    }
+
+    // A state before a key its pair is not listed with; never one listed before every
+    // first key.
+    bool unlisted(const std::vector<State> &states, int i, Rank &u) const
+    {
+        const State &s = states[size_t(i)];
+        if (s.key != 0 && m_pairs.outCount(s.key) == m_pairs.firstCount)
+            return false;
+        u = {s.missing, i, s.tenths + (s.key ? Equivalents::kUncoveredTenths : 0), s.keys};
+        return true;
+    }
+
+    // Whether there is a j-th state ranked, ranking twice as many when the first few
+    // were not enough.
+    bool rankedAt(const std::vector<State> &states, size_t j)
+    {
+        if (j < m_ranked.size() || int(m_ranked.size()) >= m_candidates)
+            return j < m_ranked.size();
+        m_ranked.clear();
+        for (int i = 0; i < int(states.size()); ++i) {
+            Rank u;
+            if (unlisted(states, i, u))
+                m_ranked.push_back(u);
+        }
+        const auto upTo = m_ranked.begin() + std::ptrdiff_t(std::min(m_ranked.size(), 2 * j));
+        std::partial_sort(m_ranked.begin(), upTo, m_ranked.end(),
+                          [](const Rank &a, const Rank &b) { return before(a, b); });
+        m_ranked.erase(upTo, m_ranked.end());
+        return j < m_ranked.size();
+    }
+
+    void fromFirst(int f, Rank &b) const
+    {
+        constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+        const Rank *byLast = m_byLast.data();
+        const auto *e = m_pairs.in.data() + m_pairs.inStart[size_t(f)];
+        const auto *end = m_pairs.in.data() + m_pairs.inStart[size_t(f) + 1];
+        // No pair dearer than this lets even the least state win.
+        auto dearest = [&] {
+            return b.state >= 0 && b.missing == m_leastMissing ? b.tenths - m_leastTenths : kNever;
+        };
+        qint64 limit = dearest();
+        for (; e != end && e->second <= limit; ++e) {
+            const Rank &r = byLast[size_t(e->first)];
+            if (r.state < 0)
+                continue;
+            const Rank t{r.missing, r.state, r.tenths + e->second, r.keys};
+            if (b.state < 0 || before(t, b)) {
+                b = t;
+                limit = dearest();
+            }
+        }
+    }
+
+    // The first keys whose best so far is the first state ranked: none is worse.
+    void fromStates(const std::vector<State> &states, std::vector<Rank> &best) const
+    {
+        const Rank &top = m_ranked.front();
+        for (int i = 0; i < int(states.size()); ++i) {
+            const State &s = states[size_t(i)];
+            if (s.missing > top.missing)
+                continue;
+            const qint64 limit = s.missing == top.missing ? top.tenths - s.tenths
+                                                          : std::numeric_limits<qint64>::max();
+            const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(s.key)];
+            const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(s.key) + 1];
+            for (; e != end && e->second <= limit; ++e) {
+                if (m_via[size_t(e->first)] != m_viaStamp)
+                    continue;
+                const Rank t{s.missing, i, s.tenths + e->second, s.keys};
+                if (before(t, best[size_t(e->first)]))
+                    best[size_t(e->first)] = t;
+            }
+        }
+    }
+
+    const KeyPairs &m_pairs;
+    std::vector<Rank> m_byLast; // the position's states by last key
+    std::vector<Rank> m_ranked; // those before a key not listed, in order, as far as needed
+    int m_candidates = 0;
+    qint64 m_outCost = 0;
+    int m_leastMissing = 0;
+    qint64 m_leastTenths = 0;
+    // By first key, m_viaStamp when its listed pairs come from the states' side.
+    std::vector<unsigned> m_via;
+    unsigned m_viaStamp = 0;
+};
+
+} // namespace
+
 Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to)
 {
     numberKeys(from);
-    struct State {
-        int key; // dense last key
-        int missing;
-        qint64 tenths;
-        qint64 keys;
-        int prev; // entry of the state this one came from
-        int code;
-    };
     struct Entry {
         int prev;
         int code;
     };
-    auto rank = [](const State &s) { return std::make_tuple(s.missing, s.tenths, s.keys); };
     int longest = 1;
     for (const Code &c : m_codes)
         longest = std::max(longest, c.length);
     // States of the positions still ahead, in a ring: a piece spans at most `longest`.
-    // A slot may hold several states of one key until its position comes.
-    std::vector<std::vector<State>> ring(size_t(longest) + 1);
+    // Each slot holds one state per last key, the first of the best offered, found
+    // through a table of slot and key unless that table would be too large.
+    const size_t ringSize = size_t(longest) + 1;
+    const size_t lastCount = m_lastClasses.size();
+    std::vector<std::vector<State>> ring(ringSize);
+    const bool dense = ringSize * lastCount <= (size_t(1) << 24);
+    std::vector<int> whereDense(dense ? ringSize * lastCount : 0, -1);
+    std::unordered_map<quint64, int> whereSparse;
+    auto where = [&](size_t slot, int key) -> int & {
+        if (dense)
+            return whereDense[slot * lastCount + size_t(key)];
+        return whereSparse.try_emplace(quint64(slot) << 32 | quint32(key), -1).first->second;
+    };
     std::vector<Entry> entries;
     if (keepRoute)
         entries.reserve(size_t(m_n) * 2 + 1);
-    if (from && !from->states.empty()) {
-        for (const LimitCarry::State &s : from->states) {
-            const int key = int(std::find(m_lastClasses.begin(), m_lastClasses.end(), s.key) -
-                                m_lastClasses.begin());
-            ring[0].push_back({key, s.missing, s.tenths, s.keys, -1, kStart});
-        }
-    } else {
-        ring[0].push_back({0, 0, 0, 0, -1, kStart});
-    }
-
-    const int lastCount = int(m_lastClasses.size());
-    std::vector<State> states;
-    std::vector<int> where(size_t(lastCount), -1); // dense last key -> in states
+    std::vector<State> states; // those of the position searched
     std::vector<int> entryOf;
-    std::vector<std::pair<int, int>> keyed; // (code, to)
-    std::vector<int> firsts;
-    std::vector<int> firstSlot(size_t(m_firstCount), -1); // dense first key -> in firsts
-    std::vector<int> best;                                // per first key: state, pair added
-    std::vector<qint64> bestTenths;
-    std::vector<int> order;
-    struct Pending {
-        int missing;
-        qint64 tenths;
-        qint64 keys;
-        int first; // in firsts
-        int code;
-        int last;
-    };
-    std::vector<Pending> acc;
-    std::vector<int> accAt(size_t(lastCount), -1);
-
-    auto reduce = [&](std::vector<State> &slot) {
-        for (const State &s : states)
-            where[size_t(s.key)] = -1;
-        states.clear();
-        for (const State &s : slot) {
-            int &w = where[size_t(s.key)];
-            if (w < 0) {
-                w = int(states.size());
-                states.push_back(s);
-            } else if (rank(s) < rank(states[size_t(w)])) {
-                states[size_t(w)] = s;
-            }
-        }
-        slot.clear();
-    };
     auto entry = [&](int i) {
-        if (!keepRoute)
+        if (!keepRoute || i < 0)
             return -1;
         int &e = entryOf[size_t(i)];
         if (e < 0) {
@@ -92,186 +278,151 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
         return e;
     };
-    // Before a pressed code, the state to press it after, its pair added.
-    auto stateBefore = [&](const Code &c) {
-        const int f = firstSlot[size_t(c.firstIdx)];
-        const State &s = states[size_t(best[size_t(f)])];
-        return State{c.lastIdx,
-                     s.missing,
-                     bestTenths[size_t(f)] + c.inner,
-                     s.keys + c.keys,
-                     entry(best[size_t(f)]),
-                     -1};
+    auto slotOf = [&](int at) { return size_t(at) % ringSize; };
+    // A state at a later position coming from state `i` of this one: kept if it is the
+    // first of the best of its last key there.
+    auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code,
+                     int i) {
+        std::vector<State> &there = ring[slot];
+        int &w = where(slot, key);
+        if (w < 0) {
+            w = int(there.size());
+            there.emplace_back();
+        } else if (!before(missing, tenths, keys, there[size_t(w)].missing, there[size_t(w)].tenths,
+                           there[size_t(w)].keys)) {
+            return;
+        }
+        // Field by field: a whole State built first and copied stalls on its stores.
+        State &s = there[size_t(w)];
+        s.key = key;
+        s.missing = missing;
+        s.tenths = tenths;
+        s.keys = keys;
+        s.prev = entry(i);
+        s.code = code;
     };
+    if (from && !from->states.empty()) {
+        for (const LimitCarry::State &s : from->states) {
+            const int key = int(std::find(m_lastClasses.begin(), m_lastClasses.end(), s.key) -
+                                m_lastClasses.begin());
+            offer(slotOf(0), key, s.missing, s.tenths, s.keys, kStart, -1);
+        }
+    } else {
+        offer(slotOf(0), 0, 0, 0, 0, kStart, -1);
+    }
 
+    std::vector<std::pair<int, int>> keyed; // (code, to)
+    std::vector<int> firsts;
+    std::vector<int> firstSlot(size_t(m_pairs.firstCount), -1); // dense first key -> in firsts
+    std::vector<Rank> best(size_t(m_pairs.firstCount));         // by dense first key
+    BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
-        reduce(ring[size_t(p) % ring.size()]);
-        entryOf.assign(states.size(), -1);
+        const size_t here = slotOf(p);
+        states.swap(ring[here]);
+        ring[here].clear();
+        if (keepRoute)
+            entryOf.assign(states.size(), -1);
 
         keyed.clear();
-        auto offer = [&](int code, int to) {
+        auto piece = [&](int code, int to) {
             if (code == kMissing || m_codes[size_t(code)].keys == 0) {
                 // Nothing pressed: every state goes on with its last key.
+                const size_t slot = slotOf(to);
                 for (int i = 0; i < int(states.size()); ++i) {
-                    State t = states[size_t(i)];
-                    t.prev = entry(i);
-                    t.code = code;
-                    if (code == kMissing)
-                        ++t.missing;
-                    ring[size_t(to) % ring.size()].push_back(t);
+                    const State &s = states[size_t(i)];
+                    offer(slot, s.key, s.missing + (code == kMissing), s.tenths, s.keys, code, i);
                 }
                 return;
             }
             keyed.emplace_back(code, to);
         };
         if (const int code = m_raceAt[size_t(p)]; code >= 0)
-            offer(code, p + m_codes[size_t(code)].length);
+            piece(code, p + m_codes[size_t(code)].length);
         else if (code == kMissing)
-            offer(kMissing, p + 1);
+            piece(kMissing, p + 1);
         const int *candBegin = m_posCand.data() + m_posStart[size_t(p)];
         const int *candEnd = m_posCand.data() + m_posStart[size_t(p) + 1];
         if (m_forcedAt[size_t(p)] >= 0) {
-            offer(m_forcedAt[size_t(p)], p + 1);
+            piece(m_forcedAt[size_t(p)], p + 1);
             candEnd = candBegin;
         } else if (!m_ownRow[size_t(p)]) {
-            offer(aloneAt(p), p + 1);
+            piece(aloneAt(p), p + 1);
         }
 
         firsts.clear();
-        auto need = [&](int code) {
-            const Code &c = m_codes[size_t(code)];
-            if (c.keys > 0 && firstSlot[size_t(c.firstIdx)] < 0) {
-                firstSlot[size_t(c.firstIdx)] = int(firsts.size());
-                firsts.push_back(c.firstIdx);
+        auto need = [&](int f) {
+            if (firstSlot[size_t(f)] < 0) {
+                firstSlot[size_t(f)] = int(firsts.size());
+                firsts.push_back(f);
             }
         };
         for (const auto &[code, to] : keyed)
-            need(code);
+            need(m_codes[size_t(code)].firstIdx);
         for (const int *ci = candBegin; ci != candEnd; ++ci) {
             const Candidate &c = m_cands[size_t(*ci)];
-            for (int f : c.firsts) {
-                if (firstSlot[size_t(f)] < 0) {
-                    firstSlot[size_t(f)] = int(firsts.size());
-                    firsts.push_back(f);
-                }
-            }
-            if (int(c.firsts.size()) < int(c.codes.size())) {
+            for (int f : c.firsts)
+                need(f);
+            if (c.ends.size() < c.codes.size()) {
                 for (int code : c.codes) {
                     if (m_codes[size_t(code)].keys == 0)
-                        offer(code, p + c.length);
+                        piece(code, p + c.length);
                 }
             }
         }
 
         if (!firsts.empty() && !states.empty()) {
-            // Pairs not listed all cost alike, so for each first key the best state
-            // whose pair is not listed is among the best few in that order: a first
-            // key has at most its listed pairs' count of states to skip.
-            int skips = 0;
-            for (int f : firsts)
-                skips = std::max(skips, m_inStart[size_t(f) + 1] - m_inStart[size_t(f)]);
-            const int k = std::min(int(states.size()), skips + 1);
-            order.resize(states.size());
-            for (int i = 0; i < int(states.size()); ++i)
-                order[size_t(i)] = i;
-            std::partial_sort(order.begin(), order.begin() + k, order.end(), [&](int x, int y) {
-                const State &a = states[size_t(x)], &b = states[size_t(y)];
-                const int ta = a.key == 0 ? 0 : Equivalents::kUncoveredTenths;
-                const int tb = b.key == 0 ? 0 : Equivalents::kUncoveredTenths;
-                return std::make_tuple(a.missing, a.tenths + ta, a.keys) <
-                       std::make_tuple(b.missing, b.tenths + tb, b.keys);
-            });
-            // The least (missing, tenths) of any state: no listed pair after it can
-            // reach a best once its own cost alone lifts it above.
-            const State *least = &states.front();
-            for (const State &t : states) {
-                if (std::make_pair(t.missing, t.tenths) <
-                    std::make_pair(least->missing, least->tenths))
-                    least = &t;
-            }
-            best.assign(firsts.size(), -1);
-            bestTenths.assign(firsts.size(), 0);
-            for (int fi = 0; fi < int(firsts.size()); ++fi) {
-                const int f = firsts[size_t(fi)];
-                int &b = best[size_t(fi)];
-                qint64 &bt = bestTenths[size_t(fi)];
-                auto consider = [&](int i, int tenths) {
-                    const State &s = states[size_t(i)];
-                    if (b < 0 || std::make_tuple(s.missing, s.tenths + tenths, s.keys) <
-                                     std::make_tuple(states[size_t(b)].missing, bt,
-                                                     states[size_t(b)].keys)) {
-                        b = i;
-                        bt = s.tenths + tenths;
-                    }
-                };
-                for (int j = 0; j < k; ++j) {
-                    const int i = order[size_t(j)];
-                    const int last = states[size_t(i)].key;
-                    if (last != 0 && listed(last, f))
-                        continue;
-                    consider(i, last == 0 ? 0 : Equivalents::kUncoveredTenths);
-                    break;
-                }
-                for (int e = m_inStart[size_t(f)]; e < m_inStart[size_t(f) + 1]; ++e) {
-                    const auto [last, tenths] = m_inEdges[size_t(e)];
-                    if (b >= 0 && std::make_pair(least->missing, least->tenths + tenths) >
-                                      std::make_pair(states[size_t(b)].missing, bt))
-                        break;
-                    if (const int i = where[size_t(last)]; i >= 0)
-                        consider(i, tenths);
-                }
-            }
+            const Rank least = bestBefore.find(states, firsts, best);
             for (const auto &[code, to] : keyed) {
-                State t = stateBefore(m_codes[size_t(code)]);
-                t.code = code;
-                ring[size_t(to) % ring.size()].push_back(t);
+                const Code &c = m_codes[size_t(code)];
+                const Rank &b = best[size_t(c.firstIdx)];
+                offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys, code,
+                      b.state);
             }
+            // Of a word's codes ending alike only the best goes on, the first of equals
+            // in row order. They come by least 当量 inside: once the least state with it
+            // added loses, so do all after.
             for (const int *ci = candBegin; ci != candEnd; ++ci) {
                 const Candidate &c = m_cands[size_t(*ci)];
-                std::vector<State> &there = ring[size_t(p + c.length) % ring.size()];
-                // Only the best per last key goes on: of codes ending alike, one.
-                for (int g = 0; g + 1 < int(c.groupStart.size()); ++g) {
-                    const int fi = firstSlot[size_t(c.firsts[size_t(g)])];
-                    const State &s = states[size_t(best[size_t(fi)])];
-                    const qint64 base = bestTenths[size_t(fi)];
-                    const auto *e = c.ends.data() + c.groupStart[size_t(g)];
-                    const auto *end = c.ends.data() + c.groupStart[size_t(g) + 1];
-                    if (c.distinctLasts) {
-                        const int prev = entry(best[size_t(fi)]);
-                        for (; e != end; ++e)
-                            there.push_back({e->last, s.missing, base + e->inner, s.keys + e->keys,
-                                             prev, e->code});
-                        continue;
-                    }
-                    for (; e != end; ++e) {
-                        const Pending t{s.missing, base + e->inner, s.keys + e->keys,
-                                        fi,        e->code,         e->last};
-                        int &w = accAt[size_t(e->last)];
-                        if (w < 0) {
-                            w = int(acc.size());
-                            acc.push_back(t);
-                        } else if (std::make_tuple(t.missing, t.tenths, t.keys) <
-                                   std::make_tuple(acc[size_t(w)].missing, acc[size_t(w)].tenths,
-                                                   acc[size_t(w)].keys)) {
-                            acc[size_t(w)] = t;
+                const size_t slot = slotOf(p + c.length);
+                for (size_t g = 0; g < c.lasts.size(); ++g) {
+                    const auto *e = c.ends.data() + c.lastStart[g];
+                    const auto *end = c.ends.data() + c.lastStart[g + 1];
+                    const Rank *b = &best[size_t(e->first)];
+                    int missing = b->missing, state = b->state, code = e->code, row = e->row;
+                    qint64 tenths = b->tenths + e->inner, keys = b->keys + e->keys;
+                    for (++e; e != end; ++e) {
+                        if (before(missing, tenths, 0, least.missing, least.tenths + e->inner, 0))
+                            break;
+                        b = &best[size_t(e->first)];
+                        const qint64 t = b->tenths + e->inner, k = b->keys + e->keys;
+                        if (before(b->missing, t, k, missing, tenths, keys) ||
+                            (!before(missing, tenths, keys, b->missing, t, k) && e->row < row)) {
+                            missing = b->missing;
+                            state = b->state;
+                            code = e->code;
+                            row = e->row;
+                            tenths = t;
+                            keys = k;
                         }
                     }
+                    offer(slot, c.lasts[g], missing, tenths, keys, code, state);
                 }
-                for (const Pending &t : acc) {
-                    accAt[size_t(t.last)] = -1;
-                    there.push_back({t.last, t.missing, t.tenths, t.keys,
-                                     entry(best[size_t(t.first)]), t.code});
-                }
-                acc.clear();
             }
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
         }
+        bestBefore.clear(states);
+        for (const State &s : states) {
+            if (dense)
+                where(here, s.key) = -1;
+            else
+                whereSparse.erase(quint64(here) << 32 | quint32(s.key));
+        }
     }
-    reduce(ring[size_t(m_n) % ring.size()]);
+    states.swap(ring[slotOf(m_n)]);
     const State *bestEnd = &states.front();
     for (const State &s : states) {
-        if (rank(s) < rank(*bestEnd))
+        if (before(s.missing, s.tenths, s.keys, bestEnd->missing, bestEnd->tenths, bestEnd->keys))
             bestEnd = &s;
     }
     if (to) {

@@ -74,7 +74,7 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
         const bool first = cand < 0;
         if (first) {
             cand = int(m_cands.size());
-            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1, {}, {}, {}, true});
+            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1, {}, {}, {}, {}});
         }
         Candidate &c = m_cands[size_t(cand)];
         const int id = addCode(code, c.length);
@@ -304,71 +304,113 @@ void Solver::numberKeys(const LimitCarry *from)
         for (const LimitCarry::State &s : from->states)
             number(lastOf, m_lastClasses, s.key);
     }
-    for (Code &c : m_codes) {
-        if (c.keys == 0)
+    // Only codes some place offers: a key no piece starts with would keep every key
+    // from being listed before all first keys.
+    std::vector<char> used(m_codes.size(), 0);
+    for (const std::vector<int> *codes : {&m_forcedAt, &m_aloneCode, &m_raceCodes}) {
+        for (int code : *codes) {
+            if (code >= 0)
+                used[size_t(code)] = 1;
+        }
+    }
+    for (const Candidate &c : m_cands) {
+        for (int code : c.codes)
+            used[size_t(code)] = 1;
+    }
+    for (size_t i = 0; i < m_codes.size(); ++i) {
+        Code &c = m_codes[i];
+        if (c.keys == 0 || !used[i])
             continue;
         c.firstIdx = number(firstOf, firstClasses, c.firstClass);
         c.lastIdx = number(lastOf, m_lastClasses, c.lastClass);
     }
-    m_firstCount = int(firstClasses.size());
     // Listed pairs between a last key some state can hold and a first key some code
-    // starts with, by first key.
-    m_inStart.assign(size_t(m_firstCount) + 1, 0);
-    std::vector<std::pair<int, int>> edges; // (first, last)
-    std::vector<int> tenths;
+    // starts with, cheapest first both ways.
+    struct Edge {
+        int last, first, tenths;
+    };
+    std::vector<Edge> edges;
     for (const Equivalents::Pair &pair : m_eq.pairs()) {
         const int l = lastOf[size_t(pair.first) + 1], f = firstOf[size_t(pair.second) + 1];
-        if (l < 0 || f < 0)
-            continue;
-        edges.emplace_back(f, l);
-        tenths.push_back(pair.tenths);
-        ++m_inStart[size_t(f) + 1];
+        if (l >= 0 && f >= 0)
+            edges.push_back({l, f, pair.tenths});
     }
-    for (int f = 0; f < m_firstCount; ++f)
-        m_inStart[size_t(f) + 1] += m_inStart[size_t(f)];
-    m_inEdges.resize(edges.size());
-    std::vector<int> fill(m_inStart.begin(), m_inStart.end() - 1);
-    for (size_t e = 0; e < edges.size(); ++e)
-        m_inEdges[size_t(fill[size_t(edges[e].first)]++)] = {edges[e].second, tenths[e]};
-    for (int f = 0; f < m_firstCount; ++f)
-        std::sort(m_inEdges.begin() + m_inStart[size_t(f)],
-                  m_inEdges.begin() + m_inStart[size_t(f) + 1],
-                  [](const auto &x, const auto &y) { return x.second < y.second; });
-    const int lastCount = int(m_lastClasses.size());
-    m_outStart.assign(size_t(lastCount) + 1, 0);
-    for (const auto &[f, l] : edges)
-        ++m_outStart[size_t(l) + 1];
-    for (int l = 0; l < lastCount; ++l)
-        m_outStart[size_t(l) + 1] += m_outStart[size_t(l)];
-    m_outEdges.resize(edges.size());
-    fill.assign(m_outStart.begin(), m_outStart.end() - 1);
-    for (const auto &[f, l] : edges)
-        m_outEdges[size_t(fill[size_t(l)]++)] = f;
-    for (int l = 0; l < lastCount; ++l)
-        std::sort(m_outEdges.begin() + m_outStart[size_t(l)],
-                  m_outEdges.begin() + m_outStart[size_t(l) + 1]);
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge &x, const Edge &y) { return x.tenths < y.tenths; });
+    KeyPairs &k = m_pairs;
+    k = KeyPairs();
+    k.firstCount = int(firstClasses.size());
+    const size_t lastCount = m_lastClasses.size();
+    auto group = [&](size_t count, bool byFirst, std::vector<int> &start,
+                     std::vector<std::pair<int, int>> &grouped) {
+        start.assign(count + 1, 0);
+        for (const Edge &e : edges)
+            ++start[size_t(byFirst ? e.first : e.last) + 1];
+        for (size_t g = 0; g < count; ++g)
+            start[g + 1] += start[g];
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        grouped.resize(edges.size());
+        for (const Edge &e : edges) {
+            int &at = fill[size_t(byFirst ? e.first : e.last)];
+            grouped[size_t(at++)] = {byFirst ? e.last : e.first, e.tenths};
+        }
+    };
+    group(size_t(k.firstCount), true, k.inStart, k.in);
+    group(lastCount, false, k.outStart, k.out);
+    const size_t bits = lastCount * size_t(k.firstCount);
+    if (bits <= (size_t(1) << 26)) {
+        k.bits.assign((bits + 63) / 64, 0);
+        for (const Edge &e : edges) {
+            const size_t bit = size_t(e.last) * size_t(k.firstCount) + size_t(e.first);
+            k.bits[bit / 64] |= quint64(1) << (bit % 64);
+        }
+    } else {
+        k.outFirsts.resize(k.out.size());
+        for (size_t e = 0; e < k.out.size(); ++e)
+            k.outFirsts[e] = k.out[e].first;
+        for (size_t l = 0; l < lastCount; ++l)
+            std::sort(k.outFirsts.begin() + k.outStart[l], k.outFirsts.begin() + k.outStart[l + 1]);
+    }
+    std::vector<int> groupByLast(lastCount, -1), groupOf, fill;
+    std::vector<Candidate::End> grouped;
     for (Candidate &c : m_cands) {
         std::stable_sort(c.codes.begin(), c.codes.end(), [&](int x, int y) {
             return m_codes[size_t(x)].firstIdx < m_codes[size_t(y)].firstIdx;
         });
         c.firsts.clear();
         c.ends.clear();
-        c.groupStart.clear();
-        std::vector<int> lasts;
+        c.lasts.clear();
+        groupOf.clear();
         for (int code : c.codes) {
             const Code &k = m_codes[size_t(code)];
             if (k.keys == 0)
                 continue;
-            if (c.firsts.empty() || c.firsts.back() != k.firstIdx) {
+            if (c.firsts.empty() || c.firsts.back() != k.firstIdx)
                 c.firsts.push_back(k.firstIdx);
-                c.groupStart.push_back(int(c.ends.size()));
+            int &g = groupByLast[size_t(k.lastIdx)];
+            if (g < 0) {
+                g = int(c.lasts.size());
+                c.lasts.push_back(k.lastIdx);
             }
-            c.ends.push_back({k.lastIdx, k.keys, k.inner, code});
-            lasts.push_back(k.lastIdx);
+            groupOf.push_back(g);
+            c.ends.push_back({k.firstIdx, k.keys, k.inner, code, int(c.ends.size())});
         }
-        c.groupStart.push_back(int(c.ends.size()));
-        std::sort(lasts.begin(), lasts.end());
-        c.distinctLasts = std::adjacent_find(lasts.begin(), lasts.end()) == lasts.end();
+        c.lastStart.assign(c.lasts.size() + 1, 0);
+        for (int g : groupOf)
+            ++c.lastStart[size_t(g) + 1];
+        for (size_t g = 0; g < c.lasts.size(); ++g)
+            c.lastStart[g + 1] += c.lastStart[g];
+        fill.assign(c.lastStart.begin(), c.lastStart.end() - 1);
+        grouped.resize(c.ends.size());
+        for (size_t e = 0; e < c.ends.size(); ++e)
+            grouped[size_t(fill[size_t(groupOf[e])]++)] = c.ends[e];
+        c.ends.assign(grouped.begin(), grouped.end());
+        for (size_t g = 0; g < c.lasts.size(); ++g)
+            std::stable_sort(
+                c.ends.begin() + c.lastStart[g], c.ends.begin() + c.lastStart[g + 1],
+                [](const Candidate::End &x, const Candidate::End &y) { return x.inner < y.inner; });
+        for (int l : c.lasts)
+            groupByLast[size_t(l)] = -1;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -47,17 +48,47 @@ struct Candidate {
     int fewestKeys;          // the code with fewest keys (first of equals)
     int raceCode;            // the code of the word's first row
     std::vector<int> firsts; // the dense first keys of its codes with keys
-    // Those codes, compact and grouped by first key: ends[groupStart[g] .. groupStart[g+1])
-    // start with firsts[g].
+    // Those codes grouped by last key, the keys in the order the codes end in them first
+    // (codes by first key, then by row): ends[lastStart[g] .. lastStart[g + 1]) end in
+    // lasts[g], by least 当量 inside.
     struct End {
-        int last;
+        int first;
         int keys;
         qint64 inner;
         int code;
+        int row; // its place in that order
     };
     std::vector<End> ends;
-    std::vector<int> groupStart;
-    bool distinctLasts = true; // no two codes end in the same key
+    std::vector<int> lasts;
+    std::vector<int> lastStart;
+};
+
+// The listed pairs between the dense last keys states can hold and the dense first
+// keys codes start with.
+struct KeyPairs {
+    int firstCount = 0;
+    // Into each first key, cheapest first: in[inStart[f] .. inStart[f + 1]), (last, tenths).
+    std::vector<int> inStart;
+    std::vector<std::pair<int, int>> in;
+    // Out of each last key, cheapest first: out[outStart[l] .. outStart[l + 1]), (first,
+    // tenths).
+    std::vector<int> outStart;
+    std::vector<std::pair<int, int>> out;
+    // Whether a pair is listed, as bits by last key then first key; when that would be
+    // too large, the first keys out of each last key in order, beside `out`.
+    std::vector<quint64> bits;
+    std::vector<int> outFirsts;
+
+    int outCount(int last) const { return outStart[size_t(last) + 1] - outStart[size_t(last)]; }
+    bool listed(int last, int first) const
+    {
+        if (!bits.empty()) {
+            const size_t bit = size_t(last) * size_t(firstCount) + size_t(first);
+            return bits[bit / 64] >> (bit % 64) & 1;
+        }
+        const auto b = outFirsts.begin() + outStart[size_t(last)];
+        return std::binary_search(b, b + outCount(last), first);
+    }
 };
 
 class Solver
@@ -107,21 +138,7 @@ private:
     std::vector<int> m_raceCodes; // the race's pieces in order
     int m_raceUnexpressed = 0;
     std::vector<int> m_lastClasses; // dense last key -> key class; 0 is no key yet
-    int m_firstCount = 0;
-    // Listed pairs into each dense first key, cheapest first:
-    // m_inEdges[m_inStart[f] .. m_inStart[f+1]), (dense last key, tenths). Out of each
-    // dense last key, the first keys in order: m_outEdges[m_outStart[l] .. ).
-    // (dense last key, tenths).
-    std::vector<int> m_inStart;
-    std::vector<std::pair<int, int>> m_inEdges;
-    std::vector<int> m_outStart;
-    std::vector<int> m_outEdges;
-    bool listed(int last, int first) const
-    {
-        const auto b = m_outEdges.begin() + m_outStart[size_t(last)];
-        const auto e = m_outEdges.begin() + m_outStart[size_t(last) + 1];
-        return std::binary_search(b, e, first);
-    }
+    KeyPairs m_pairs;
 };
 
 } // namespace lingbo::detail
