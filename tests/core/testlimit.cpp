@@ -12,6 +12,7 @@
 #include "analysis/keystats.h"
 #include "analysis/keystream.h"
 #include "analysis/limit.h"
+#include "analysis/limitsolver.h"
 #include "corpus/piecerace.h"
 #include "race/article.h"
 #include "race/codetable.h"
@@ -437,10 +438,14 @@ private slots:
     void matchesAPlainSearch()
     {
         QRandomGenerator g(20261216);
+        // Every other round through the hashed and sorted look-ups huge key sets use.
+        detail::LookupCaps &caps = detail::lookupCaps();
+        const detail::LookupCaps usual = caps;
         const HanziSet hanzi(QStringLiteral("一二三"));
         const CodeTable forced = table({QStringLiteral("x\ta;")});
         const QString keys = QStringLiteral("abcdef ;'2");
         for (int round = 0; round < 400; ++round) {
+            caps = round % 2 ? detail::LookupCaps{0, 0} : usual;
             QStringList rows, pairs;
             const int tableRows = int(g.bounded(80));
             for (int i = 0; i < tableRows; ++i)
@@ -477,6 +482,7 @@ private slots:
             QVERIFY2(f.missing == missing && f.tenths == tenths && f.keys == keyCount,
                      qPrintable(context));
         }
+        caps = usual;
     }
 
     // A word listed with thousands of codes ending in keys no pair lists: they all

@@ -255,7 +255,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     const size_t ringSize = size_t(longest) + 1;
     const size_t lastCount = m_lastClasses.size();
     std::vector<std::vector<State>> ring(ringSize);
-    const bool dense = ringSize * lastCount <= (size_t(1) << 24);
+    const bool dense = ringSize * lastCount <= lookupCaps().ringSlots;
     std::vector<int> whereDense(dense ? ringSize * lastCount : 0, -1);
     std::unordered_map<quint64, int> whereSparse;
     auto where = [&](size_t slot, int key) -> int & {

@@ -15,6 +15,12 @@
 namespace lingbo::detail
 {
 
+LookupCaps &lookupCaps()
+{
+    static LookupCaps caps;
+    return caps;
+}
+
 int Solver::addCode(const QString &text, int length)
 {
     Code c;
@@ -358,7 +364,7 @@ void Solver::numberKeys(const LimitCarry *from)
     group(size_t(k.firstCount), true, k.inStart, k.in);
     group(lastCount, false, k.outStart, k.out);
     const size_t bits = lastCount * size_t(k.firstCount);
-    if (bits <= (size_t(1) << 26)) {
+    if (bits <= lookupCaps().pairBits) {
         k.bits.assign((bits + 63) / 64, 0);
         for (const Edge &e : edges) {
             const size_t bit = size_t(e.last) * size_t(k.firstCount) + size_t(e.first);

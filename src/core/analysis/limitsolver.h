@@ -63,6 +63,15 @@ struct Candidate {
     std::vector<int> lastStart;
 };
 
+// Above these sizes the search's dense look-up tables give way to hashed and sorted
+// ones, which grow only with what is used. Tests lower them, before any search runs,
+// to cover both ways.
+struct LookupCaps {
+    size_t pairBits = size_t(1) << 26;
+    size_t ringSlots = size_t(1) << 24;
+};
+LookupCaps &lookupCaps();
+
 // The listed pairs between the dense last keys states can hold and the dense first
 // keys codes start with.
 struct KeyPairs {
