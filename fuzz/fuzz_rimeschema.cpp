@@ -53,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     const bool canRemove = std::any_of(formulas.cbegin(), formulas.cend(), [](const QString &f) {
         return f.startsWith(QLatin1String("xform")) || f.startsWith(QLatin1String("erase"));
     });
+    // Once the bound cut spellings off, xlit and xform (merging spellings they make
+    // equal) and erase may leave fewer than the bound.
+    const bool canShrink =
+        canRemove || std::any_of(formulas.cbegin(), formulas.cend(), [](const QString &f) {
+            return f.startsWith(QLatin1String("xlit"));
+        });
     for (const QString &syllable : lines(in.parts.at(1), kSyllables)) {
         if (syllable.isEmpty() || syllable.size() > kSyllableLength)
             continue;
@@ -60,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         const QVector<Spelling> all = algebra.spellings(syllable, &cut);
         if (all.size() > SpellingAlgebra::kMaxSpellings)
             fuzz::fail("more spellings than the bound");
-        if (cut && all.size() != SpellingAlgebra::kMaxSpellings)
+        if (cut && !canShrink && all.size() != SpellingAlgebra::kMaxSpellings)
             fuzz::fail("spellings cut below the bound");
         if (all.isEmpty() && !canRemove)
             fuzz::fail("a syllable lost every spelling without xform or erase");
