@@ -41,14 +41,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
-# The engines' agreement over many millions of inputs: a build of its own without ASan,
-# one process per job, each with its own seed and working corpus.
+# The engines' agreement over many millions of inputs: a build of its own without ASan
+# and without tracing comparisons (coverage alone steers it), one process per job,
+# each with its own seed and working corpus.
 if [ -n "$differential" ]; then
   BUILD=${FUZZ_DIFF_BUILD_DIR:-$ROOT/build-fuzz-diff}
   OUT=${FUZZ_OUT:-$BUILD/findings}
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     CXX=clang++ CC=clang cmake -S . -B "$BUILD" "${generator[@]}" \
       -DCMAKE_BUILD_TYPE=Release -DLINGBO_FUZZ=ON -DLINGBO_FUZZ_SANITIZERS=undefined \
+      -DCMAKE_CXX_FLAGS=-fno-sanitize-coverage=trace-cmp \
       -DLINGBO_BUILD_GUI=OFF -DLINGBO_BUILD_TESTS=OFF -DLINGBO_BUILD_BENCH=OFF >/dev/null || exit 1
   fi
   cmake --build "$BUILD" --parallel "$JOBS" --target fuzz_engines || exit 1
