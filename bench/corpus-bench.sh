@@ -30,12 +30,13 @@ echo "|---|---|---|---|---|---|---|"
 for n in "${sizes[@]}"; do
   corpus="$dir/corpus-$n.txt"
   [ -s "$corpus" ] || bash scripts/make-corpus.sh "$n" "$bin/自带文本" > "$corpus"
-  read -r _ wcuser _ <<<"$(timed wc -m "$corpus")"
   row() {
     local what=$1
     shift
     local wall user mb rate
     read -r wall user mb <<<"$(cd "$bin" && timed "$@")"
+    # The first row, wc -m, is what the others are measured against.
+    [ "$1" = wc ] && wcuser=$user
     rate=$(awk -v n="$n" -v u="$user" 'BEGIN {printf "%.1f M", (u > 0 ? n / u / 1e6 : 0)}')
     ratio=$(awk -v w="$wcuser" -v u="$user" 'BEGIN {printf "1/%.1f", (w > 0 ? u / w : 0)}')
     echo "| $n | $what | ${wall} s | ${user} s | ${mb} MB | $rate | $ratio |"
