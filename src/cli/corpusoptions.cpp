@@ -14,16 +14,6 @@
 namespace lingbo::cli
 {
 
-bool openForStreaming(const QString &path, QFile &file)
-{
-    if (path == QLatin1String("-") || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    if (!file.isSequential())
-        return true;
-    file.close();
-    return false;
-}
-
 bool parseJobs(const Args &a, int &jobs, int &status)
 {
     jobs = qBound(1, QThread::idealThreadCount(), 256);

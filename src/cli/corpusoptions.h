@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cli.h"
+#include "corpus/articlereader.h"
 #include "corpus/keystatsjoin.h"
 
 namespace lingbo::cli
@@ -16,11 +17,6 @@ namespace lingbo::cli
     "  --jobs N            race pieces of a long article on N threads at once\n"                   \
     "                      (default: the number of cores); the outcome is the same\n"              \
     "                      for every N\n"
-
-// Opens ARTICLE for reading block by block: false for standard input, a pipe, a
-// FIFO or a device, which are read whole instead (telling the encoding reads the file
-// twice; the whole-file reader refuses FIFOs and devices by name instead of blocking).
-bool openForStreaming(const QString &path, QFile &file);
 
 // Reads --jobs (default: the number of cores). Returns false with `status` set.
 bool parseJobs(const Args &a, int &jobs, int &status);

@@ -1,5 +1,7 @@
 #include "articlereader.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include "race/article.h"
@@ -60,6 +62,16 @@ bool ArticleReader::readMore(QString &text)
     m_first = m_first && block.isEmpty(); // a mark the codec left is dropped once
     text += normaliseArticle(block);
     return true;
+}
+
+bool openForStreaming(const QString &path, QFile &file)
+{
+    if (path == QLatin1String("-") || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    if (!file.isSequential())
+        return true;
+    file.close();
+    return false;
 }
 
 } // namespace lingbo

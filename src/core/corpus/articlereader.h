@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTextCodec>
 
+class QFile;
 class QIODevice;
 
 namespace lingbo
@@ -33,5 +34,11 @@ private:
     QByteArray m_last;    // the last block read
     bool m_first = false; // a byte-order mark's text whose first character is still to come
 };
+
+// Opens an article file for reading block by block: false for standard input ("-"),
+// a pipe, a FIFO or a device, which are read whole instead (telling the encoding reads
+// the file twice; the whole-file reader refuses FIFOs and devices by name instead of
+// blocking).
+bool openForStreaming(const QString &path, QFile &file);
 
 } // namespace lingbo

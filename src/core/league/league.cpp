@@ -67,7 +67,7 @@ Streamed raceStreamed(const LeagueSetup &setup, const RaceSetup &race, const QSt
                       LeagueResult &r, const std::function<bool()> &cancelled)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+    if (!openForStreaming(path, file))
         return Streamed::Whole;
     // Only this side races; a rule for it against itself cuts where it alone is safe.
     RaceSetup both = race;
