@@ -38,9 +38,10 @@ void chooseFolderNext(const QString &dir)
             return;
         timer->stop();
         timer->deleteLater();
-        const QFileInfo folder(dir);
-        dialog->setDirectory(folder.absolutePath());
-        dialog->selectFile(folder.fileName());
+        // The folder itself, not a name selected inside its parent: the dialog
+        // lists a parent in the background, and a selection made before the
+        // listing arrives is lost under load.
+        dialog->setDirectory(dir);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     timer->start();
@@ -202,6 +203,7 @@ private slots:
 
     void savesThePictures()
     {
+        race(QStringLiteral("中国人"));
         m_w->jjtjSlot();
         KeyStatsWindow *window = openWindow();
         QVERIFY(window);
