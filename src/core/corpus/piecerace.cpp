@@ -340,7 +340,9 @@ bool racePieces(const RaceSetup &setup, int jobs, const PieceSource &next, const
                 f.passes.wait();
             return false;
         }
-        while (more && int(flight.size()) < std::max(jobs, 1)) {
+        // Twice as many pieces as jobs in flight: a piece done before the one
+        // ahead of it must not leave its core idle while the reader waits in order.
+        while (more && int(flight.size()) < (jobs > 1 ? 2 * jobs : 1)) {
             QString piece = std::move(upcoming);
             more = next(upcoming);
             if (more && !prepared)
