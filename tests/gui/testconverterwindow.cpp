@@ -281,17 +281,23 @@ void TestConverterWindow::browseOffersEveryFormat()
     QString chosen;
     QTimer poll;
     poll.setInterval(10);
+    bool seen = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        poll.stop();
-        filters = dialog->nameFilters();
-        dialog->setDirectory(m_dir->path());
-        dialog->selectNameFilter(QStringLiteral("Rime dictionary(*.dict.yaml)"));
-        chosen = dialog->selectedNameFilter();
+        if (!seen) {
+            seen = true;
+            filters = dialog->nameFilters();
+            dialog->setDirectory(m_dir->path());
+            dialog->selectNameFilter(QStringLiteral("Rime dictionary(*.dict.yaml)"));
+            chosen = dialog->selectedNameFilter();
+        }
+        // The folder is listed in the background and its arrival may clear the
+        // selection, which makes accept() a silent no-op: select and accept again
+        // until the dialog is gone.
         dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+        static_cast<QDialog *>(dialog)->accept(); // public there, QFileDialog's own runs
     });
     poll.start();
     QTest::mouseClick(button("button"), Qt::LeftButton);

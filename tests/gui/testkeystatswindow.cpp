@@ -6,6 +6,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <memory>
 
 #include "analysis/heatview.h"
 #include "analysis/keystatswindow.h"
@@ -32,17 +35,22 @@ void chooseFolderNext(const QString &dir)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, dir] {
+    auto seen = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, dir, seen] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible()) {
+            if (*seen) {
+                timer->stop();
+                timer->deleteLater();
+            }
             return;
-        timer->stop();
-        timer->deleteLater();
+        }
+        *seen = true;
         // The folder itself, not a name selected inside its parent: the dialog
         // lists a parent in the background, and a selection made before the
-        // listing arrives is lost under load.
+        // listing arrives is lost under load. Accepted again until it closes.
         dialog->setDirectory(dir);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        static_cast<QDialog *>(dialog)->accept(); // public there, QFileDialog's own runs
     });
     timer->start();
 }
