@@ -88,7 +88,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("parts");
-        for (const char *command : {"race", "keystats"})
+        for (const char *command : {"race", "keystats", "limit"})
             for (quint32 seed : {1u, 2u})
                 for (int k = 1; k <= 5; ++k)
                     QTest::addRow("%s seed %u, %d parts", command, seed, k)
@@ -112,19 +112,62 @@ private slots:
                  0);
         const QStringList files = listed.split('\n', Qt::SkipEmptyParts);
         QVERIFY(files.size() >= parts - 1 && files.size() <= parts);
+        // The limit merges its figures only.
+        const QStringList options =
+            kOptions + (command == "limit" ? QStringList{"--figures-only"} : QStringList{});
         QStringList shards{"merge"};
         for (const QString &f : files) {
-            const QJsonObject o = json(QStringList{command, f, "--json"} + kOptions);
+            const QJsonObject o = json(QStringList{command, f, "--json"} + options);
             QVERIFY(!o.isEmpty());
             QVERIFY(writeBelow(dir.path(), f + ".json", QJsonDocument(o).toJson()));
             shards << f + ".json";
         }
-        const QJsonObject whole = json(QStringList{command, name + ".txt", "--json"} + kOptions);
-        const QJsonObject merged = json(shards);
+        QString wholeText, mergedText;
+        QCOMPARE(
+            runCli(dir.path(), QStringList{command, name + ".txt", "--json"} + options, &wholeText),
+            0);
+        QCOMPARE(runCli(dir.path(), shards, &mergedText), 0);
+        const QJsonObject whole = QJsonDocument::fromJson(wholeText.toUtf8()).object();
+        const QJsonObject merged = QJsonDocument::fromJson(mergedText.toUtf8()).object();
         QVERIFY(!whole.isEmpty());
         for (const QString &key : whole.keys())
             QCOMPARE(merged.value(key), whole.value(key));
         QCOMPARE(merged.keys(), whole.keys());
+        if (command == "limit")
+            QCOMPARE(mergedText, wholeText);
+    }
+
+    // Limit outputs of other equivalents, or with routes, are refused, naming why.
+    void limitRefuses_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("message");
+        const QStringList figures{"limit", "p2.txt", "--json", "--figures-only"};
+        const QStringList routes{"limit", "p2.txt", "--json"};
+        QTest::newRow("other equivalents")
+            << figures << figures + QStringList{"--equivalents", "eq.txt"}
+            << "differ in \"equivalents\"";
+        QTest::newRow("routes with figures") << figures << routes << "differ in \"figuresOnly\"";
+        QTest::newRow("routes") << routes << routes << "run limit with --figures-only";
+        QTest::newRow("race with limit")
+            << QStringList{"race", "p2.txt", "--json"} << figures << "differ in \"kind\"";
+    }
+
+    void limitRefuses()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, message);
+        QVERIFY(writeBelow(dir.path(), "p1.txt", "中国人，"));
+        QVERIFY(writeBelow(dir.path(), "p2.txt", "，人们"));
+        QVERIFY(writeBelow(dir.path(), "eq.txt", "zg\t1.5\n"));
+        first.replace(1, "p1.txt");
+        QVERIFY(writeBelow(dir.path(), "l1.json", QJsonDocument(json(first + kOptions)).toJson()));
+        QVERIFY(writeBelow(dir.path(), "l2.json", QJsonDocument(json(second + kOptions)).toJson()));
+        QString err;
+        QCOMPARE(runCli(dir.path(), {"merge", "l1.json", "l2.json"}, nullptr, &err), 1);
+        QVERIFY2(err.contains(message), qPrintable(err));
     }
 
     // Leagues over sets of articles merge into the league over all of them: every
