@@ -141,13 +141,26 @@ QString sideText(const QString &role, const SideLimit &s, int articleLength, int
 
 // One side's figures over pieces, and what merging them with other parts' needs.
 struct SideRun {
-    SideRun(const Equivalents &eq, const QString &name) : figures(eq, name), transfer(eq) {}
+    SideRun(const Equivalents &eq, const QString &name, bool withShard)
+        : figures(eq, name), transfer(eq), withShard(withShard)
+    {
+    }
 
-    void add(const RaceSetup &piece, const SideResult &pass, Side side)
+    void add(const RaceSetup &piece, const SideResult &pass, Side side, const CutRule &rule)
     {
         figures.add(piece, pass, side);
-        transfer.add(piece, pass, side);
-        const QString keys = keyStream(pass.tally.keySequence);
+        // The transfer searches once per incoming key until done: short stretches, each
+        // twice as long as the one before, keep that cheap.
+        const LimitInput in = pieceInput(piece, pass, side);
+        const int n = piece.article.size();
+        for (int from = 0; from < n && withShard && !transfer.done();) {
+            int to = n - from > stretch ? rule.nextCut(piece.article, from + stretch) : -1;
+            to = to < 0 ? n : to;
+            transfer.add(in, from, to);
+            from = to;
+            stretch = std::min(2 * stretch, 1 << 20);
+        }
+        const QString keys = withShard ? keyStream(pass.tally.keySequence) : QString();
         if (!keys.isEmpty()) {
             if (raceFirst < 0)
                 raceFirst = keys.front().unicode();
@@ -172,16 +185,18 @@ struct SideRun {
 
     LimitFigures figures;
     LimitTransferRun transfer;
+    bool withShard; // the plain report has none
+    int stretch = 256;
     int raceFirst = -1;
     int raceLast = -1;
 };
 
 // Both sides' figures over a file read and raced piece by piece, cut at the race's
-// safe places, with what merging them needs in `shard`. False (nothing printed, the
-// setup's article left empty) when the file cannot be read that way: it is then
-// computed whole.
+// safe places, with what merging them needs in `shard` when given. False (nothing
+// printed, the setup's article left empty) when the file cannot be read that way: it
+// is then computed whole.
 bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
-                   LimitOutcome &limit, LimitShard &shard)
+                   LimitOutcome &limit, LimitShard *shard)
 {
     QFile file(path);
     if (!openForStreaming(path, file))
@@ -191,39 +206,26 @@ bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
         return false;
     setup.recordSplits = true;
     ArticleReader reader(file);
-    SideRun champion(eq, setup.champion.name), challenger(eq, setup.challenger.name);
+    const bool withShard = shard != nullptr;
+    SideRun champion(eq, setup.champion.name, withShard),
+        challenger(eq, setup.challenger.name, withShard);
     // A word that forbids cutting, or an article too long to count: whole.
     PieceStream pieces(reader, rule, 1 << 20);
-    // Until the transfers need no search per incoming key, pieces are cut short, each
-    // twice as long as the one before.
-    QString rest;
-    int shortChars = 256;
     bool first = true;
     const auto next = [&](QString &piece) {
-        if (rest.isEmpty() && !pieces.next(rest))
+        if (!pieces.next(piece))
             return false;
-        if (first)
-            shard.startsSafe = !rest.isEmpty() && rule.safeBefore(rest.front());
+        if (first && shard)
+            shard->startsSafe = !piece.isEmpty() && rule.safeBefore(piece.front());
         first = false;
-        const int cut = champion.transfer.done() && challenger.transfer.done()
-                            ? -1
-                            : rule.nextCut(rest, shortChars);
-        if (cut > 0) {
-            piece = rest.left(cut);
-            rest.remove(0, cut);
-            shortChars = std::min(2 * shortChars, 1 << 20);
-        } else {
-            piece = std::move(rest);
-            rest.clear();
-        }
         return true;
     };
     racePieces(setup, 1, next, [&](const QString &piece, std::array<SideResult, 2> &passes) {
         RaceSetup one = setup;
         one.article = piece;
         auto other = std::async(std::launch::async,
-                                [&] { challenger.add(one, passes[1], Side::Challenger); });
-        champion.add(one, passes[0], Side::Champion);
+                                [&] { challenger.add(one, passes[1], Side::Challenger, rule); });
+        champion.add(one, passes[0], Side::Champion, rule);
         other.get();
     });
     if (pieces.stoppedEarly() || pieces.total() == 0)
@@ -231,7 +233,8 @@ bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
     limit.articleLength = int(pieces.total());
     limit.champion = champion.figures.result();
     limit.challenger = challenger.figures.result();
-    shard.sides = {champion.shard(limit.champion), challenger.shard(limit.challenger)};
+    if (shard)
+        shard->sides = {champion.shard(limit.champion), challenger.shard(limit.challenger)};
     return true;
 }
 
@@ -295,7 +298,8 @@ int runLimit(const QStringList &args)
         if (!raceSetupOfArgs(a, s, setup, status))
             return status;
         openRaceTables(a, s, setup);
-        streamed = streamFigures(a.positional().first(), setup, *eq, limit, shard);
+        streamed = streamFigures(a.positional().first(), setup, *eq, limit,
+                                 a.has(QStringLiteral("json")) ? &shard : nullptr);
     }
     if (figuresOnly && !streamed) {
         // The tables are open already: read the article whole, as prepareRace would.

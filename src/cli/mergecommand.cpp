@@ -460,8 +460,11 @@ bool mergeLimits(const QVector<Shard> &shards, int &status)
             s.minKeys.keys += qint64(o.value(QStringLiteral("minKeys")).toDouble());
             s.minKeys.missing += o.value(QStringLiteral("minKeysMissing")).toInt();
             const QJsonObject pairs = o.value(QStringLiteral("uncoveredPairs")).toObject();
+            // Qt's parser drops U+FEFF from the front of a key as if it were a byte-order
+            // mark; a pair is two keys, so one left means it was there.
             for (auto it = pairs.begin(); it != pairs.end(); ++it)
-                s.uncoveredPairs[it.key()] += it.value().toInt();
+                s.uncoveredPairs[it.key().size() == 1 ? QChar(0xFEFF) + it.key() : it.key()] +=
+                    it.value().toInt();
             race.tenths += p.raceTenths;
             race.add(p.raceFirst, p.raceLast);
             keys.tenths += p.minKeysTenths;

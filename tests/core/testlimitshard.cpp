@@ -29,8 +29,9 @@ QString pick(QRandomGenerator &g, const QString &alphabet, int minLength, int ma
     return s;
 }
 
-// The transfer of article[from, to) as the limit command finds it: pieces cut at
-// every `target` characters' next safe place, LimitFigures beside it.
+// The transfer of article[from, to) as the limit command finds it, the part cut at
+// every `target` characters' next safe place: with a target of one, raced and searched
+// piece by piece; otherwise raced whole and searched in stretches of it.
 LimitTransfer transferOver(const RaceSetup &setup, Side side, const Equivalents &eq, int from,
                            int to, int target)
 {
@@ -39,9 +40,18 @@ LimitTransfer transferOver(const RaceSetup &setup, Side side, const Equivalents 
     const QVector<int> starts = pieceStarts(text, rule, target);
     LimitFigures figures(eq, QString());
     LimitTransferRun run(eq);
+    RaceSetup piece = setup;
+    piece.recordSplits = true;
+    if (target > 1) {
+        piece.article = text;
+        const SideResult pass = raceSide(piece, side);
+        figures.add(piece, pass, side);
+        const LimitInput in = pieceInput(piece, pass, side);
+        for (int i = 0; i < starts.size(); ++i)
+            run.add(in, starts[i], i + 1 < starts.size() ? starts[i + 1] : text.size());
+        return run.result(figures.carry());
+    }
     for (int i = 0; i < starts.size(); ++i) {
-        RaceSetup piece = setup;
-        piece.recordSplits = true;
         const int end = i + 1 < starts.size() ? starts[i + 1] : text.size();
         piece.article = text.mid(starts[i], end - starts[i]);
         const SideResult pass = raceSide(piece, side);

@@ -1,8 +1,11 @@
 #include "limitshard.h"
 
 #include <algorithm>
+#include <bitset>
+#include <memory>
 
 #include "analysis/equivalents.h"
+#include "race/codetable.h"
 #include "race/racedriver.h"
 
 namespace lingbo
@@ -84,6 +87,26 @@ LimitCarry shifted(LimitCarry c, const State &add)
     for (State &s : c.states)
         s = plus(s, add);
     return c;
+}
+
+// The rows whose words use only characters of `chars` (a blank aside), in order: no
+// other row occurs in the text, so the search over it finds the same figures with
+// far fewer rows to index, once per incoming key.
+CodeTable rowsWithin(const CodeTable &table, const std::bitset<65536> &chars)
+{
+    QString text;
+    for (int r = 0; r < table.size(); ++r) {
+        const QStringView word = table.word(r);
+        if (word.isEmpty() || !std::all_of(word.begin(), word.end(), [&](QChar c) {
+                return c == QLatin1Char(' ') || chars.test(c.unicode());
+            }))
+            continue;
+        text += word;
+        text += QLatin1Char('\t');
+        text += table.code(r);
+        text += QLatin1Char('\n');
+    }
+    return CodeTable(text);
 }
 
 } // namespace
@@ -198,12 +221,40 @@ void LimitTransferRun::add(const RaceSetup &piece, const SideResult &pass, Side 
         add(pieceInput(piece, pass, side));
 }
 
-void LimitTransferRun::add(const LimitInput &piece)
+void LimitTransferRun::add(const LimitInput &piece, int from, int to)
 {
     if (m_done)
         return;
+    LimitInput in = piece;
+    RaceSplit split;
+    if (from > 0 || to < piece.article.size()) {
+        in.article = piece.article.mid(from, to - from);
+        if (piece.race) {
+            // No piece of the race spans a safe place.
+            split.texts = piece.race->texts;
+            for (const RacedPiece &p : piece.race->pieces) {
+                if (p.start >= from && p.start < to) {
+                    split.pieces.append(p);
+                    split.pieces.back().start -= from;
+                }
+            }
+            in.race = &split;
+        }
+    }
+    auto chars = std::make_unique<std::bitset<65536>>();
+    for (QChar c : in.article)
+        chars->set(c.unicode());
+    CodeTable table, symbols;
+    if (piece.table) {
+        table = rowsWithin(*piece.table, *chars);
+        in.table = &table;
+    }
+    if (piece.symbols) {
+        symbols = rowsWithin(*piece.symbols, *chars);
+        in.symbols = &symbols;
+    }
     for (LimitCarry &lane : m_lanes) {
-        const Routes routes = cheapestRoutes(piece, m_eq, lane);
+        const Routes routes = cheapestRoutes(in, m_eq, lane);
         sortByKey(lane);
         if (m_minKeysFirst.isNull() && routes.minKeys.keys > 0)
             m_minKeysFirst = routes.minKeys.pressedKeys().front();

@@ -56,7 +56,11 @@ public:
     explicit LimitTransferRun(const Equivalents &equivalents);
     // The next piece, as given to LimitFigures::add; nothing is searched once done.
     void add(const RaceSetup &piece, const SideResult &pass, Side side);
-    void add(const LimitInput &piece);
+    void add(const LimitInput &piece) { add(piece, 0, piece.article.size()); }
+    // Only article[from, to) of the piece, both ends safe places; the race's split is
+    // cut there too. Stopping within a piece once done is fine: the carries' tuples
+    // hold wherever they were found.
+    void add(const LimitInput &piece, int from, int to);
     // Whether later pieces need no search here: short pieces until then keep the
     // searches per key cheap.
     bool done() const { return m_done; }
