@@ -178,8 +178,9 @@ struct SideRun {
         o.raceLast = raceLast;
         o.minKeysFirst = transfer.minKeysFirst().isNull() ? -1 : transfer.minKeysFirst().unicode();
         o.minKeysLast = figures.minKeysLast().isNull() ? -1 : figures.minKeysLast().unicode();
-        o.hasTransfer = true;
-        o.transfer = transfer.result(figures.carry());
+        o.hasTransfer = transfer.available();
+        if (o.hasTransfer)
+            o.transfer = transfer.result(figures.carry());
         return o;
     }
 

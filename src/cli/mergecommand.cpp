@@ -416,9 +416,12 @@ bool mergeLimits(const QVector<Shard> &shards, int &status)
                           status);
         for (const LimitShardSide &side : part.sides)
             if (!side.hasTransfer && shards.size() > 1)
-                return refuse(QStringLiteral("%1: its article was read whole (standard input, or "
-                                             "no safe place), so it merges only alone")
-                                  .arg(shown(s.path)),
+                return refuse(QStringLiteral("%1 holds no state of the least-当量 search (its "
+                                             "article read from standard input or without a "
+                                             "safe place, or equivalents of more than %2 keys), "
+                                             "so it merges only alone")
+                                  .arg(shown(s.path))
+                                  .arg(LimitTransferRun::kMaxKeys),
                               status);
         parts.append(part);
     }

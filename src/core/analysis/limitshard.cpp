@@ -1,3 +1,5 @@
+// What a stretch of article does to the least-当量 search, found once per key pressed
+// before it, so that limit outputs over the parts of an article merge exactly.
 #include "limitshard.h"
 
 #include <algorithm>
@@ -209,6 +211,9 @@ LimitInput pieceInput(const RaceSetup &piece, const SideResult &pass, Side side)
 LimitTransferRun::LimitTransferRun(const Equivalents &equivalents)
     : m_eq(equivalents), m_keys(carryKeys(equivalents))
 {
+    m_done = !available();
+    if (m_done)
+        return;
     for (size_t i = 0; i < m_keys.size(); ++i) {
         m_lanes.push_back(LimitCarry{{{m_keys[i], 0, 0, 0}}});
         m_from.push_back({m_keys[i], int(i), {0, 0, 0, 0}});
@@ -284,6 +289,8 @@ void LimitTransferRun::add(const LimitInput &piece, int from, int to)
 
 LimitTransfer LimitTransferRun::result(const LimitCarry &plain) const
 {
+    if (!available())
+        return {};
     std::vector<LimitCarry> carries;
     // Once done the lane stopped where the plain carry went on: the plain carry is the
     // first key's (nothing pressed yet) lane plus its tuple.

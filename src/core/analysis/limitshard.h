@@ -53,7 +53,12 @@ LimitInput pieceInput(const RaceSetup &piece, const SideResult &pass, Side side)
 class LimitTransferRun
 {
 public:
+    // Equivalents listing more keys first than this would cost a search each: no
+    // transfer is found then (available() false), and such outputs merge only alone.
+    static constexpr int kMaxKeys = 256;
+
     explicit LimitTransferRun(const Equivalents &equivalents);
+    bool available() const { return int(m_keys.size()) <= kMaxKeys; }
     // The next piece, as given to LimitFigures::add; nothing is searched once done.
     void add(const RaceSetup &piece, const SideResult &pass, Side side);
     void add(const LimitInput &piece) { add(piece, 0, piece.article.size()); }
