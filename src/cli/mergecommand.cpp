@@ -425,11 +425,6 @@ bool mergeLimits(const QVector<Shard> &shards, int &status)
                               status);
         parts.append(part);
     }
-    // Read whole: only alone, as it is.
-    if (!parts.first().sides[0].hasTransfer || !parts.first().sides[1].hasTransfer) {
-        out(QString::fromUtf8(QJsonDocument(shards.first().json).toJson(QJsonDocument::Indented)));
-        return true;
-    }
     qint64 total = 0;
     for (const Shard &s : shards)
         total += s.json.value(QStringLiteral("articleLength")).toInt();
@@ -446,6 +441,7 @@ bool mergeLimits(const QVector<Shard> &shards, int &status)
     LimitShard merged;
     merged.setup = parts.first().setup;
     merged.startsSafe = parts.first().startsSafe;
+    merged.spoiled = parts.first().spoiled; // of many parts, none is
     for (size_t i = 0; i < 2; ++i) {
         const QLatin1String key(kSides[i]);
         SideLimit &s = i == 0 ? limit.champion : limit.challenger;
@@ -481,6 +477,15 @@ bool mergeLimits(const QVector<Shard> &shards, int &status)
         s.minEquivalent = leastOf(carry);
         merged.sides[i] = {true,       race.tenths, keys.tenths, race.first, race.last,
                            keys.first, keys.last,   true,        transfer};
+        // Alone without the search's state: its own figures.
+        if (!parts.first().sides[i].hasTransfer) {
+            const QJsonObject o = shards.first().json.value(key).toObject();
+            s.minEquivalent.tenths =
+                qRound64(o.value(QStringLiteral("minEquivalent")).toDouble() * 10);
+            s.minEquivalent.keys = qint64(o.value(QStringLiteral("minEquivalentKeys")).toDouble());
+            s.minEquivalent.missing = o.value(QStringLiteral("minEquivalentMissing")).toInt();
+            merged.sides[i] = parts.first().sides[i];
+        }
     }
     // The pairs into the whole's first keys, as its own run lists them.
     for (const LimitShardSide &side : merged.sides)

@@ -232,6 +232,23 @@ private slots:
         QVERIFY2(err.contains("differ in \"tables\""), qPrintable(err));
     }
 
+    // A limit read from standard input holds no state of its search: alone it merges
+    // into itself, with others it is refused.
+    void limitReadWholeMergesOnlyAlone()
+    {
+        QString text;
+        QCOMPARE(runCli(dir.path(),
+                        QStringList{"limit", "-", "--json", "--figures-only"} + kOptions, &text,
+                        nullptr, QByteArray("，中国人，人们。")),
+                 0);
+        QVERIFY(writeBelow(dir.path(), "in.json", text.toUtf8()));
+        QString merged, err;
+        QCOMPARE(runCli(dir.path(), {"merge", "in.json"}, &merged), 0);
+        QCOMPARE(merged, text);
+        QCOMPARE(runCli(dir.path(), {"merge", "in.json", "in.json"}, nullptr, &err), 1);
+        QVERIFY2(err.contains("so it merges only alone"), qPrintable(err));
+    }
+
     // Outputs that are not parts of one run are refused, naming why.
     void refuses_data()
     {
