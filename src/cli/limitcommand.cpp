@@ -9,7 +9,9 @@
 #include <future>
 
 #include "analysis/equivalents.h"
+#include "analysis/keystream.h"
 #include "analysis/limitreport.h"
+#include "analysis/limitshard.h"
 #include "cli.h"
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
@@ -17,6 +19,7 @@
 #include "corpusoptions.h"
 #include "jsonout.h"
 #include "race/article.h"
+#include "shardjson.h"
 
 namespace lingbo::cli
 {
@@ -136,11 +139,65 @@ QString sideText(const QString &role, const SideLimit &s, int articleLength, int
     return t;
 }
 
+// One side's figures over pieces, and what merging them with other parts' needs.
+struct SideRun {
+    SideRun(const Equivalents &eq, const QString &name, bool withShard)
+        : figures(eq, name), transfer(eq), withShard(withShard)
+    {
+    }
+
+    void add(const RaceSetup &piece, const SideResult &pass, Side side, const CutRule &rule)
+    {
+        figures.add(piece, pass, side);
+        // The transfer searches once per incoming key until done: short stretches, each
+        // twice as long as the one before, keep that cheap.
+        const LimitInput in = pieceInput(piece, pass, side);
+        const int n = piece.article.size();
+        for (int from = 0; from < n && withShard && !transfer.done();) {
+            int to = n - from > stretch ? rule.nextCut(piece.article, from + stretch) : -1;
+            to = to < 0 ? n : to;
+            transfer.add(in, from, to);
+            from = to;
+            stretch = std::min(2 * stretch, 1 << 20);
+        }
+        const QString keys = withShard ? keyStream(pass.tally.keySequence) : QString();
+        if (!keys.isEmpty()) {
+            if (raceFirst < 0)
+                raceFirst = keys.front().unicode();
+            raceLast = keys.back().unicode();
+        }
+    }
+
+    LimitShardSide shard(const SideLimit &s) const
+    {
+        LimitShardSide o;
+        o.finished = s.raceFinished;
+        o.raceTenths = s.raceTenths;
+        o.minKeysTenths = s.minKeys.tenths;
+        o.raceFirst = raceFirst;
+        o.raceLast = raceLast;
+        o.minKeysFirst = transfer.minKeysFirst().isNull() ? -1 : transfer.minKeysFirst().unicode();
+        o.minKeysLast = figures.minKeysLast().isNull() ? -1 : figures.minKeysLast().unicode();
+        o.hasTransfer = transfer.available();
+        if (o.hasTransfer)
+            o.transfer = transfer.result(figures.carry());
+        return o;
+    }
+
+    LimitFigures figures;
+    LimitTransferRun transfer;
+    bool withShard; // the plain report has none
+    int stretch = 256;
+    int raceFirst = -1;
+    int raceLast = -1;
+};
+
 // Both sides' figures over a file read and raced piece by piece, cut at the race's
-// safe places. False (nothing printed, the setup's article left empty) when the
-// file cannot be read that way: it is then computed whole.
+// safe places, with what merging them needs in `shard` when given. False (nothing
+// printed, the setup's article left empty) when the file cannot be read that way: it
+// is then computed whole.
 bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
-                   LimitOutcome &limit)
+                   LimitOutcome &limit, LimitShard *shard)
 {
     QFile file(path);
     if (!openForStreaming(path, file))
@@ -150,27 +207,60 @@ bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
         return false;
     setup.recordSplits = true;
     ArticleReader reader(file);
-    LimitFigures champion(eq, setup.champion.name), challenger(eq, setup.challenger.name);
+    const bool withShard = shard != nullptr;
+    SideRun champion(eq, setup.champion.name, withShard),
+        challenger(eq, setup.challenger.name, withShard);
     // A word that forbids cutting, or an article too long to count: whole.
     PieceStream pieces(reader, rule, 1 << 20);
-    const auto next = [&pieces](QString &piece) { return pieces.next(piece); };
+    bool first = true;
+    const auto next = [&](QString &piece) {
+        if (!pieces.next(piece))
+            return false;
+        if (first && shard)
+            shard->startsSafe = !piece.isEmpty() && rule.safeBefore(piece.front());
+        first = false;
+        return true;
+    };
     racePieces(setup, 1, next, [&](const QString &piece, std::array<SideResult, 2> &passes) {
         RaceSetup one = setup;
         one.article = piece;
         auto other = std::async(std::launch::async,
-                                [&] { challenger.add(one, passes[1], Side::Challenger); });
-        champion.add(one, passes[0], Side::Champion);
+                                [&] { challenger.add(one, passes[1], Side::Challenger, rule); });
+        champion.add(one, passes[0], Side::Champion, rule);
         other.get();
     });
     if (pieces.stoppedEarly() || pieces.total() == 0)
         return false;
     limit.articleLength = int(pieces.total());
-    limit.champion = champion.result();
-    limit.challenger = challenger.result();
+    limit.champion = champion.figures.result();
+    limit.challenger = challenger.figures.result();
+    if (shard)
+        shard->sides = {champion.shard(limit.champion), challenger.shard(limit.challenger)};
     return true;
 }
 
+// Sides computed whole carry no transfer: such an output merges only alone.
+LimitShardSide wholeShard(const SideLimit &s)
+{
+    LimitShardSide o;
+    o.finished = s.raceFinished;
+    o.raceTenths = s.raceTenths;
+    o.minKeysTenths = s.minKeys.tenths;
+    return o;
+}
+
 } // namespace
+
+QJsonObject limitJson(const LimitOutcome &limit, int top, bool figuresOnly, JsonOut &json,
+                      const QJsonObject &shard)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("articleLength"), limit.articleLength);
+    o.insert(QStringLiteral("champion"), sideJson(limit.champion, top, figuresOnly, json));
+    o.insert(QStringLiteral("challenger"), sideJson(limit.challenger, top, figuresOnly, json));
+    o.insert(QStringLiteral("shard"), shard);
+    return o;
+}
 
 int runLimit(const QStringList &args)
 {
@@ -203,12 +293,14 @@ int runLimit(const QStringList &args)
     const bool figuresOnly = a.has(QStringLiteral("figures-only"));
     RaceSetup setup;
     LimitOutcome limit;
+    LimitShard shard;
     bool streamed = false;
     if (figuresOnly) {
         if (!raceSetupOfArgs(a, s, setup, status))
             return status;
         openRaceTables(a, s, setup);
-        streamed = streamFigures(a.positional().first(), setup, *eq, limit);
+        streamed = streamFigures(a.positional().first(), setup, *eq, limit,
+                                 a.has(QStringLiteral("json")) ? &shard : nullptr);
     }
     if (figuresOnly && !streamed) {
         // The tables are open already: read the article whole, as prepareRace would.
@@ -230,15 +322,15 @@ int runLimit(const QStringList &args)
         setup.recordSplits = true;
         const RaceOutcome race = runRace(setup);
         limit = raceLimit(setup, race, *eq);
+        cutPlaces(setup, setup.article, shard.startsSafe, shard.spoiled);
+        shard.sides = {wholeShard(limit.champion), wholeShard(limit.challenger)};
     }
 
     if (a.has(QStringLiteral("json"))) {
-        QJsonObject o;
-        o.insert(QStringLiteral("articleLength"), limit.articleLength);
+        shard.setup = limitSetupJson(setup, *eq, figuresOnly);
+        addPairsInto(shard, *eq);
         JsonOut json;
-        o.insert(QStringLiteral("champion"), sideJson(limit.champion, top, figuresOnly, json));
-        o.insert(QStringLiteral("challenger"), sideJson(limit.challenger, top, figuresOnly, json));
-        json.print(o);
+        json.print(limitJson(limit, top, figuresOnly, json, limitShardJson(shard)));
         return Ok;
     }
     if (top < 0)

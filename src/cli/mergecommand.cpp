@@ -21,12 +21,15 @@ namespace
 const char *const kMergeHelp =
     "usage: lingbo-cli merge SHARD.json...\n"
     "\n"
-    "Combines the --json outputs of `race` or of `keystats` over the parts of one\n"
+    "Combines the --json outputs of `race`, `keystats` or `limit` over the parts of one\n"
     "corpus, given in the corpus's order, into exactly the output of one run over the\n"
     "whole, and prints it. The parts must have been cut at safe places (lingbo-cli\n"
     "split cuts there) and raced with the same tables, symbol file, rate and options;\n"
     "race outputs made with --other and keystats outputs of another --route than race\n"
     "do not merge.\n"
+    "\n"
+    "`limit --json --figures-only` outputs merge like race outputs; limit outputs\n"
+    "with routes and lost keys do not.\n"
     "\n"
     "`league --format json` outputs over sets of articles merge into the league over\n"
     "all of those articles, in the order given, when their tables, symbol file, rate,\n"
@@ -370,6 +373,130 @@ bool mergeLeagues(const QVector<Shard> &shards, int &status)
     return true;
 }
 
+// The pair across a cut, from the last key before it to the first after it, priced
+// with the pairs the part after it lists into its first key.
+struct Join {
+    const QMap<int, QVector<QPair<int, int>>> &into;
+    qint64 tenths = 0;
+    QMap<QString, int> *uncovered = nullptr;
+    int first = -1;
+    int last = -1;
+
+    void add(int partFirst, int partLast)
+    {
+        if (partFirst < 0)
+            return;
+        if (last >= 0) {
+            int t = -1;
+            for (const auto &[from, cost] : into.value(partFirst))
+                if (from == last)
+                    t = cost;
+            tenths += t >= 0 ? t : Equivalents::kUncoveredTenths;
+            if (t < 0 && uncovered)
+                ++(*uncovered)[QString(QChar(last)) + QChar(partFirst)];
+        }
+        if (first < 0)
+            first = partFirst;
+        last = partLast;
+    }
+};
+
+bool mergeLimits(const QVector<Shard> &shards, int &status)
+{
+    QVector<LimitShard> parts;
+    for (const Shard &s : shards) {
+        LimitShard part;
+        if (!limitShardOf(s.shard, part))
+            return refuse(QStringLiteral("%1: its shard object is damaged").arg(shown(s.path)),
+                          status);
+        if (!part.setup.value(QStringLiteral("figuresOnly")).toBool())
+            return refuse(QStringLiteral("%1 holds routes and lost keys, which do not merge: run "
+                                         "limit with --figures-only")
+                              .arg(shown(s.path)),
+                          status);
+        for (const LimitShardSide &side : part.sides)
+            if (!side.hasTransfer && shards.size() > 1)
+                return refuse(QStringLiteral("%1 holds no state of the least-当量 search (its "
+                                             "article read from standard input or without a "
+                                             "safe place, or equivalents of more than %2 keys), "
+                                             "so it merges only alone")
+                                  .arg(shown(s.path))
+                                  .arg(LimitTransferRun::kMaxKeys),
+                              status);
+        parts.append(part);
+    }
+    qint64 total = 0;
+    for (const Shard &s : shards)
+        total += s.json.value(QStringLiteral("articleLength")).toInt();
+    if (total > std::numeric_limits<int>::max())
+        return refuse(QStringLiteral("the merged article would have more than %1 characters")
+                          .arg(std::numeric_limits<int>::max()),
+                      status);
+    QMap<int, QVector<QPair<int, int>>> into;
+    for (const LimitShard &p : parts)
+        for (auto it = p.into.begin(); it != p.into.end(); ++it)
+            into.insert(it.key(), it.value());
+    LimitOutcome limit;
+    limit.articleLength = int(total);
+    LimitShard merged;
+    merged.setup = parts.first().setup;
+    merged.startsSafe = parts.first().startsSafe;
+    merged.spoiled = parts.first().spoiled; // of many parts, none is
+    for (size_t i = 0; i < 2; ++i) {
+        const QLatin1String key(kSides[i]);
+        SideLimit &s = i == 0 ? limit.champion : limit.challenger;
+        s.name = shards.first().json.value(key).toObject().value(QStringLiteral("name")).toString();
+        Join race{into, 0, &s.uncoveredPairs}, keys{into};
+        LimitCarry carry;
+        carry.states.push_back({-1, 0, 0, 0});
+        LimitTransfer transfer;
+        for (int k = 0; k < shards.size(); ++k) {
+            const QJsonObject o = shards[k].json.value(key).toObject();
+            const LimitShardSide &p = parts[k].sides[i];
+            s.raceKeys += qint64(o.value(QStringLiteral("raceKeys")).toDouble());
+            s.raceMissing += o.value(QStringLiteral("raceMissing")).toInt();
+            s.raceRaced += o.value(QStringLiteral("raceRaced")).toInt();
+            s.minKeys.keys += qint64(o.value(QStringLiteral("minKeys")).toDouble());
+            s.minKeys.missing += o.value(QStringLiteral("minKeysMissing")).toInt();
+            const QJsonObject pairs = o.value(QStringLiteral("uncoveredPairs")).toObject();
+            // Qt's parser drops U+FEFF from the front of a key as if it were a byte-order
+            // mark; a pair is two keys, so one left means it was there.
+            for (auto it = pairs.begin(); it != pairs.end(); ++it)
+                s.uncoveredPairs[it.key().size() == 1 ? QChar(0xFEFF) + it.key() : it.key()] +=
+                    it.value().toInt();
+            race.tenths += p.raceTenths;
+            race.add(p.raceFirst, p.raceLast);
+            keys.tenths += p.minKeysTenths;
+            keys.add(p.minKeysFirst, p.minKeysLast);
+            carry = p.transfer.after(carry);
+            transfer = k == 0 ? p.transfer : chain(transfer, p.transfer);
+        }
+        s.typedChars = int(total) - s.raceMissing;
+        s.raceTenths = race.tenths;
+        s.minKeys.tenths = keys.tenths;
+        s.minEquivalent = leastOf(carry);
+        merged.sides[i] = {true,       race.tenths, keys.tenths, race.first, race.last,
+                           keys.first, keys.last,   true,        transfer};
+        // Alone without the search's state: its own figures.
+        if (!parts.first().sides[i].hasTransfer) {
+            const QJsonObject o = shards.first().json.value(key).toObject();
+            s.minEquivalent.tenths =
+                qRound64(o.value(QStringLiteral("minEquivalent")).toDouble() * 10);
+            s.minEquivalent.keys = qint64(o.value(QStringLiteral("minEquivalentKeys")).toDouble());
+            s.minEquivalent.missing = o.value(QStringLiteral("minEquivalentMissing")).toInt();
+            merged.sides[i] = parts.first().sides[i];
+        }
+    }
+    // The pairs into the whole's first keys, as its own run lists them.
+    for (const LimitShardSide &side : merged.sides)
+        for (int k : {side.raceFirst, side.minKeysFirst})
+            if (k >= 0)
+                merged.into.insert(k, into.value(k));
+    JsonOut json;
+    json.print(limitJson(limit, -1, true, json, limitShardJson(merged)));
+    return true;
+}
+
 } // namespace
 
 int runMerge(const QStringList &args)
@@ -405,8 +532,8 @@ int runMerge(const QStringList &args)
                                  .toString();
         if (error.error != QJsonParseError::NoError || !doc.isObject() ||
             (kind != QLatin1String("race") && kind != QLatin1String("keystats") &&
-             kind != QLatin1String("league"))) {
-            err(QStringLiteral("%1 is no --json output of race, keystats or league\n")
+             kind != QLatin1String("league") && kind != QLatin1String("limit"))) {
+            err(QStringLiteral("%1 is no --json output of race, keystats, league or limit\n")
                     .arg(shown(path)));
             return Refused;
         }
@@ -422,6 +549,7 @@ int runMerge(const QStringList &args)
                              .toString();
     const bool merged = kind == QLatin1String("race")     ? mergeRaces(shards, status)
                         : kind == QLatin1String("league") ? mergeLeagues(shards, status)
+                        : kind == QLatin1String("limit")  ? mergeLimits(shards, status)
                                                           : mergeKeyStats(shards, status);
     if (!merged)
         return status;

@@ -2,11 +2,15 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <array>
 
 #include "analysis/keystatsides.h"
+#include "analysis/limitshard.h"
 #include "cli.h"
 #include "corpus/keystatsjoin.h"
 #include "jsonout.h"
@@ -53,6 +57,44 @@ QJsonObject keyStatsShardJson(const QJsonObject &setup, bool startsSafe, bool sp
 // limit keys, keys of the key stream, 当量 in tenths].
 QJsonObject leagueSetupJson(const LeagueSetup &setup);
 QJsonObject leagueShardJson(const QJsonObject &setup, const LeagueOutcome &outcome);
+
+// What merging limit --figures-only outputs needs of one side: the 当量 in tenths of
+// the race and of the fewest-keys route, the first and last keys of their key streams
+// (code units, -1 when nothing was pressed) and the transfer of the least-当量 search,
+// absent when the article was read whole.
+struct LimitShardSide {
+    bool finished = true;
+    qint64 raceTenths = 0;
+    qint64 minKeysTenths = 0;
+    int raceFirst = -1;
+    int raceLast = -1;
+    int minKeysFirst = -1;
+    int minKeysLast = -1;
+    bool hasTransfer = false;
+    LimitTransfer transfer;
+};
+
+// The "shard" object of limit --json. `into` holds, for each first key of the sides,
+// the listed pairs that end in it (their first key, tenths): a merge prices the pair
+// across each cut with them.
+struct LimitShard {
+    QJsonObject setup;
+    bool startsSafe = false;
+    bool spoiled = false;
+    std::array<LimitShardSide, 2> sides;
+    QMap<int, QVector<QPair<int, int>>> into;
+};
+QJsonObject limitSetupJson(const RaceSetup &setup, const Equivalents &equivalents,
+                           bool figuresOnly);
+// Fills `into` for the sides' first keys.
+void addPairsInto(LimitShard &shard, const Equivalents &equivalents);
+QJsonObject limitShardJson(const LimitShard &shard);
+// False when the object is no such shard.
+bool limitShardOf(const QJsonObject &o, LimitShard &shard);
+
+// The object limit --json prints.
+QJsonObject limitJson(const LimitOutcome &limit, int top, bool figuresOnly, JsonOut &json,
+                      const QJsonObject &shard);
 
 // Whether an article begins at a safe place and whether it holds a word that forbids
 // cutting it (see CutRule).

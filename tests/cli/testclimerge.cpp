@@ -80,6 +80,7 @@ private slots:
             writeBelow(dir.path(), "b.txt",
                        "中\tzh_\n国\tguo_\n人\tren_\n的\tde_\n谢\txie_\n中国\tzhgu_\n们\tmen_\n"));
         QVERIFY(writeBelow(dir.path(), "s.txt", "，\t,\n。\t.\n"));
+        QVERIFY(writeBelow(dir.path(), "sf.txt", "，\t,\n。\t\xef\xbb\xbf.\n"));
     }
 
     // Merging the parts of k = 1 … 5 gives every field of the whole's output.
@@ -88,7 +89,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("parts");
-        for (const char *command : {"race", "keystats"})
+        for (const char *command : {"race", "keystats", "limit"})
             for (quint32 seed : {1u, 2u})
                 for (int k = 1; k <= 5; ++k)
                     QTest::addRow("%s seed %u, %d parts", command, seed, k)
@@ -103,28 +104,75 @@ private slots:
         const QString article = generatedArticle(seed, 2000);
         const QString name = QStringLiteral("art%1-%2-%3").arg(command).arg(seed).arg(parts);
         QVERIFY(writeBelow(dir.path(), name + ".txt", article.toUtf8()));
+        // The limit merges its figures only. Its full stop's code begins with U+FEFF, which
+        // Qt's parser takes for a byte-order mark at the front of a key (a pair not listed).
+        QStringList options = kOptions;
+        if (command == "limit")
+            options.replace(options.indexOf("s.txt"), "sf.txt");
         QString listed;
         QCOMPARE(runCli(dir.path(),
                         QStringList{"split", name + ".txt", "--out-dir", name, "--chars",
                                     QString::number(article.size() / parts)} +
-                            kOptions,
+                            options,
                         &listed),
                  0);
         const QStringList files = listed.split('\n', Qt::SkipEmptyParts);
         QVERIFY(files.size() >= parts - 1 && files.size() <= parts);
+        if (command == "limit")
+            options << "--figures-only";
         QStringList shards{"merge"};
         for (const QString &f : files) {
-            const QJsonObject o = json(QStringList{command, f, "--json"} + kOptions);
+            const QJsonObject o = json(QStringList{command, f, "--json"} + options);
             QVERIFY(!o.isEmpty());
             QVERIFY(writeBelow(dir.path(), f + ".json", QJsonDocument(o).toJson()));
             shards << f + ".json";
         }
-        const QJsonObject whole = json(QStringList{command, name + ".txt", "--json"} + kOptions);
-        const QJsonObject merged = json(shards);
+        QString wholeText, mergedText;
+        QCOMPARE(
+            runCli(dir.path(), QStringList{command, name + ".txt", "--json"} + options, &wholeText),
+            0);
+        QCOMPARE(runCli(dir.path(), shards, &mergedText), 0);
+        const QJsonObject whole = QJsonDocument::fromJson(wholeText.toUtf8()).object();
+        const QJsonObject merged = QJsonDocument::fromJson(mergedText.toUtf8()).object();
         QVERIFY(!whole.isEmpty());
         for (const QString &key : whole.keys())
             QCOMPARE(merged.value(key), whole.value(key));
         QCOMPARE(merged.keys(), whole.keys());
+        if (command == "limit")
+            QCOMPARE(mergedText, wholeText);
+    }
+
+    // Limit outputs of other equivalents, or with routes, are refused, naming why.
+    void limitRefuses_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("message");
+        const QStringList figures{"limit", "p2.txt", "--json", "--figures-only"};
+        const QStringList routes{"limit", "p2.txt", "--json"};
+        QTest::newRow("other equivalents")
+            << figures << figures + QStringList{"--equivalents", "eq.txt"}
+            << "differ in \"equivalents\"";
+        QTest::newRow("routes with figures") << figures << routes << "differ in \"figuresOnly\"";
+        QTest::newRow("routes") << routes << routes << "run limit with --figures-only";
+        QTest::newRow("race with limit")
+            << QStringList{"race", "p2.txt", "--json"} << figures << "differ in \"kind\"";
+    }
+
+    void limitRefuses()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, message);
+        QVERIFY(writeBelow(dir.path(), "p1.txt", "中国人，"));
+        QVERIFY(writeBelow(dir.path(), "p2.txt", "，人们"));
+        QVERIFY(writeBelow(dir.path(), "eq.txt", "zg\t1.5\n"));
+        first.replace(1, "p1.txt");
+        QVERIFY(writeBelow(dir.path(), "l1.json", QJsonDocument(json(first + kOptions)).toJson()));
+        QVERIFY(writeBelow(dir.path(), "l2.json", QJsonDocument(json(second + kOptions)).toJson()));
+        QString err;
+        QCOMPARE(runCli(dir.path(), {"merge", "l1.json", "l2.json"}, nullptr, &err), 1);
+        QVERIFY2(err.contains(message), qPrintable(err));
     }
 
     // Leagues over sets of articles merge into the league over all of them: every
@@ -182,6 +230,23 @@ private slots:
         QString err;
         QCOMPARE(runCli(dir.path(), {"merge", "league-0.json", "league-b.json"}, nullptr, &err), 1);
         QVERIFY2(err.contains("differ in \"tables\""), qPrintable(err));
+    }
+
+    // A limit read from standard input holds no state of its search: alone it merges
+    // into itself, with others it is refused.
+    void limitReadWholeMergesOnlyAlone()
+    {
+        QString text;
+        QCOMPARE(runCli(dir.path(),
+                        QStringList{"limit", "-", "--json", "--figures-only"} + kOptions, &text,
+                        nullptr, QByteArray("，中国人，人们。")),
+                 0);
+        QVERIFY(writeBelow(dir.path(), "in.json", text.toUtf8()));
+        QString merged, err;
+        QCOMPARE(runCli(dir.path(), {"merge", "in.json"}, &merged), 0);
+        QCOMPARE(merged, text);
+        QCOMPARE(runCli(dir.path(), {"merge", "in.json", "in.json"}, nullptr, &err), 1);
+        QVERIFY2(err.contains("so it merges only alone"), qPrintable(err));
     }
 
     // Outputs that are not parts of one run are refused, naming why.

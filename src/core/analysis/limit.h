@@ -189,6 +189,10 @@ public:
     void add(const RaceSetup &piece, const SideResult &pass, Side side);
     // The figures so far; routes and lost keys left empty.
     SideLimit result() const;
+    // Where the least-当量 search stands and the last key of the fewest-keys route:
+    // what merging these figures with those of the text after them needs.
+    const LimitCarry &carry() const { return m_carry; }
+    QChar minKeysLast() const { return m_minKeysLast; }
 
 private:
     const Equivalents &m_eq;
