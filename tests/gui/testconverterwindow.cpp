@@ -293,10 +293,12 @@ void TestConverterWindow::browseOffersEveryFormat()
             dialog->selectNameFilter(QStringLiteral("Rime dictionary(*.dict.yaml)"));
             chosen = dialog->selectedNameFilter();
         }
-        // The folder is listed in the background and its arrival may clear the
-        // selection, which makes accept() a silent no-op: select and accept again
-        // until the dialog is gone.
+        // selectFile() leaves a focused name field alone and selects in a listing
+        // that may not have arrived, so accept() finds nothing and does nothing:
+        // the name is typed, as a person would, and accepted until the dialog goes.
         dialog->selectFile(path);
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
         static_cast<QDialog *>(dialog)->accept(); // public there, QFileDialog's own runs
     });
     poll.start();
