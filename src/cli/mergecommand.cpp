@@ -459,11 +459,8 @@ bool mergeLimits(const QVector<Shard> &shards, int &status)
             s.minKeys.keys += qint64(o.value(QStringLiteral("minKeys")).toDouble());
             s.minKeys.missing += o.value(QStringLiteral("minKeysMissing")).toInt();
             const QJsonObject pairs = o.value(QStringLiteral("uncoveredPairs")).toObject();
-            // Qt's parser drops U+FEFF from the front of a key as if it were a byte-order
-            // mark; a pair is two keys, so one left means it was there.
             for (auto it = pairs.begin(); it != pairs.end(); ++it)
-                s.uncoveredPairs[it.key().size() == 1 ? QChar(0xFEFF) + it.key() : it.key()] +=
-                    it.value().toInt();
+                s.uncoveredPairs[it.key()] += it.value().toInt();
             race.tenths += p.raceTenths;
             race.add(p.raceFirst, p.raceLast);
             keys.tenths += p.minKeysTenths;
@@ -523,8 +520,16 @@ int runMerge(const QStringList &args)
             err(QStringLiteral("cannot read %1: %2\n").arg(shown(path), why));
             return Usage;
         }
+        if (text.startsWith(QChar(0xFEFF))) // a byte-order mark, not a string's
+            text.remove(0, 1);
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+        // Qt's parser drops a raw U+FEFF at the front of any string, key or value, as
+        // if it were a byte-order mark; codes and words may begin with one. Outside
+        // strings it is not JSON, so every one left is inside a string, where the
+        // escape means the same character and survives.
+        const QJsonDocument doc = QJsonDocument::fromJson(
+            text.toUtf8().replace(QByteArrayLiteral("\xEF\xBB\xBF"), QByteArrayLiteral("\\ufeff")),
+            &error);
         Shard s{path, doc.object(), doc.object().value(QStringLiteral("shard")).toObject()};
         const QString kind = s.shard.value(QStringLiteral("setup"))
                                  .toObject()

@@ -104,11 +104,10 @@ private slots:
         const QString article = generatedArticle(seed, 2000);
         const QString name = QStringLiteral("art%1-%2-%3").arg(command).arg(seed).arg(parts);
         QVERIFY(writeBelow(dir.path(), name + ".txt", article.toUtf8()));
-        // The limit merges its figures only. Its full stop's code begins with U+FEFF, which
-        // Qt's parser takes for a byte-order mark at the front of a key (a pair not listed).
+        // The full stop's code begins with U+FEFF, which Qt's parser takes for a
+        // byte-order mark at the front of any string: the parts keep it as written.
         QStringList options = kOptions;
-        if (command == "limit")
-            options.replace(options.indexOf("s.txt"), "sf.txt");
+        options.replace(options.indexOf("s.txt"), "sf.txt");
         QString listed;
         QCOMPARE(runCli(dir.path(),
                         QStringList{"split", name + ".txt", "--out-dir", name, "--chars",
@@ -118,13 +117,14 @@ private slots:
                  0);
         const QStringList files = listed.split('\n', Qt::SkipEmptyParts);
         QVERIFY(files.size() >= parts - 1 && files.size() <= parts);
+        // The limit merges its figures only.
         if (command == "limit")
             options << "--figures-only";
         QStringList shards{"merge"};
         for (const QString &f : files) {
-            const QJsonObject o = json(QStringList{command, f, "--json"} + options);
-            QVERIFY(!o.isEmpty());
-            QVERIFY(writeBelow(dir.path(), f + ".json", QJsonDocument(o).toJson()));
+            QString part;
+            QCOMPARE(runCli(dir.path(), QStringList{command, f, "--json"} + options, &part), 0);
+            QVERIFY(writeBelow(dir.path(), f + ".json", part.toUtf8()));
             shards << f + ".json";
         }
         QString wholeText, mergedText;
@@ -138,8 +138,7 @@ private slots:
         for (const QString &key : whole.keys())
             QCOMPARE(merged.value(key), whole.value(key));
         QCOMPARE(merged.keys(), whole.keys());
-        if (command == "limit")
-            QCOMPARE(mergedText, wholeText);
+        QCOMPARE(mergedText, wholeText);
     }
 
     // Limit outputs of other equivalents, or with routes, are refused, naming why.
