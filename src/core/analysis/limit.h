@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 #include "race/raceengine.h"
@@ -180,6 +181,11 @@ LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
 // - the race's keys, missing characters and stretches add up, and its key stream
 //   is the pieces' streams joined, so its 当量 and unlisted pairs are the pieces'
 //   plus the pair across each cut.
+namespace detail
+{
+struct FiguresWork;
+}
+
 class LimitFigures
 {
 public:
@@ -191,7 +197,18 @@ public:
     SideLimit result() const;
 
 private:
+    // The search's buffers and the tables' tries, kept from piece to piece; a copy
+    // makes its own.
+    struct Work {
+        Work();
+        Work(const Work &);
+        Work &operator=(const Work &);
+        ~Work();
+        std::unique_ptr<detail::FiguresWork> p;
+    };
+
     const Equivalents &m_eq;
+    Work m_work;
     SideLimit m_side;
     LimitCarry m_carry;
     QChar m_raceLast;

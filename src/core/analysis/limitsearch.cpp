@@ -443,22 +443,32 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     return r;
 }
 
-Routes Solver::run(LimitCarry *carry)
+void Solver::prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie)
 {
     addForced();
-    const bool tableRows = m_in.table && !m_in.article.isEmpty();
+    const bool tableRows = m_in->table && !m_in->article.isEmpty();
     if (tableRows) {
-        m_tableIndex = std::make_unique<WordIndex>(
-            *m_in.table, m_in.article, m_in.options.singleCharOnly, m_forcedMask.data());
-        addRows(*m_in.table, *m_tableIndex, true);
+        m_tableIndex =
+            tableTrie
+                ? std::make_unique<WordIndex>(*tableTrie, m_in->article, m_forcedMask.data())
+                : std::make_unique<WordIndex>(*m_in->table, m_in->article,
+                                              m_in->options.singleCharOnly, m_forcedMask.data());
+        addRows(*m_in->table, *m_tableIndex, true);
     }
-    if (m_in.symbols) {
-        m_symbolIndex =
-            std::make_unique<WordIndex>(*m_in.symbols, m_in.article, false, m_forcedMask.data());
-        addRows(*m_in.symbols, *m_symbolIndex, false);
+    if (m_in->symbols) {
+        m_symbolIndex = symbolTrie ? std::make_unique<WordIndex>(*symbolTrie, m_in->article,
+                                                                 m_forcedMask.data())
+                                   : std::make_unique<WordIndex>(*m_in->symbols, m_in->article,
+                                                                 false, m_forcedMask.data());
+        addRows(*m_in->symbols, *m_symbolIndex, false);
     }
     indexPositions();
     addRace();
+}
+
+Routes Solver::run(LimitCarry *carry)
+{
+    prepare(nullptr, nullptr);
     m_codeTexts.reserve(int(m_codes.size()));
     for (const Code &c : m_codes)
         m_codeTexts.append(c.text);
@@ -467,6 +477,39 @@ Routes Solver::run(LimitCarry *carry)
     routes.minKeys = minKeysRoute();
     routes.minEquivalent = minEquivalentRoute(!carry, carry, carry);
     return routes;
+}
+
+PieceFigures Solver::figures(LimitCarry &carry, const WordTrie *table, const WordTrie *symbols)
+{
+    prepare(table, symbols);
+    PieceFigures f;
+    f.raced = m_in->race ? m_raceUnexpressed : 0;
+    // The fewest keys' route walked backwards, priced as it goes.
+    searchMinKeys();
+    for (int p = m_n; p > 0;) {
+        const int code = m_via[size_t(p)];
+        if (code == kMissing) {
+            ++f.minKeysMissing;
+            --p;
+            continue;
+        }
+        const Code &c = m_codes[size_t(code)];
+        f.minKeys += c.keys;
+        if (c.keys > 0) {
+            if (f.minKeysFirst != kNoKey)
+                f.minKeysTenths += m_eq.tenths(QChar(c.last), QChar(f.minKeysFirst));
+            else
+                f.minKeysLast = c.last;
+            f.minKeysTenths += c.inner;
+            f.minKeysFirst = c.first;
+        }
+        p -= c.length;
+    }
+    const Route r = minEquivalentRoute(false, &carry, &carry);
+    f.minEquivalentKeys = r.keys;
+    f.minEquivalentMissing = r.missing;
+    f.minEquivalentTenths = r.tenths;
+    return f;
 }
 
 } // namespace lingbo::detail

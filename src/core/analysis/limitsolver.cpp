@@ -21,6 +21,21 @@ LookupCaps &lookupCaps()
     return caps;
 }
 
+void Solver::reset(const LimitInput &in)
+{
+    m_in = &in;
+    m_n = in.article.size();
+    m_codes.clear();
+    m_codeTexts.clear();
+    m_tableIndex.reset();
+    m_symbolIndex.reset();
+    m_cands.clear();
+    m_raceOrder.clear();
+    m_byEnds.clear();
+    m_raceCodes.clear();
+    m_raceUnexpressed = 0;
+}
+
 int Solver::addCode(const QString &text, int length)
 {
     Code c;
@@ -45,17 +60,18 @@ void Solver::addForced()
 {
     m_forcedAt.assign(size_t(m_n), -1);
     m_forcedMask.assign(size_t(m_n), 0);
-    if (!m_in.forced)
+    if (!m_in->forced)
         return;
-    std::vector<int> codeOf(65536, -1);
-    const CodeTable &f = *m_in.forced;
+    std::vector<int> &codeOf = m_codeOfChar;
+    codeOf.assign(65536, -1);
+    const CodeTable &f = *m_in->forced;
     for (int r = 0; r < f.size(); ++r) {
         const QStringView w = f.word(r);
         if (w.size() != 1 || f.code(r).isEmpty() || codeOf[w[0].unicode()] >= 0)
             continue;
         codeOf[w[0].unicode()] = addCode(f.code(r).toString(), 1);
     }
-    const QChar *a = m_in.article.constData();
+    const QChar *a = m_in->article.constData();
     for (int p = 0; p < m_n; ++p) {
         m_forcedAt[size_t(p)] = codeOf[a[p].unicode()];
         m_forcedMask[size_t(p)] = m_forcedAt[size_t(p)] >= 0;
@@ -64,7 +80,8 @@ void Solver::addForced()
 
 void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRows)
 {
-    std::vector<int> candOf(size_t(index.wordCount()), -1);
+    std::vector<int> &candOf = m_candOf;
+    candOf.assign(size_t(index.wordCount()), -1);
     for (int r = 0; r < rows.size(); ++r) {
         const int w = index.rowWord(r);
         if (w < 0 || index.occurrencesBegin(w) == index.occurrencesEnd(w))
@@ -75,7 +92,7 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
             continue;
         QString code = rows.code(r).toString();
         if (tableRows && detail::isSelectionCode(code))
-            code = detail::rewriteSelection(code, m_in.options.selectionKeys);
+            code = detail::rewriteSelection(code, m_in->options.selectionKeys);
         int &cand = candOf[size_t(w)];
         const bool first = cand < 0;
         if (first) {
@@ -119,7 +136,8 @@ void Solver::indexPositions()
     for (int p = 0; p < m_n; ++p)
         m_posStart[size_t(p) + 1] += m_posStart[size_t(p)];
     m_posCand.resize(size_t(m_posStart[size_t(m_n)]));
-    std::vector<int> fill(m_posStart.begin(), m_posStart.end() - 1);
+    std::vector<int> &fill = m_fill;
+    fill.assign(m_posStart.begin(), m_posStart.end() - 1);
     m_ownRow.assign(size_t(m_n), 0);
     for (int ci = 0; ci < int(m_cands.size()); ++ci) {
         const Candidate &c = m_cands[size_t(ci)];
@@ -132,10 +150,11 @@ void Solver::indexPositions()
     }
     // A character pressed as itself costs one key, whatever it is.
     m_aloneCode.assign(size_t(m_n), kMissing);
-    std::vector<int> codeOfChar(65536, -1);
-    const QChar *a = m_in.article.constData();
+    std::vector<int> &codeOfChar = m_codeOfChar;
+    codeOfChar.assign(65536, -1);
+    const QChar *a = m_in->article.constData();
     for (int p = 0; p < m_n; ++p) {
-        if (m_forcedAt[size_t(p)] >= 0 || (m_in.hanzi && m_in.hanzi->contains(a[p])))
+        if (m_forcedAt[size_t(p)] >= 0 || (m_in->hanzi && m_in->hanzi->contains(a[p])))
             continue;
         int &id = codeOfChar[a[p].unicode()];
         if (id < 0) {
@@ -156,11 +175,11 @@ int Solver::aloneAt(int p) const
 void Solver::addRace()
 {
     m_raceAt.assign(size_t(m_n), -1);
-    if (!m_in.race)
+    if (!m_in->race)
         return;
-    const QChar *a = m_in.article.constData();
+    const QChar *a = m_in->article.constData();
     std::unordered_map<quint64, int> codeOf; // (text, length) -> code
-    for (const RacedPiece &piece : m_in.race->pieces) {
+    for (const RacedPiece &piece : m_in->race->pieces) {
         const int p = piece.start;
         int code = kMissing;
         bool expressed = true;
@@ -182,7 +201,7 @@ void Solver::addRace()
             const quint64 key = quint64(piece.text) << 32 | quint32(piece.length);
             const auto [it, isNew] = codeOf.try_emplace(key, -1);
             if (isNew) {
-                it->second = addCode(m_in.race->texts.at(piece.text), piece.length);
+                it->second = addCode(m_in->race->texts.at(piece.text), piece.length);
                 m_codes[size_t(it->second)].raced = !expressed;
             }
             code = it->second;
@@ -202,7 +221,7 @@ void Solver::addRace()
 
 Route Solver::raceRoute() const
 {
-    if (!m_in.race)
+    if (!m_in->race)
         return Route{};
     std::vector<int> backwards(m_raceCodes.rbegin(), m_raceCodes.rend());
     Route r = routeOf(backwards);
@@ -247,12 +266,15 @@ Route Solver::routeOf(const std::vector<int> &codesBackwards) const
     return r;
 }
 
-Route Solver::minKeysRoute() const
+void Solver::searchMinKeys()
 {
     constexpr int kUnreached = std::numeric_limits<int>::max();
-    std::vector<int> missing(size_t(m_n) + 1, kUnreached);
-    std::vector<qint64> keys(size_t(m_n) + 1, 0);
-    std::vector<int> via(size_t(m_n) + 1, kStart);
+    std::vector<int> &missing = m_missing;
+    std::vector<qint64> &keys = m_keys;
+    std::vector<int> &via = m_via;
+    missing.assign(size_t(m_n) + 1, kUnreached);
+    keys.assign(size_t(m_n) + 1, 0);
+    via.assign(size_t(m_n) + 1, kStart);
     missing[0] = 0;
     auto relax = [&](int from, int to, int code, int addMissing, int addKeys) {
         const int m = missing[size_t(from)] + addMissing;
@@ -281,9 +303,14 @@ Route Solver::minKeysRoute() const
             relax(p, p + c.length, c.fewestKeys, 0, m_codes[size_t(c.fewestKeys)].keys);
         }
     }
+}
+
+Route Solver::minKeysRoute()
+{
+    searchMinKeys();
     std::vector<int> backwards;
     for (int p = m_n; p > 0;) {
-        const int code = via[size_t(p)];
+        const int code = m_via[size_t(p)];
         backwards.push_back(code);
         p -= code >= 0 ? m_codes[size_t(code)].length : 1;
     }
@@ -294,7 +321,9 @@ Route Solver::minKeysRoute() const
 // search's states and the pairs between them live in plain arrays.
 void Solver::numberKeys(const LimitCarry *from)
 {
-    std::vector<int> lastOf(0x10002, -1), firstOf(0x10002, -1);
+    std::vector<int> &lastOf = m_lastOf, &firstOf = m_firstOf;
+    lastOf.assign(0x10002, -1);
+    firstOf.assign(0x10002, -1);
     m_lastClasses.assign(1, kNoKey);
     lastOf[0] = 0;
     auto number = [](std::vector<int> &of, std::vector<int> &classes, int key) {

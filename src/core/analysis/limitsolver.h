@@ -100,23 +100,45 @@ struct KeyPairs {
     }
 };
 
+// What the figures of one piece need, without any route.
+struct PieceFigures {
+    int raced = 0; // the race's pieces the model does not type
+    qint64 minKeys = 0;
+    int minKeysMissing = 0;
+    qint64 minKeysTenths = 0;  // pairs inside the piece only
+    int minKeysFirst = kNoKey; // the first and last keys its route presses
+    int minKeysLast = kNoKey;
+    qint64 minEquivalentKeys = 0;
+    int minEquivalentMissing = 0;
+    qint64 minEquivalentTenths = 0;
+};
+
+// One search at a time; its buffers kept from one article to the next, so that
+// the pieces of a long one do not each pay for fresh pages.
 class Solver
 {
 public:
-    Solver(const LimitInput &in, const Equivalents &eq) : m_in(in), m_eq(eq), m_n(in.article.size())
-    {
-    }
+    explicit Solver(const Equivalents &eq) : m_eq(eq) {}
+    Solver(const LimitInput &in, const Equivalents &eq) : m_eq(eq) { reset(in); }
+    // The next article; `in` must outlive the search.
+    void reset(const LimitInput &in);
     // With a carry: the least 当量 as figures only, continuing from it.
     Routes run(LimitCarry *carry = nullptr);
+    // The figures only, continuing from the carry; the tries, when given, are those
+    // of the input's table and symbols.
+    PieceFigures figures(LimitCarry &carry, const WordTrie *table, const WordTrie *symbols);
 
 private:
+    void prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie);
     int addCode(const QString &text, int length);
     void addForced();
     void addRows(const CodeTable &rows, const WordIndex &index, bool tableRows);
     void indexPositions();
     void addRace();
     Route raceRoute() const;
-    Route minKeysRoute() const;
+    // The fewest keys' search, leaving its choices in m_via.
+    void searchMinKeys();
+    Route minKeysRoute();
     void numberKeys(const LimitCarry *from);
     // Without keepRoute only the figures: no memory per position.
     Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to);
@@ -124,9 +146,9 @@ private:
     // The code typing the character at `p` alone, or kMissing.
     int aloneAt(int p) const;
 
-    const LimitInput &m_in;
+    const LimitInput *m_in = nullptr;
     const Equivalents &m_eq;
-    const int m_n;
+    int m_n = 0;
     std::vector<Code> m_codes;
     QVector<QString> m_codeTexts; // the same texts, handed to the routes
     std::vector<int> m_forcedAt;  // code id per position, -1 when not forced
@@ -134,19 +156,27 @@ private:
     std::unique_ptr<WordIndex> m_tableIndex;
     std::unique_ptr<WordIndex> m_symbolIndex;
     std::vector<Candidate> m_cands;
+    std::vector<int> m_candOf; // per word of the index being added, -1 before
     // Candidates in the order of their first rows: the order the race converts them.
     std::vector<int> m_raceOrder;
     std::unordered_map<quint64, int> m_byEnds; // (candidate, first, last key) -> in codes
     // Candidates starting at each position: m_posCand[m_posStart[p] .. m_posStart[p+1]).
     std::vector<int> m_posStart;
     std::vector<int> m_posCand;
+    std::vector<int> m_fill;
     std::vector<char> m_ownRow; // a row types the character at the position on its own
     std::vector<int> m_aloneCode;
+    std::vector<int> m_codeOfChar; // by code unit, this article's codes; -1 for none
     // The race's piece starting at each position (a code, or kMissing), -1 elsewhere.
     std::vector<int> m_raceAt;
     std::vector<int> m_raceCodes; // the race's pieces in order
     int m_raceUnexpressed = 0;
+    // The fewest keys' search, by position.
+    std::vector<int> m_missing;
+    std::vector<qint64> m_keys;
+    std::vector<int> m_via;
     std::vector<int> m_lastClasses; // dense last key -> key class; 0 is no key yet
+    std::vector<int> m_lastOf, m_firstOf;
     KeyPairs m_pairs;
 };
 
