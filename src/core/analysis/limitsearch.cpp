@@ -237,6 +237,29 @@ private:
     unsigned m_viaStamp = 0;
 };
 
+// BestBefore::find for a few states before a few first keys, every pair priced.
+Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
+                   const std::vector<int> &firsts, std::vector<Rank> &best)
+{
+    Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
+    const qint16 *cost = pairs.cost.data();
+    const size_t firstCount = size_t(pairs.firstCount);
+    for (const int f : firsts) {
+        const State &s0 = states.front();
+        Rank b{s0.missing, 0, s0.tenths + cost[size_t(s0.key) * firstCount + size_t(f)], s0.keys};
+        for (int i = 1; i < int(states.size()); ++i) {
+            const State &s = states[size_t(i)];
+            const qint64 t = s.tenths + cost[size_t(s.key) * firstCount + size_t(f)];
+            if (before(s.missing, t, s.keys, b.missing, b.tenths, b.keys))
+                b = {s.missing, i, t, s.keys};
+        }
+        best[size_t(f)] = b;
+        if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
+            least = b;
+    }
+    return least;
+}
+
 } // namespace
 
 Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to)
@@ -252,7 +275,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     // States of the positions still ahead, in a ring: a piece spans at most `longest`.
     // Each slot holds one state per last key, the first of the best offered, found
     // through a table of slot and key unless that table would be too large.
-    const size_t ringSize = size_t(longest) + 1;
+    // A power of two, so that finding a slot takes no division.
+    size_t ringSize = 1;
+    while (ringSize <= size_t(longest))
+        ringSize *= 2;
     const size_t lastCount = m_lastClasses.size();
     std::vector<std::vector<State>> ring(ringSize);
     const bool dense = ringSize * lastCount <= lookupCaps().ringSlots;
@@ -278,7 +304,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
         return e;
     };
-    auto slotOf = [&](int at) { return size_t(at) % ringSize; };
+    auto slotOf = [&](int at) { return size_t(at) & (ringSize - 1); };
     // A state at a later position coming from state `i` of this one: kept if it is the
     // first of the best of its last key there.
     auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code,
@@ -350,6 +376,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
 
         firsts.clear();
+        bool outright = true;
         auto need = [&](int f) {
             if (firstSlot[size_t(f)] < 0) {
                 firstSlot[size_t(f)] = int(firsts.size());
@@ -359,6 +386,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         for (const auto &[code, to] : keyed)
             need(m_codes[size_t(code)].firstIdx);
         for (const int *ci = candBegin; ci != candEnd; ++ci) {
+            if (const int f = m_hot[size_t(*ci)].first; f >= 0) {
+                need(f);
+                continue;
+            }
             const Candidate &c = m_cands[size_t(*ci)];
             for (int f : c.firsts)
                 need(f);
@@ -371,7 +402,9 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
 
         if (!firsts.empty() && !states.empty()) {
-            const Rank least = bestBefore.find(states, firsts, best);
+            outright = !m_pairs.cost.empty() && states.size() * firsts.size() <= 64;
+            const Rank least = outright ? priceOutright(m_pairs, states, firsts, best)
+                                        : bestBefore.find(states, firsts, best);
             for (const auto &[code, to] : keyed) {
                 const Code &c = m_codes[size_t(code)];
                 const Rank &b = best[size_t(c.firstIdx)];
@@ -382,6 +415,12 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             // in row order. They come by least 当量 inside: once the least state with it
             // added loses, so do all after.
             for (const int *ci = candBegin; ci != candEnd; ++ci) {
+                if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
+                    const Rank &b = best[size_t(h.first)];
+                    offer(slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
+                          b.keys + h.keys, h.code, b.state);
+                    continue;
+                }
                 const Candidate &c = m_cands[size_t(*ci)];
                 const size_t slot = slotOf(p + c.length);
                 for (size_t g = 0; g < c.lasts.size(); ++g) {
@@ -411,7 +450,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
         }
-        bestBefore.clear(states);
+        if (!outright)
+            bestBefore.clear(states);
         for (const State &s : states) {
             if (dense)
                 where(here, s.key) = -1;

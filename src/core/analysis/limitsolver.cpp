@@ -29,7 +29,10 @@ void Solver::reset(const LimitInput &in)
     m_codeTexts.clear();
     m_tableIndex.reset();
     m_symbolIndex.reset();
-    m_cands.clear();
+    while (!m_cands.empty()) {
+        m_spareCands.push_back(std::move(m_cands.back()));
+        m_cands.pop_back();
+    }
     m_raceOrder.clear();
     m_byEnds.clear();
     m_raceCodes.clear();
@@ -97,7 +100,16 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
         const bool first = cand < 0;
         if (first) {
             cand = int(m_cands.size());
-            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1, {}, {}, {}, {}});
+            if (m_spareCands.empty())
+                m_spareCands.emplace_back();
+            m_cands.push_back(std::move(m_spareCands.back()));
+            m_spareCands.pop_back();
+            Candidate &c = m_cands.back();
+            c.index = &index;
+            c.word = w;
+            c.length = int(rows.word(r).size());
+            c.codes.clear();
+            c.fewestKeys = c.raceCode = -1;
         }
         Candidate &c = m_cands[size_t(cand)];
         const int id = addCode(code, c.length);
@@ -139,8 +151,11 @@ void Solver::indexPositions()
     std::vector<int> &fill = m_fill;
     fill.assign(m_posStart.begin(), m_posStart.end() - 1);
     m_ownRow.assign(size_t(m_n), 0);
+    m_hot.resize(m_cands.size());
     for (int ci = 0; ci < int(m_cands.size()); ++ci) {
         const Candidate &c = m_cands[size_t(ci)];
+        m_hot[size_t(ci)] = {
+            c.length, c.fewestKeys, m_codes[size_t(c.fewestKeys)].keys, -1, 0, 0, -1, 0};
         for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
              ++p) {
             m_posCand[size_t(fill[size_t(*p)]++)] = ci;
@@ -299,8 +314,8 @@ void Solver::searchMinKeys()
             relax(p, p + 1, a, a == kMissing, a == kMissing ? 0 : 1);
         }
         for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
-            const Candidate &c = m_cands[size_t(m_posCand[size_t(i)])];
-            relax(p, p + c.length, c.fewestKeys, 0, m_codes[size_t(c.fewestKeys)].keys);
+            const CandidateHot &c = m_hot[size_t(m_posCand[size_t(i)])];
+            relax(p, p + c.length, c.fewestCode, 0, c.fewestKeys);
         }
     }
 }
@@ -406,6 +421,14 @@ void Solver::numberKeys(const LimitCarry *from)
         for (size_t l = 0; l < lastCount; ++l)
             std::sort(k.outFirsts.begin() + k.outStart[l], k.outFirsts.begin() + k.outStart[l + 1]);
     }
+    // Sixteen bits a pair where the bits take one.
+    if (bits <= lookupCaps().pairBits / 16) {
+        k.cost.assign(bits, qint16(Equivalents::kUncoveredTenths));
+        // Nothing pressed before: no pair.
+        std::fill(k.cost.begin(), k.cost.begin() + k.firstCount, qint16(0));
+        for (const Edge &e : edges)
+            k.cost[size_t(e.last) * size_t(k.firstCount) + size_t(e.first)] = qint16(e.tenths);
+    }
     std::vector<int> groupByLast(lastCount, -1), groupOf, fill;
     std::vector<Candidate::End> grouped;
     for (Candidate &c : m_cands) {
@@ -446,6 +469,15 @@ void Solver::numberKeys(const LimitCarry *from)
                 [](const Candidate::End &x, const Candidate::End &y) { return x.inner < y.inner; });
         for (int l : c.lasts)
             groupByLast[size_t(l)] = -1;
+        if (c.codes.size() == 1 && c.ends.size() == 1) {
+            const Candidate::End &e = c.ends.front();
+            CandidateHot &h = m_hot[size_t(&c - m_cands.data())];
+            h.first = e.first;
+            h.last = c.lasts.front();
+            h.keys = e.keys;
+            h.code = e.code;
+            h.inner = e.inner;
+        }
     }
 }
 

@@ -63,6 +63,19 @@ struct Candidate {
     std::vector<int> lastStart;
 };
 
+// What the searches read of a candidate at each of its places, packed: most words
+// have one code, and their scattered vectors would cost a cache miss apiece.
+struct CandidateHot {
+    int length;
+    int fewestCode;
+    int fewestKeys;
+    int first; // the dense first key of its one code, which has keys; -1 otherwise
+    int last;
+    int keys;
+    int code;
+    qint64 inner;
+};
+
 // Above these sizes the search's dense look-up tables give way to hashed and sorted
 // ones, which grow only with what is used. Tests lower them, before any search runs,
 // to cover both ways.
@@ -87,6 +100,10 @@ struct KeyPairs {
     // too large, the first keys out of each last key in order, beside `out`.
     std::vector<quint64> bits;
     std::vector<int> outFirsts;
+    // Every pair's tenths, by last key then first key (the unlisted and those after
+    // no key included), when small enough: few states before few first keys are
+    // then priced outright.
+    std::vector<qint16> cost;
 
     int outCount(int last) const { return outStart[size_t(last) + 1] - outStart[size_t(last)]; }
     bool listed(int last, int first) const
@@ -156,7 +173,9 @@ private:
     std::unique_ptr<WordIndex> m_tableIndex;
     std::unique_ptr<WordIndex> m_symbolIndex;
     std::vector<Candidate> m_cands;
-    std::vector<int> m_candOf; // per word of the index being added, -1 before
+    std::vector<Candidate> m_spareCands; // those of an earlier article, their vectors kept
+    std::vector<CandidateHot> m_hot;     // by candidate
+    std::vector<int> m_candOf;           // per word of the index being added, -1 before
     // Candidates in the order of their first rows: the order the race converts them.
     std::vector<int> m_raceOrder;
     std::unordered_map<quint64, int> m_byEnds; // (candidate, first, last key) -> in codes
