@@ -486,20 +486,23 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
 void Solver::prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie)
 {
     addForced();
-    const bool tableRows = m_in->table && !m_in->article.isEmpty();
-    if (tableRows) {
+    for (std::vector<int> &of : m_singleOf)
+        of.assign(65536, -1);
+    // Words of one character stay out of the indexes: addRows takes them by character.
+    const WordIndex::Singles singles;
+    const char *forced = m_forcedMask.data();
+    if (m_in->table && !m_in->article.isEmpty()) {
         m_tableIndex =
-            tableTrie
-                ? std::make_unique<WordIndex>(*tableTrie, m_in->article, m_forcedMask.data())
-                : std::make_unique<WordIndex>(*m_in->table, m_in->article,
-                                              m_in->options.singleCharOnly, m_forcedMask.data());
+            tableTrie ? std::make_unique<WordIndex>(*tableTrie, m_in->article, forced, &singles)
+                      : std::make_unique<WordIndex>(*m_in->table, m_in->article,
+                                                    m_in->options.singleCharOnly, forced, &singles);
         addRows(*m_in->table, *m_tableIndex, true);
     }
     if (m_in->symbols) {
-        m_symbolIndex = symbolTrie ? std::make_unique<WordIndex>(*symbolTrie, m_in->article,
-                                                                 m_forcedMask.data())
-                                   : std::make_unique<WordIndex>(*m_in->symbols, m_in->article,
-                                                                 false, m_forcedMask.data());
+        m_symbolIndex =
+            symbolTrie ? std::make_unique<WordIndex>(*symbolTrie, m_in->article, forced, &singles)
+                       : std::make_unique<WordIndex>(*m_in->symbols, m_in->article, false, forced,
+                                                     &singles);
         addRows(*m_in->symbols, *m_symbolIndex, false);
     }
     indexPositions();
@@ -508,6 +511,7 @@ void Solver::prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie)
 
 Routes Solver::run(LimitCarry *carry)
 {
+    m_keepTexts = true;
     prepare(nullptr, nullptr);
     m_codeTexts.reserve(int(m_codes.size()));
     for (const Code &c : m_codes)
@@ -521,6 +525,7 @@ Routes Solver::run(LimitCarry *carry)
 
 PieceFigures Solver::figures(LimitCarry &carry, const WordTrie *table, const WordTrie *symbols)
 {
+    m_keepTexts = false;
     prepare(table, symbols);
     PieceFigures f;
     f.raced = m_in->race ? m_raceUnexpressed : 0;

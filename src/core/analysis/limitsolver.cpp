@@ -39,19 +39,28 @@ void Solver::reset(const LimitInput &in)
     m_raceUnexpressed = 0;
 }
 
-int Solver::addCode(const QString &text, int length)
+int Solver::addCode(QStringView text, int length)
 {
     Code c;
-    c.text = text;
+    if (m_keepTexts)
+        c.text = text.toString();
     c.length = length;
-    const QString keys = keyStream(text);
-    c.keys = keys.size();
-    if (!keys.isEmpty()) {
-        c.first = keys.front().unicode();
-        c.last = keys.back().unicode();
-        c.inner = streamTenths(keys, m_eq);
-        c.firstClass = m_eq.listsSecond(keys.front()) ? c.first : kOtherKey;
-        c.lastClass = m_eq.listsFirst(keys.back()) ? c.last : kOtherKey;
+    // The keys as keyStream presses them, priced without writing them out.
+    QChar last;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\n'))
+            continue;
+        const QChar key = keyOf(ch);
+        if (c.keys++ == 0)
+            c.first = key.unicode();
+        else
+            c.inner += m_eq.tenths(last, key);
+        last = key;
+    }
+    if (c.keys > 0) {
+        c.last = last.unicode();
+        c.firstClass = m_eq.listsSecond(QChar(c.first)) ? c.first : kOtherKey;
+        c.lastClass = m_eq.listsFirst(last) ? c.last : kOtherKey;
     }
     m_codes.push_back(c);
     return int(m_codes.size()) - 1;
@@ -63,8 +72,13 @@ void Solver::addForced()
 {
     m_forcedAt.assign(size_t(m_n), -1);
     m_forcedMask.assign(size_t(m_n), 0);
-    if (!m_in->forced)
+    m_present.reset();
+    const QChar *a = m_in->article.constData();
+    if (!m_in->forced) {
+        for (int p = 0; p < m_n; ++p)
+            m_present.set(a[p].unicode());
         return;
+    }
     std::vector<int> &codeOf = m_codeOfChar;
     codeOf.assign(65536, -1);
     const CodeTable &f = *m_in->forced;
@@ -72,12 +86,13 @@ void Solver::addForced()
         const QStringView w = f.word(r);
         if (w.size() != 1 || f.code(r).isEmpty() || codeOf[w[0].unicode()] >= 0)
             continue;
-        codeOf[w[0].unicode()] = addCode(f.code(r).toString(), 1);
+        codeOf[w[0].unicode()] = addCode(f.code(r), 1);
     }
-    const QChar *a = m_in->article.constData();
     for (int p = 0; p < m_n; ++p) {
         m_forcedAt[size_t(p)] = codeOf[a[p].unicode()];
         m_forcedMask[size_t(p)] = m_forcedAt[size_t(p)] >= 0;
+        if (m_forcedAt[size_t(p)] < 0)
+            m_present.set(a[p].unicode());
     }
 }
 
@@ -85,18 +100,35 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
 {
     std::vector<int> &candOf = m_candOf;
     candOf.assign(size_t(index.wordCount()), -1);
+    std::vector<int> &singleOf = m_singleOf[tableRows ? 0 : 1];
     for (int r = 0; r < rows.size(); ++r) {
-        const int w = index.rowWord(r);
-        if (w < 0 || index.occurrencesBegin(w) == index.occurrencesEnd(w))
+        int w = index.rowWord(r);
+        int *candSlot = nullptr;
+        const bool single = w == WordIndex::Single;
+        if (single) {
+            // Words of one character are found by their character, not the index.
+            w = rows.word(r)[0].unicode();
+            if (!m_present.test(size_t(w)))
+                continue;
+            candSlot = &singleOf[size_t(w)];
+        } else if (w < 0 || index.occurrencesBegin(w) == index.occurrencesEnd(w)) {
             continue;
+        } else {
+            candSlot = &candOf[size_t(w)];
+        }
         // The race skips symbol rows without a code; table rows without one type
         // their word for nothing.
         if (!tableRows && rows.code(r).isEmpty())
             continue;
-        QString code = rows.code(r).toString();
-        if (tableRows && detail::isSelectionCode(code))
-            code = detail::rewriteSelection(code, m_in->options.selectionKeys);
-        int &cand = candOf[size_t(w)];
+        QStringView code = rows.code(r);
+        QString rewritten;
+        // Only a code ending in a digit can be one; the test wants a string.
+        if (tableRows && !code.isEmpty() && code.back() >= QLatin1Char('0') &&
+            code.back() <= QLatin1Char('9') && detail::isSelectionCode(code.toString())) {
+            rewritten = detail::rewriteSelection(code.toString(), m_in->options.selectionKeys);
+            code = rewritten;
+        }
+        int &cand = *candSlot;
         const bool first = cand < 0;
         if (first) {
             cand = int(m_cands.size());
@@ -105,7 +137,7 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
             m_cands.push_back(std::move(m_spareCands.back()));
             m_spareCands.pop_back();
             Candidate &c = m_cands.back();
-            c.index = &index;
+            c.index = single ? nullptr : &index;
             c.word = w;
             c.length = int(rows.word(r).size());
             c.codes.clear();
@@ -137,43 +169,109 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
     }
 }
 
+// Candidates by position: a counting sort by blocks of positions first, then within
+// each block, so that the scattered counts stay in the cache; candidates keep their
+// order at each position.
 void Solver::indexPositions()
 {
-    m_posStart.assign(size_t(m_n) + 1, 0);
-    for (const Candidate &c : m_cands) {
-        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
-             ++p)
-            ++m_posStart[size_t(*p) + 1];
-    }
-    for (int p = 0; p < m_n; ++p)
-        m_posStart[size_t(p) + 1] += m_posStart[size_t(p)];
-    m_posCand.resize(size_t(m_posStart[size_t(m_n)]));
-    std::vector<int> &fill = m_fill;
-    fill.assign(m_posStart.begin(), m_posStart.end() - 1);
-    m_ownRow.assign(size_t(m_n), 0);
+    constexpr int kBlockBits = 11;
+    constexpr int kBlock = 1 << kBlockBits;
+    const size_t blocks = size_t(m_n >> kBlockBits) + 1;
     m_hot.resize(m_cands.size());
+    std::vector<int> &blockStart = m_fill;
+    blockStart.assign(blocks + 1, 0);
     for (int ci = 0; ci < int(m_cands.size()); ++ci) {
         const Candidate &c = m_cands[size_t(ci)];
         m_hot[size_t(ci)] = {
             c.length, c.fewestKeys, m_codes[size_t(c.fewestKeys)].keys, -1, 0, 0, -1, 0};
+        if (!c.index)
+            continue;
         for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
-             ++p) {
-            m_posCand[size_t(fill[size_t(*p)]++)] = ci;
-            if (c.length == 1)
-                m_ownRow[size_t(*p)] = 1;
-        }
+             ++p)
+            ++blockStart[size_t(*p >> kBlockBits) + 1];
     }
+    for (size_t b = 0; b < blocks; ++b)
+        blockStart[b + 1] += blockStart[b];
+    const size_t total = size_t(blockStart[blocks]);
+    m_byBlock.resize(total);
+    for (int ci = 0; ci < int(m_cands.size()); ++ci) {
+        const Candidate &c = m_cands[size_t(ci)];
+        if (!c.index)
+            continue;
+        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
+             ++p)
+            m_byBlock[size_t(blockStart[size_t(*p >> kBlockBits)]++)] = {*p, ci};
+    }
+    const QChar *a = m_in->article.constData();
+    // The candidates of one character at a position, of the table and the symbols.
+    auto singlesAt = [&](int p, int &s0, int &s1) {
+        s0 = s1 = -1;
+        if (m_forcedMask[size_t(p)])
+            return 0;
+        s0 = m_singleOf[0][a[p].unicode()];
+        s1 = m_singleOf[1][a[p].unicode()];
+        return int(s0 >= 0) + int(s1 >= 0);
+    };
+    size_t singles = 0;
+    for (int p = 0; p < m_n; ++p) {
+        int s0, s1;
+        singles += size_t(singlesAt(p, s0, s1));
+    }
+    m_posStart.resize(size_t(m_n) + 1);
+    m_posCand.resize(total + singles);
+    m_ownRow.assign(size_t(m_n), 0);
+    int fill[kBlock];
+    size_t at = 0, from = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        // blockStart[b] now ends block b.
+        const int lo = int(b) << kBlockBits, hi = std::min(m_n, lo + kBlock);
+        std::fill(fill, fill + (hi - lo), 0);
+        const size_t to = size_t(blockStart[b]);
+        for (size_t e = from; e < to; ++e)
+            ++fill[m_byBlock[e].first - lo];
+        for (int p = lo; p < hi; ++p) {
+            int s0, s1;
+            m_posStart[size_t(p)] = int(at);
+            const int count = fill[p - lo] + singlesAt(p, s0, s1);
+            fill[p - lo] = int(at);
+            at += size_t(count);
+        }
+        for (size_t e = from; e < to; ++e) {
+            const auto [p, ci] = m_byBlock[e];
+            m_posCand[size_t(fill[p - lo]++)] = ci;
+            if (m_hot[size_t(ci)].length == 1)
+                m_ownRow[size_t(p)] = 1;
+        }
+        for (int p = lo; p < hi; ++p) {
+            int s0, s1;
+            if (!singlesAt(p, s0, s1))
+                continue;
+            m_ownRow[size_t(p)] = 1;
+            // Among the others in candidate order.
+            int *begin = m_posCand.data() + m_posStart[size_t(p)];
+            int *end = m_posCand.data() + fill[p - lo];
+            for (const int s : {s0, s1}) {
+                if (s < 0)
+                    continue;
+                int *q = end++;
+                for (; q != begin && q[-1] > s; --q)
+                    *q = q[-1];
+                *q = s;
+            }
+        }
+        from = to;
+    }
+    m_posStart[size_t(m_n)] = int(at);
     // A character pressed as itself costs one key, whatever it is.
     m_aloneCode.assign(size_t(m_n), kMissing);
     std::vector<int> &codeOfChar = m_codeOfChar;
     codeOfChar.assign(65536, -1);
-    const QChar *a = m_in->article.constData();
     for (int p = 0; p < m_n; ++p) {
         if (m_forcedAt[size_t(p)] >= 0 || (m_in->hanzi && m_in->hanzi->contains(a[p])))
             continue;
         int &id = codeOfChar[a[p].unicode()];
         if (id < 0) {
-            id = addCode(QString(a[p]), 1);
+            id = addCode(QStringView(a + p, 1), 1);
             m_codes[size_t(id)].alone = true;
         }
         m_aloneCode[size_t(p)] = id;
@@ -193,7 +291,25 @@ void Solver::addRace()
     if (!m_in->race)
         return;
     const QChar *a = m_in->article.constData();
-    std::unordered_map<quint64, int> codeOf; // (text, length) -> code
+    // (text, length) -> code: by text, and hashed for a text met again with another length.
+    m_raceCodeOf.assign(size_t(m_in->race->texts.size()), {-1, -1});
+    std::unordered_map<quint64, int> codeOf;
+    auto codeFor = [&](const RacedPiece &piece, bool raced) {
+        std::pair<int, int> &byText = m_raceCodeOf[size_t(piece.text)];
+        if (byText.first == piece.length)
+            return byText.second;
+        int *code = &byText.second;
+        if (byText.first >= 0)
+            code = &codeOf.try_emplace(quint64(piece.text) << 32 | quint32(piece.length), -1)
+                        .first->second;
+        else
+            byText.first = piece.length;
+        if (*code < 0) {
+            *code = addCode(m_in->race->texts.at(piece.text), piece.length);
+            m_codes[size_t(*code)].raced = raced;
+        }
+        return *code;
+    };
     for (const RacedPiece &piece : m_in->race->pieces) {
         const int p = piece.start;
         int code = kMissing;
@@ -206,20 +322,14 @@ void Solver::addRace()
             code = aloneAt(p);
             expressed = code >= 0 && !m_ownRow[size_t(p)];
             if (!expressed) {
-                code = addCode(QString(a[p]), 1);
+                code = addCode(QStringView(a + p, 1), 1);
                 m_codes[size_t(code)].alone = true;
             }
             break;
         case RacedPiece::Converted:
         case RacedPiece::Altered: {
             expressed = piece.kind == RacedPiece::Converted;
-            const quint64 key = quint64(piece.text) << 32 | quint32(piece.length);
-            const auto [it, isNew] = codeOf.try_emplace(key, -1);
-            if (isNew) {
-                it->second = addCode(m_in->race->texts.at(piece.text), piece.length);
-                m_codes[size_t(it->second)].raced = !expressed;
-            }
-            code = it->second;
+            code = codeFor(piece, !expressed);
             break;
         }
         }

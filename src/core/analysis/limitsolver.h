@@ -3,9 +3,11 @@
 // The search behind the theoretical limit, shared by its files and nothing else.
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <algorithm>
+#include <bitset>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +43,7 @@ struct Code {
 
 // A word of one table with occurrences in the article.
 struct Candidate {
-    const WordIndex *index;
+    const WordIndex *index; // null: a word of one character, `word`
     int word;
     int length;
     std::vector<int> codes;  // the best code for each first and last key, in row order
@@ -147,7 +149,7 @@ public:
 
 private:
     void prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie);
-    int addCode(const QString &text, int length);
+    int addCode(QStringView text, int length);
     void addForced();
     void addRows(const CodeTable &rows, const WordIndex &index, bool tableRows);
     void indexPositions();
@@ -166,6 +168,7 @@ private:
     const LimitInput *m_in = nullptr;
     const Equivalents &m_eq;
     int m_n = 0;
+    bool m_keepTexts = true; // the codes' texts, for routes
     std::vector<Code> m_codes;
     QVector<QString> m_codeTexts; // the same texts, handed to the routes
     std::vector<int> m_forcedAt;  // code id per position, -1 when not forced
@@ -176,6 +179,8 @@ private:
     std::vector<Candidate> m_spareCands; // those of an earlier article, their vectors kept
     std::vector<CandidateHot> m_hot;     // by candidate
     std::vector<int> m_candOf;           // per word of the index being added, -1 before
+    std::bitset<65536> m_present;        // the characters at places not forced
+    std::vector<int> m_singleOf[2];      // by character: its word's candidate, table and symbols
     // Candidates in the order of their first rows: the order the race converts them.
     std::vector<int> m_raceOrder;
     std::unordered_map<quint64, int> m_byEnds; // (candidate, first, last key) -> in codes
@@ -183,12 +188,14 @@ private:
     std::vector<int> m_posStart;
     std::vector<int> m_posCand;
     std::vector<int> m_fill;
+    std::vector<std::pair<int, int>> m_byBlock; // (position, candidate)
     std::vector<char> m_ownRow; // a row types the character at the position on its own
     std::vector<int> m_aloneCode;
     std::vector<int> m_codeOfChar; // by code unit, this article's codes; -1 for none
     // The race's piece starting at each position (a code, or kMissing), -1 elsewhere.
     std::vector<int> m_raceAt;
-    std::vector<int> m_raceCodes; // the race's pieces in order
+    std::vector<int> m_raceCodes;                  // the race's pieces in order
+    std::vector<std::pair<int, int>> m_raceCodeOf; // by the race's text: (length, code)
     int m_raceUnexpressed = 0;
     // The fewest keys' search, by position.
     std::vector<int> m_missing;
