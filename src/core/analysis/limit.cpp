@@ -9,6 +9,7 @@
 #include "limit.h"
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <limits>
 #include <memory>
@@ -92,6 +93,23 @@ Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents, L
     return Solver(input, equivalents).run(&carry);
 }
 
+namespace
+{
+
+// keyOf over the ASCII code units, and what keyStream leaves out.
+constexpr char16_t kSkipped = 0xFFFF;
+struct AsciiKeys {
+    std::array<char16_t, 128> key{};
+    AsciiKeys()
+    {
+        for (char16_t c = 0; c < 128; ++c)
+            key[c] = c == u' ' || c == u'\n' ? kSkipped : keyOf(QChar(c)).unicode();
+    }
+};
+const AsciiKeys kAsciiKeys;
+
+} // namespace
+
 namespace detail
 {
 
@@ -119,7 +137,7 @@ struct FiguresWork {
     Trie table;
     Trie symbols;
     // Unlisted pairs of the race's keys in one piece, by their two code units.
-    QHash<quint32, int> uncovered;
+    std::vector<quint32> unlisted;
 };
 
 } // namespace detail
@@ -164,28 +182,38 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
     // key before it to the first after it.
     const RaceTally &t = pass.tally;
     qint64 raceTenths = 0;
-    QChar last = m_raceLast;
-    for (const QChar c : t.keySequence) {
-        // Blanks and line feeds only separate codes, as in keyStream.
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
-            continue;
-        const QChar key = keyOf(c);
-        if (!last.isNull()) {
-            const int v = m_eq.listedTenths(last, key);
-            if (v >= 0) {
-                raceTenths += v;
-            } else {
-                raceTenths += Equivalents::kUncoveredTenths;
-                ++w.uncovered[quint32(last.unicode()) << 16 | key.unicode()];
-            }
+    char16_t last = m_raceLast.unicode();
+    bool pressed = !m_raceLast.isNull();
+    // Unlisted pairs noted first and counted after: no call in the loop.
+    w.unlisted.resize(size_t(t.keySequence.size()));
+    quint32 *unlisted = w.unlisted.data();
+    const char16_t *c = reinterpret_cast<const char16_t *>(t.keySequence.utf16());
+    for (const char16_t *end = c + t.keySequence.size(); c != end; ++c) {
+        char16_t key = *c;
+        if (key < 128) {
+            // Blanks and line feeds only separate codes, as in keyStream.
+            key = kAsciiKeys.key[key];
+            if (key == kSkipped)
+                continue;
         }
+        if (pressed) {
+            const int v = m_eq.listedTenths(QChar(last), QChar(key));
+            if (v >= 0)
+                raceTenths += v;
+            else
+                *unlisted++ = quint32(last) << 16 | key;
+        }
+        pressed = true;
         last = key;
     }
-    m_raceLast = last;
-    for (auto it = w.uncovered.cbegin(); it != w.uncovered.cend(); ++it)
+    m_raceLast = QChar(last);
+    QHash<quint32, int> counts;
+    for (const quint32 *u = w.unlisted.data(); u != unlisted; ++u)
+        ++counts[*u];
+    raceTenths += qint64(unlisted - w.unlisted.data()) * Equivalents::kUncoveredTenths;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         m_side.uncoveredPairs[QString(QChar(ushort(it.key() >> 16))) +
                               QChar(ushort(it.key() & 0xFFFF))] += it.value();
-    w.uncovered.clear();
     m_side.raceKeys += t.keyCount;
     m_side.raceMissing += t.missingChars.size();
     m_side.raceTenths += raceTenths;
