@@ -262,7 +262,49 @@ Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
 
 } // namespace
 
-Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to)
+void Solver::startMinKeys()
+{
+    m_fewest.assign(size_t(m_n) + 1, {0, std::numeric_limits<int>::max(), kStart});
+    m_fewest[0].missing = 0;
+}
+
+void Solver::relaxMinKeys(int p)
+{
+    const Fewest here = m_fewest[size_t(p)];
+    auto relax = [&](int to, int code, int addMissing, int addKeys) {
+        Fewest &there = m_fewest[size_t(to)];
+        const int m = here.missing + addMissing;
+        const qint64 k = here.keys + addKeys;
+        if (m < there.missing || (m == there.missing && k < there.keys))
+            there = {k, m, code};
+    };
+    if (const int code = m_raceAt[size_t(p)]; code >= 0)
+        relax(p + m_codes[size_t(code)].length, code, 0, m_codes[size_t(code)].keys);
+    else if (code == kMissing)
+        relax(p + 1, kMissing, 1, 0);
+    if (const int forced = m_forcedAt[size_t(p)]; forced >= 0) {
+        relax(p + 1, forced, 0, m_codes[size_t(forced)].keys);
+        return;
+    }
+    if (!m_ownRow[size_t(p)]) {
+        const int a = aloneAt(p);
+        relax(p + 1, a, a == kMissing, a == kMissing ? 0 : 1);
+    }
+    for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
+        const CandidateHot &c = m_hot[size_t(m_posCand[size_t(i)])];
+        relax(p + c.length, c.fewestCode, 0, c.fewestKeys);
+    }
+}
+
+void Solver::searchMinKeys()
+{
+    startMinKeys();
+    for (int p = 0; p < m_n; ++p)
+        relaxMinKeys(p);
+}
+
+Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to,
+                                 bool withMinKeys)
 {
     numberKeys(from);
     struct Entry {
@@ -343,6 +385,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     std::vector<Rank> best(size_t(m_pairs.firstCount));         // by dense first key
     BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
+        if (withMinKeys)
+            relaxMinKeys(p);
         const size_t here = slotOf(p);
         states.swap(ring[here]);
         ring[here].clear();
@@ -513,9 +557,6 @@ Routes Solver::run(LimitCarry *carry)
 {
     m_keepTexts = true;
     prepare(nullptr, nullptr);
-    m_codeTexts.reserve(int(m_codes.size()));
-    for (const Code &c : m_codes)
-        m_codeTexts.append(c.text);
     Routes routes;
     routes.race = raceRoute();
     routes.minKeys = minKeysRoute();
@@ -529,10 +570,14 @@ PieceFigures Solver::figures(LimitCarry &carry, const WordTrie *table, const Wor
     prepare(table, symbols);
     PieceFigures f;
     f.raced = m_in->race ? m_raceUnexpressed : 0;
+    startMinKeys();
+    const Route r = minEquivalentRoute(false, &carry, &carry, true);
+    f.minEquivalentKeys = r.keys;
+    f.minEquivalentMissing = r.missing;
+    f.minEquivalentTenths = r.tenths;
     // The fewest keys' route walked backwards, priced as it goes.
-    searchMinKeys();
     for (int p = m_n; p > 0;) {
-        const int code = m_via[size_t(p)];
+        const int code = m_fewest[size_t(p)].via;
         if (code == kMissing) {
             ++f.minKeysMissing;
             --p;
@@ -550,10 +595,6 @@ PieceFigures Solver::figures(LimitCarry &carry, const WordTrie *table, const Wor
         }
         p -= c.length;
     }
-    const Route r = minEquivalentRoute(false, &carry, &carry);
-    f.minEquivalentKeys = r.keys;
-    f.minEquivalentMissing = r.missing;
-    f.minEquivalentTenths = r.tenths;
     return f;
 }
 

@@ -43,7 +43,7 @@ int Solver::addCode(QStringView text, int length)
 {
     Code c;
     if (m_keepTexts)
-        c.text = text.toString();
+        m_codeTexts.append(text.toString());
     c.length = length;
     // The keys as keyStream presses them, priced without writing them out.
     QChar last;
@@ -391,51 +391,12 @@ Route Solver::routeOf(const std::vector<int> &codesBackwards) const
     return r;
 }
 
-void Solver::searchMinKeys()
-{
-    constexpr int kUnreached = std::numeric_limits<int>::max();
-    std::vector<int> &missing = m_missing;
-    std::vector<qint64> &keys = m_keys;
-    std::vector<int> &via = m_via;
-    missing.assign(size_t(m_n) + 1, kUnreached);
-    keys.assign(size_t(m_n) + 1, 0);
-    via.assign(size_t(m_n) + 1, kStart);
-    missing[0] = 0;
-    auto relax = [&](int from, int to, int code, int addMissing, int addKeys) {
-        const int m = missing[size_t(from)] + addMissing;
-        const qint64 k = keys[size_t(from)] + addKeys;
-        if (m < missing[size_t(to)] || (m == missing[size_t(to)] && k < keys[size_t(to)])) {
-            missing[size_t(to)] = m;
-            keys[size_t(to)] = k;
-            via[size_t(to)] = code;
-        }
-    };
-    for (int p = 0; p < m_n; ++p) {
-        if (const int code = m_raceAt[size_t(p)]; code >= 0)
-            relax(p, p + m_codes[size_t(code)].length, code, 0, m_codes[size_t(code)].keys);
-        else if (code == kMissing)
-            relax(p, p + 1, kMissing, 1, 0);
-        if (m_forcedAt[size_t(p)] >= 0) {
-            relax(p, p + 1, m_forcedAt[size_t(p)], 0, m_codes[size_t(m_forcedAt[size_t(p)])].keys);
-            continue;
-        }
-        if (!m_ownRow[size_t(p)]) {
-            const int a = aloneAt(p);
-            relax(p, p + 1, a, a == kMissing, a == kMissing ? 0 : 1);
-        }
-        for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
-            const CandidateHot &c = m_hot[size_t(m_posCand[size_t(i)])];
-            relax(p, p + c.length, c.fewestCode, 0, c.fewestKeys);
-        }
-    }
-}
-
 Route Solver::minKeysRoute()
 {
     searchMinKeys();
     std::vector<int> backwards;
     for (int p = m_n; p > 0;) {
-        const int code = m_via[size_t(p)];
+        const int code = m_fewest[size_t(p)].via;
         backwards.push_back(code);
         p -= code >= 0 ? m_codes[size_t(code)].length : 1;
     }

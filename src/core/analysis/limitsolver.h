@@ -26,19 +26,19 @@ constexpr int kNoKey = -1;
 constexpr int kOtherKey = 0x10000;
 
 struct Code {
-    QString text;
+    // What the searches read, first: one cache line holds it.
     int length = 1; // characters of the article it types
     int keys = 0;
     int first = kNoKey;
     int last = kNoKey;
+    qint64 inner = 0;  // 当量 within the code
+    int firstIdx = -1; // numbered by numberKeys, for codes with keys
+    int lastIdx = 0;
     // The first and last keys as far as the 当量 of neighbouring pairs can tell.
     int firstClass = kNoKey;
     int lastClass = kNoKey;
-    qint64 inner = 0;   // 当量 within the code
     bool alone = false; // the character pressed as itself
     bool raced = false; // what the race typed and the model cannot
-    int firstIdx = -1;  // numbered by numberKeys, for codes with keys
-    int lastIdx = 0;
 };
 
 // A word of one table with occurrences in the article.
@@ -155,12 +155,16 @@ private:
     void indexPositions();
     void addRace();
     Route raceRoute() const;
-    // The fewest keys' search, leaving its choices in m_via.
+    // The fewest keys' search, leaving its choices in m_fewest; also run position by
+    // position inside the least 当量's.
     void searchMinKeys();
+    void startMinKeys();
+    inline void relaxMinKeys(int p);
     Route minKeysRoute();
     void numberKeys(const LimitCarry *from);
     // Without keepRoute only the figures: no memory per position.
-    Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to);
+    Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to,
+                             bool withMinKeys = false);
     Route routeOf(const std::vector<int> &codesBackwards) const;
     // The code typing the character at `p` alone, or kMissing.
     int aloneAt(int p) const;
@@ -170,7 +174,7 @@ private:
     int m_n = 0;
     bool m_keepTexts = true; // the codes' texts, for routes
     std::vector<Code> m_codes;
-    QVector<QString> m_codeTexts; // the same texts, handed to the routes
+    QVector<QString> m_codeTexts; // by code, for routes only (m_keepTexts)
     std::vector<int> m_forcedAt;  // code id per position, -1 when not forced
     std::vector<char> m_forcedMask;
     std::unique_ptr<WordIndex> m_tableIndex;
@@ -197,10 +201,13 @@ private:
     std::vector<int> m_raceCodes;                  // the race's pieces in order
     std::vector<std::pair<int, int>> m_raceCodeOf; // by the race's text: (length, code)
     int m_raceUnexpressed = 0;
-    // The fewest keys' search, by position.
-    std::vector<int> m_missing;
-    std::vector<qint64> m_keys;
-    std::vector<int> m_via;
+    // The fewest keys' search, by position: the best figures and the code reaching it.
+    struct Fewest {
+        qint64 keys;
+        int missing;
+        int via;
+    };
+    std::vector<Fewest> m_fewest;
     std::vector<int> m_lastClasses; // dense last key -> key class; 0 is no key yet
     std::vector<int> m_lastOf, m_firstOf;
     KeyPairs m_pairs;
