@@ -283,11 +283,35 @@ int Solver::aloneAt(int p) const
     return m_aloneCode[size_t(p)];
 }
 
+// Whether a word starting at `p` offers its first row as a code of the same length,
+// keys, first and last keys and 当量 inside as the race's `code` there.
+bool Solver::modelled(int p, int code)
+{
+    if (size_t(code) >= m_modelledBy.size())
+        m_modelledBy.resize(m_codes.size(), -1);
+    int &known = m_modelledBy[size_t(code)];
+    const int *begin = m_posCand.data() + m_posStart[size_t(p)];
+    const int *end = m_posCand.data() + m_posStart[size_t(p) + 1];
+    if (std::find(begin, end, known) != end)
+        return true;
+    const Code &r = m_codes[size_t(code)];
+    for (const int *ci = begin; ci != end; ++ci) {
+        const Code &c = m_codes[size_t(m_cands[size_t(*ci)].raceCode)];
+        if (c.length == r.length && c.keys == r.keys && c.first == r.first && c.last == r.last &&
+            c.inner == r.inner) {
+            known = *ci;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The race's pieces join the model's: a piece the model has anyway costs nothing
 // more, and one it has not keeps the limit from exceeding the race.
 void Solver::addRace()
 {
     m_raceAt.assign(size_t(m_n), -1);
+    m_modelledBy.clear();
     if (!m_in->race)
         return;
     const QChar *a = m_in->article.constData();
@@ -339,8 +363,11 @@ void Solver::addRace()
                 m_codes[size_t(code)].raced = true;
         }
         Q_ASSERT(code == kMissing || m_codes[size_t(code)].length == piece.length);
-        m_raceAt[size_t(p)] = code;
         m_raceCodes.push_back(code);
+        // For the figures a piece the model offers there alike is only more work.
+        if (!m_keepTexts && piece.kind == RacedPiece::Converted && modelled(p, code))
+            continue;
+        m_raceAt[size_t(p)] = code;
     }
 }
 

@@ -154,6 +154,7 @@ private:
     void addRows(const CodeTable &rows, const WordIndex &index, bool tableRows);
     void indexPositions();
     void addRace();
+    bool modelled(int p, int code);
     Route raceRoute() const;
     // The fewest keys' search, leaving its choices in m_fewest; also run position by
     // position inside the least 当量's.
@@ -200,6 +201,7 @@ private:
     std::vector<int> m_raceAt;
     std::vector<int> m_raceCodes;                  // the race's pieces in order
     std::vector<std::pair<int, int>> m_raceCodeOf; // by the race's text: (length, code)
+    std::vector<int> m_modelledBy; // by the race's code: a candidate offering it, or -1
     int m_raceUnexpressed = 0;
     // The fewest keys' search, by position: the best figures and the code reaching it.
     struct Fewest {
