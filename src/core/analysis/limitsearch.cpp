@@ -264,7 +264,7 @@ Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
 
 void Solver::startMinKeys()
 {
-    m_fewest.assign(size_t(m_n) + 1, {0, std::numeric_limits<int>::max(), kStart});
+    m_fewest.assign(size_t(m_n) + 1, {0, std::numeric_limits<int>::max(), kStart, 0});
     m_fewest[0].missing = 0;
 }
 
@@ -276,7 +276,7 @@ void Solver::relaxMinKeys(int p)
         const int m = here.missing + addMissing;
         const qint64 k = here.keys + addKeys;
         if (m < there.missing || (m == there.missing && k < there.keys))
-            there = {k, m, code};
+            there = {k, m, code, to - p};
     };
     if (const int code = m_raceAt[size_t(p)]; code >= 0)
         relax(p + m_codes[size_t(code)].length, code, 0, m_codes[size_t(code)].keys);
@@ -577,10 +577,11 @@ PieceFigures Solver::figures(LimitCarry &carry, const WordTrie *table, const Wor
     f.minEquivalentTenths = r.tenths;
     // The fewest keys' route walked backwards, priced as it goes.
     for (int p = m_n; p > 0;) {
-        const int code = m_fewest[size_t(p)].via;
+        const Fewest &at = m_fewest[size_t(p)];
+        const int code = at.via;
+        p -= at.length;
         if (code == kMissing) {
             ++f.minKeysMissing;
-            --p;
             continue;
         }
         const Code &c = m_codes[size_t(code)];
@@ -593,7 +594,6 @@ PieceFigures Solver::figures(LimitCarry &carry, const WordTrie *table, const Wor
             f.minKeysTenths += c.inner;
             f.minKeysFirst = c.first;
         }
-        p -= c.length;
     }
     return f;
 }

@@ -203,24 +203,15 @@ void Solver::indexPositions()
             m_byBlock[size_t(blockStart[size_t(*p >> kBlockBits)]++)] = {*p, ci};
     }
     const QChar *a = m_in->article.constData();
-    // The candidates of one character at a position, of the table and the symbols.
-    auto singlesAt = [&](int p, int &s0, int &s1) {
-        s0 = s1 = -1;
-        if (m_forcedMask[size_t(p)])
-            return 0;
-        s0 = m_singleOf[0][a[p].unicode()];
-        s1 = m_singleOf[1][a[p].unicode()];
-        return int(s0 >= 0) + int(s1 >= 0);
-    };
-    size_t singles = 0;
-    for (int p = 0; p < m_n; ++p) {
-        int s0, s1;
-        singles += size_t(singlesAt(p, s0, s1));
-    }
     m_posStart.resize(size_t(m_n) + 1);
-    m_posCand.resize(total + singles);
+    // Never shrunk: growing again would clear what it grows by.
+    if (m_posCand.size() < total + 2 * size_t(m_n))
+        m_posCand.resize(total + 2 * size_t(m_n));
     m_ownRow.assign(size_t(m_n), 0);
     int fill[kBlock];
+    // The candidates of one character at each place of the block, of the table and the
+    // symbols.
+    int singles[kBlock][2];
     size_t at = 0, from = 0;
     for (size_t b = 0; b < blocks; ++b) {
         // blockStart[b] now ends block b.
@@ -230,9 +221,12 @@ void Solver::indexPositions()
         for (size_t e = from; e < to; ++e)
             ++fill[m_byBlock[e].first - lo];
         for (int p = lo; p < hi; ++p) {
-            int s0, s1;
+            int *single = singles[p - lo];
+            const bool forced = m_forcedMask[size_t(p)];
+            single[0] = forced ? -1 : m_singleOf[0][a[p].unicode()];
+            single[1] = forced ? -1 : m_singleOf[1][a[p].unicode()];
             m_posStart[size_t(p)] = int(at);
-            const int count = fill[p - lo] + singlesAt(p, s0, s1);
+            const int count = fill[p - lo] + int(single[0] >= 0) + int(single[1] >= 0);
             fill[p - lo] = int(at);
             at += size_t(count);
         }
@@ -243,14 +237,15 @@ void Solver::indexPositions()
                 m_ownRow[size_t(p)] = 1;
         }
         for (int p = lo; p < hi; ++p) {
-            int s0, s1;
-            if (!singlesAt(p, s0, s1))
+            const int *single = singles[p - lo];
+            if (single[0] < 0 && single[1] < 0)
                 continue;
             m_ownRow[size_t(p)] = 1;
             // Among the others in candidate order.
             int *begin = m_posCand.data() + m_posStart[size_t(p)];
             int *end = m_posCand.data() + fill[p - lo];
-            for (const int s : {s0, s1}) {
+            for (int k = 0; k < 2; ++k) {
+                const int s = single[k];
                 if (s < 0)
                     continue;
                 int *q = end++;

@@ -208,6 +208,7 @@ private:
         qint64 keys;
         int missing;
         int via;
+        int length; // of the piece of `via`: the walk back needs no code
     };
     std::vector<Fewest> m_fewest;
     std::vector<int> m_lastClasses; // dense last key -> key class; 0 is no key yet
