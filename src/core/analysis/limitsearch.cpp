@@ -264,8 +264,16 @@ Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
 
 void Solver::startMinKeys()
 {
-    m_fewest.assign(size_t(m_n) + 1, {0, std::numeric_limits<int>::max(), kStart, 0});
-    m_fewest[0].missing = 0;
+    m_fewest.resize(size_t(m_n) + 1);
+    m_fewest[0] = {0, 0, kStart, 0};
+    m_fewestReady = 1;
+}
+
+void Solver::readyMinKeys(int upTo)
+{
+    // Filled just before the relaxations reach them, while in the cache.
+    for (; m_fewestReady <= upTo; ++m_fewestReady)
+        m_fewest[size_t(m_fewestReady)] = {0, std::numeric_limits<int>::max(), kStart, 0};
 }
 
 void Solver::relaxMinKeys(int p)
@@ -299,6 +307,7 @@ void Solver::relaxMinKeys(int p)
 void Solver::searchMinKeys()
 {
     startMinKeys();
+    readyMinKeys(m_n);
     for (int p = 0; p < m_n; ++p)
         relaxMinKeys(p);
 }
@@ -385,8 +394,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     std::vector<Rank> best(size_t(m_pairs.firstCount));         // by dense first key
     BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
-        if (withMinKeys)
+        if (withMinKeys) {
+            readyMinKeys(std::min(m_n, p + longest));
             relaxMinKeys(p);
+        }
         const size_t here = slotOf(p);
         states.swap(ring[here]);
         ring[here].clear();
