@@ -525,6 +525,28 @@ void Solver::numberKeys(const LimitCarry *from)
     std::vector<int> groupByLast(lastCount, -1), groupOf, fill;
     std::vector<Candidate::End> grouped;
     for (Candidate &c : m_cands) {
+        c.firsts.clear();
+        c.ends.clear();
+        c.lasts.clear();
+        if (c.codes.size() == 1) {
+            // Most words: what the grouping below makes of one code, without it.
+            const int code = c.codes.front();
+            const Code &k = m_codes[size_t(code)];
+            c.lastStart.assign(1, 0);
+            if (k.keys == 0)
+                continue;
+            c.firsts.push_back(k.firstIdx);
+            c.lasts.push_back(k.lastIdx);
+            c.lastStart.push_back(1);
+            c.ends.push_back({k.firstIdx, k.keys, k.inner, code, 0});
+            CandidateHot &h = m_hot[size_t(&c - m_cands.data())];
+            h.first = k.firstIdx;
+            h.last = k.lastIdx;
+            h.keys = k.keys;
+            h.code = code;
+            h.inner = k.inner;
+            continue;
+        }
         std::stable_sort(c.codes.begin(), c.codes.end(), [&](int x, int y) {
             return m_codes[size_t(x)].firstIdx < m_codes[size_t(y)].firstIdx;
         });

@@ -212,7 +212,7 @@ private:
         int length; // of the piece of `via`: the walk back needs no code
     };
     std::vector<Fewest> m_fewest;
-    int m_fewestReady = 0; // positions before it filled
+    int m_fewestReady = 0;          // positions before it filled
     std::vector<int> m_lastClasses; // dense last key -> key class; 0 is no key yet
     std::vector<int> m_lastOf, m_firstOf;
     KeyPairs m_pairs;
