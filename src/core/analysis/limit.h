@@ -160,6 +160,11 @@ SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equiva
 LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
                        const Equivalents &equivalents);
 
+namespace detail
+{
+struct FiguresWork;
+}
+
 // sideLimit's figures (not the routes, not the lost keys) over an article cut at
 // CutRule's safe places, piece by piece in order: memory that of one piece.
 //
@@ -181,11 +186,6 @@ LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
 // - the race's keys, missing characters and stretches add up, and its key stream
 //   is the pieces' streams joined, so its 当量 and unlisted pairs are the pieces'
 //   plus the pair across each cut.
-namespace detail
-{
-struct FiguresWork;
-}
-
 class LimitFigures
 {
 public:

@@ -161,7 +161,7 @@ private:
     void searchMinKeys();
     void startMinKeys();
     void readyMinKeys(int upTo);
-    inline void relaxMinKeys(int p);
+    void relaxMinKeys(int p);
     Route minKeysRoute();
     void numberKeys(const LimitCarry *from);
     // Without keepRoute only the figures: no memory per position.
@@ -193,7 +193,7 @@ private:
     // Candidates starting at each position: m_posCand[m_posStart[p] .. m_posStart[p+1]).
     std::vector<int> m_posStart;
     std::vector<int> m_posCand;
-    std::vector<int> m_fill;
+    std::vector<int> m_fill;                    // scratch of the sorts by position
     std::vector<std::pair<int, int>> m_byBlock; // (position, candidate)
     std::vector<char> m_ownRow; // a row types the character at the position on its own
     std::vector<int> m_aloneCode;
