@@ -432,8 +432,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
 
         firsts.clear();
         bool outright = true;
+        // One state, the usual case, is priced outright as each piece asks.
+        const bool single = states.size() == 1 && !m_pairs.cost.empty();
         auto need = [&](int f) {
-            if (firstSlot[size_t(f)] < 0) {
+            if (!single && firstSlot[size_t(f)] < 0) {
                 firstSlot[size_t(f)] = int(firsts.size());
                 firsts.push_back(f);
             }
@@ -456,13 +458,27 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             }
         }
 
-        if (!firsts.empty() && !states.empty()) {
-            outright = !m_pairs.cost.empty() && states.size() * firsts.size() <= 64;
-            const Rank least = outright ? priceOutright(m_pairs, states, firsts, best)
-                                        : bestBefore.find(states, firsts, best);
+        if (single || (!firsts.empty() && !states.empty())) {
+            outright = single || (!m_pairs.cost.empty() && states.size() * firsts.size() <= 64);
+            // Alone, nothing is cut short below.
+            const Rank least = single     ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
+                               : outright ? priceOutright(m_pairs, states, firsts, best)
+                                          : bestBefore.find(states, firsts, best);
+            const State &only = states.front();
+            const qint16 *onlyCost =
+                single ? m_pairs.cost.data() + size_t(only.key) * size_t(m_pairs.firstCount)
+                       : nullptr;
+            Rank priced;
+            // Read before the next call.
+            auto bestAt = [&](int f) -> const Rank & {
+                if (!single)
+                    return best[size_t(f)];
+                priced = {only.missing, 0, only.tenths + onlyCost[f], only.keys};
+                return priced;
+            };
             for (const auto &[code, to] : keyed) {
                 const Code &c = m_codes[size_t(code)];
-                const Rank &b = best[size_t(c.firstIdx)];
+                const Rank &b = bestAt(c.firstIdx);
                 offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys, code,
                       b.state);
             }
@@ -471,7 +487,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             // added loses, so do all after.
             for (const int *ci = candBegin; ci != candEnd; ++ci) {
                 if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
-                    const Rank &b = best[size_t(h.first)];
+                    const Rank &b = bestAt(h.first);
                     offer(slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
                           b.keys + h.keys, h.code, b.state);
                     continue;
@@ -481,13 +497,13 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                 for (size_t g = 0; g < c.lasts.size(); ++g) {
                     const auto *e = c.ends.data() + c.lastStart[g];
                     const auto *end = c.ends.data() + c.lastStart[g + 1];
-                    const Rank *b = &best[size_t(e->first)];
+                    const Rank *b = &bestAt(e->first);
                     int missing = b->missing, state = b->state, code = e->code, row = e->row;
                     qint64 tenths = b->tenths + e->inner, keys = b->keys + e->keys;
                     for (++e; e != end; ++e) {
                         if (before(missing, tenths, 0, least.missing, least.tenths + e->inner, 0))
                             break;
-                        b = &best[size_t(e->first)];
+                        b = &bestAt(e->first);
                         const qint64 t = b->tenths + e->inner, k = b->keys + e->keys;
                         if (before(b->missing, t, k, missing, tenths, keys) ||
                             (!before(missing, tenths, keys, b->missing, t, k) && e->row < row)) {
