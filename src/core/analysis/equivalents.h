@@ -37,6 +37,8 @@ public:
         const int v = find(first, second);
         return v >= 0 ? v : kUncoveredTenths;
     }
+    // The same, -1 when it is not listed: one look-up where tenths() and covers() take two.
+    int listedTenths(QChar first, QChar second) const { return find(first, second); }
     int size() const { return m_size; }
     // Every listed pair: first key, second key, tenths.
     struct Pair {

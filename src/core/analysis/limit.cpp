@@ -9,6 +9,7 @@
 #include "limit.h"
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <limits>
 #include <memory>
@@ -92,6 +93,64 @@ Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents, L
     return Solver(input, equivalents).run(&carry);
 }
 
+namespace
+{
+
+// keyOf over the ASCII code units, and what keyStream leaves out.
+constexpr char16_t kSkipped = 0xFFFF;
+struct AsciiKeys {
+    std::array<char16_t, 128> key{};
+    AsciiKeys()
+    {
+        for (char16_t c = 0; c < 128; ++c)
+            key[c] = c == u' ' || c == u'\n' ? kSkipped : keyOf(QChar(c)).unicode();
+    }
+};
+const AsciiKeys kAsciiKeys;
+
+} // namespace
+
+namespace detail
+{
+
+struct FiguresWork {
+    explicit FiguresWork(const Equivalents &eq) : solver(eq) {}
+
+    // The trie of `rows`, built again only when the rows or the option change.
+    struct Trie {
+        QString text;
+        bool singleCharOnly = false;
+        std::unique_ptr<WordTrie> trie;
+
+        const WordTrie *of(const CodeTable &rows, bool single)
+        {
+            if (!trie || single != singleCharOnly || text != rows.text()) {
+                trie = std::make_unique<WordTrie>(rows, single);
+                text = rows.text();
+                singleCharOnly = single;
+            }
+            return trie.get();
+        }
+    };
+
+    Solver solver;
+    Trie table;
+    Trie symbols;
+    // Unlisted pairs of the race's keys in one piece, by their two code units.
+    std::vector<quint32> unlisted;
+};
+
+} // namespace detail
+
+LimitFigures::Work::Work() = default;
+LimitFigures::Work::Work(const Work &) {}
+LimitFigures::Work &LimitFigures::Work::operator=(const Work &)
+{
+    p.reset();
+    return *this;
+}
+LimitFigures::Work::~Work() = default;
+
 LimitFigures::LimitFigures(const Equivalents &equivalents, const QString &name) : m_eq(equivalents)
 {
     m_side.name = name;
@@ -109,31 +168,70 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
     in.options = e.options;
     if (pass.end == PassEnd::Figures)
         in.race = &pass.split;
-    const Routes routes = cheapestRoutes(in, m_eq, m_carry);
+    if (!m_work.p)
+        m_work.p = std::make_unique<detail::FiguresWork>(m_eq);
+    detail::FiguresWork &w = *m_work.p;
+    w.solver.reset(in);
+    const detail::PieceFigures f = w.solver.figures(
+        m_carry,
+        in.table && !in.article.isEmpty() ? w.table.of(*in.table, in.options.singleCharOnly)
+                                          : nullptr,
+        in.symbols ? w.symbols.of(*in.symbols, false) : nullptr);
 
-    // The pair across the cut joins the last key before it to the first after it.
-    auto join = [&](QChar &last, const QString &keys, QMap<QString, int> *uncovered) {
-        if (keys.isEmpty())
-            return qint64(0);
-        qint64 tenths = streamTenths(keys, m_eq, uncovered);
-        if (!last.isNull()) {
-            tenths += m_eq.tenths(last, keys.front());
-            if (uncovered && !m_eq.covers(last, keys.front()))
-                ++(*uncovered)[QString(last) + keys.front()];
-        }
-        last = keys.back();
-        return tenths;
-    };
+    // The race's keys priced as they go by, the pair across the cut joining the last
+    // key before it to the first after it.
     const RaceTally &t = pass.tally;
+    qint64 raceTenths = 0;
+    char16_t last = m_raceLast.unicode();
+    bool pressed = !m_raceLast.isNull();
+    // Unlisted pairs noted first and counted after: no call in the loop.
+    w.unlisted.resize(size_t(t.keySequence.size()));
+    quint32 *unlisted = w.unlisted.data();
+    const char16_t *c = reinterpret_cast<const char16_t *>(t.keySequence.utf16());
+    for (const char16_t *end = c + t.keySequence.size(); c != end; ++c) {
+        char16_t key = *c;
+        if (key < 128) {
+            // Blanks and line feeds only separate codes, as in keyStream.
+            key = kAsciiKeys.key[key];
+            if (key == kSkipped)
+                continue;
+        }
+        if (pressed) {
+            const int v = m_eq.listedTenths(QChar(last), QChar(key));
+            if (v >= 0)
+                raceTenths += v;
+            else
+                *unlisted++ = quint32(last) << 16 | key;
+        }
+        pressed = true;
+        last = key;
+    }
+    m_raceLast = QChar(last);
+    QHash<quint32, int> counts;
+    for (const quint32 *u = w.unlisted.data(); u != unlisted; ++u)
+        ++counts[*u];
+    raceTenths += qint64(unlisted - w.unlisted.data()) * Equivalents::kUncoveredTenths;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        m_side.uncoveredPairs[QString(QChar(ushort(it.key() >> 16))) +
+                              QChar(ushort(it.key() & 0xFFFF))] += it.value();
     m_side.raceKeys += t.keyCount;
     m_side.raceMissing += t.missingChars.size();
-    m_side.raceTenths += join(m_raceLast, keyStream(t.keySequence), &m_side.uncoveredPairs);
-    m_side.raceRaced += routes.race.raced;
+    m_side.raceTenths += raceTenths;
+    m_side.raceRaced += f.raced;
+
     Route &k = m_side.minKeys;
-    k.keys += routes.minKeys.keys;
-    k.missing += routes.minKeys.missing;
-    k.tenths += join(m_minKeysLast, routes.minKeys.pressedKeys(), nullptr);
-    m_side.minEquivalent = routes.minEquivalent;
+    k.keys += f.minKeys;
+    k.missing += f.minKeysMissing;
+    k.tenths += f.minKeysTenths;
+    if (f.minKeysFirst != detail::kNoKey) {
+        if (!m_minKeysLast.isNull())
+            k.tenths += m_eq.tenths(m_minKeysLast, QChar(f.minKeysFirst));
+        m_minKeysLast = QChar(f.minKeysLast);
+    }
+    m_side.minEquivalent = Route();
+    m_side.minEquivalent.keys = f.minEquivalentKeys;
+    m_side.minEquivalent.missing = f.minEquivalentMissing;
+    m_side.minEquivalent.tenths = f.minEquivalentTenths;
     m_length += piece.article.size();
 }
 

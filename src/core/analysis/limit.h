@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 #include "race/raceengine.h"
@@ -159,6 +160,11 @@ SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equiva
 LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
                        const Equivalents &equivalents);
 
+namespace detail
+{
+struct FiguresWork;
+}
+
 // sideLimit's figures (not the routes, not the lost keys) over an article cut at
 // CutRule's safe places, piece by piece in order: memory that of one piece.
 //
@@ -195,7 +201,18 @@ public:
     QChar minKeysLast() const { return m_minKeysLast; }
 
 private:
+    // The search's buffers and the tables' tries, kept from piece to piece; a copy
+    // makes its own.
+    struct Work {
+        Work();
+        Work(const Work &);
+        Work &operator=(const Work &);
+        ~Work();
+        std::unique_ptr<detail::FiguresWork> p;
+    };
+
     const Equivalents &m_eq;
+    Work m_work;
     SideLimit m_side;
     LimitCarry m_carry;
     QChar m_raceLast;

@@ -237,9 +237,83 @@ private:
     unsigned m_viaStamp = 0;
 };
 
+// BestBefore::find for a few states before a few first keys, every pair priced.
+Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
+                   const std::vector<int> &firsts, std::vector<Rank> &best)
+{
+    Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
+    const qint16 *cost = pairs.cost.data();
+    const size_t firstCount = size_t(pairs.firstCount);
+    for (const int f : firsts) {
+        const State &s0 = states.front();
+        Rank b{s0.missing, 0, s0.tenths + cost[size_t(s0.key) * firstCount + size_t(f)], s0.keys};
+        for (int i = 1; i < int(states.size()); ++i) {
+            const State &s = states[size_t(i)];
+            const qint64 t = s.tenths + cost[size_t(s.key) * firstCount + size_t(f)];
+            if (before(s.missing, t, s.keys, b.missing, b.tenths, b.keys))
+                b = {s.missing, i, t, s.keys};
+        }
+        best[size_t(f)] = b;
+        if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
+            least = b;
+    }
+    return least;
+}
+
 } // namespace
 
-Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to)
+void Solver::startMinKeys()
+{
+    m_fewest.resize(size_t(m_n) + 1);
+    m_fewest[0] = {0, 0, kStart, 0};
+    m_fewestReady = 1;
+}
+
+void Solver::readyMinKeys(int upTo)
+{
+    // Filled just before the relaxations reach them, while in the cache.
+    for (; m_fewestReady <= upTo; ++m_fewestReady)
+        m_fewest[size_t(m_fewestReady)] = {0, std::numeric_limits<int>::max(), kStart, 0};
+}
+
+void Solver::relaxMinKeys(int p)
+{
+    const Fewest here = m_fewest[size_t(p)];
+    auto relax = [&](int to, int code, int addMissing, int addKeys) {
+        Fewest &there = m_fewest[size_t(to)];
+        const int m = here.missing + addMissing;
+        const qint64 k = here.keys + addKeys;
+        if (m < there.missing || (m == there.missing && k < there.keys))
+            there = {k, m, code, to - p};
+    };
+    if (const int code = m_raceAt[size_t(p)]; code >= 0)
+        relax(p + m_codes[size_t(code)].length, code, 0, m_codes[size_t(code)].keys);
+    else if (code == kMissing)
+        relax(p + 1, kMissing, 1, 0);
+    if (const int forced = m_forcedAt[size_t(p)]; forced >= 0) {
+        relax(p + 1, forced, 0, m_codes[size_t(forced)].keys);
+        return;
+    }
+    if (!m_ownRow[size_t(p)]) {
+        const int a = aloneAt(p);
+        relax(p + 1, a, a == kMissing, a == kMissing ? 0 : 1);
+    }
+    for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
+        const CandidateHot &c = m_hot[size_t(m_posCand[size_t(i)])];
+        relax(p + c.length, c.fewestCode, 0, c.fewestKeys);
+    }
+}
+
+void Solver::searchMinKeys()
+{
+    startMinKeys();
+    readyMinKeys(m_n);
+    for (int p = 0; p < m_n; ++p)
+        relaxMinKeys(p);
+}
+
+Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to,
+                                 bool withMinKeys)
 {
     numberKeys(from);
     struct Entry {
@@ -252,7 +326,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     // States of the positions still ahead, in a ring: a piece spans at most `longest`.
     // Each slot holds one state per last key, the first of the best offered, found
     // through a table of slot and key unless that table would be too large.
-    const size_t ringSize = size_t(longest) + 1;
+    // A power of two, so that finding a slot takes no division.
+    size_t ringSize = 1;
+    while (ringSize <= size_t(longest))
+        ringSize *= 2;
     const size_t lastCount = m_lastClasses.size();
     std::vector<std::vector<State>> ring(ringSize);
     const bool dense = ringSize * lastCount <= lookupCaps().ringSlots;
@@ -278,7 +355,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
         return e;
     };
-    auto slotOf = [&](int at) { return size_t(at) % ringSize; };
+    auto slotOf = [&](int at) { return size_t(at) & (ringSize - 1); };
     // A state at a later position coming from state `i` of this one: kept if it is the
     // first of the best of its last key there.
     auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code,
@@ -317,6 +394,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     std::vector<Rank> best(size_t(m_pairs.firstCount));         // by dense first key
     BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
+        if (withMinKeys) {
+            readyMinKeys(std::min(m_n, p + longest));
+            relaxMinKeys(p);
+        }
         const size_t here = slotOf(p);
         states.swap(ring[here]);
         ring[here].clear();
@@ -350,8 +431,11 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
 
         firsts.clear();
+        bool outright = true;
+        // One state, the usual case, is priced outright as each piece asks.
+        const bool single = states.size() == 1 && !m_pairs.cost.empty();
         auto need = [&](int f) {
-            if (firstSlot[size_t(f)] < 0) {
+            if (!single && firstSlot[size_t(f)] < 0) {
                 firstSlot[size_t(f)] = int(firsts.size());
                 firsts.push_back(f);
             }
@@ -359,6 +443,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         for (const auto &[code, to] : keyed)
             need(m_codes[size_t(code)].firstIdx);
         for (const int *ci = candBegin; ci != candEnd; ++ci) {
+            if (const int f = m_hot[size_t(*ci)].first; f >= 0) {
+                need(f);
+                continue;
+            }
             const Candidate &c = m_cands[size_t(*ci)];
             for (int f : c.firsts)
                 need(f);
@@ -370,11 +458,27 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             }
         }
 
-        if (!firsts.empty() && !states.empty()) {
-            const Rank least = bestBefore.find(states, firsts, best);
+        if (single || (!firsts.empty() && !states.empty())) {
+            outright = single || (!m_pairs.cost.empty() && states.size() * firsts.size() <= 64);
+            // Alone, nothing is cut short below.
+            const Rank least = single     ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
+                               : outright ? priceOutright(m_pairs, states, firsts, best)
+                                          : bestBefore.find(states, firsts, best);
+            const State &only = states.front();
+            const qint16 *onlyCost =
+                single ? m_pairs.cost.data() + size_t(only.key) * size_t(m_pairs.firstCount)
+                       : nullptr;
+            Rank priced;
+            // Read before the next call.
+            auto bestAt = [&](int f) -> const Rank & {
+                if (!single)
+                    return best[size_t(f)];
+                priced = {only.missing, 0, only.tenths + onlyCost[f], only.keys};
+                return priced;
+            };
             for (const auto &[code, to] : keyed) {
                 const Code &c = m_codes[size_t(code)];
-                const Rank &b = best[size_t(c.firstIdx)];
+                const Rank &b = bestAt(c.firstIdx);
                 offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys, code,
                       b.state);
             }
@@ -382,18 +486,24 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             // in row order. They come by least 当量 inside: once the least state with it
             // added loses, so do all after.
             for (const int *ci = candBegin; ci != candEnd; ++ci) {
+                if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
+                    const Rank &b = bestAt(h.first);
+                    offer(slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
+                          b.keys + h.keys, h.code, b.state);
+                    continue;
+                }
                 const Candidate &c = m_cands[size_t(*ci)];
                 const size_t slot = slotOf(p + c.length);
                 for (size_t g = 0; g < c.lasts.size(); ++g) {
                     const auto *e = c.ends.data() + c.lastStart[g];
                     const auto *end = c.ends.data() + c.lastStart[g + 1];
-                    const Rank *b = &best[size_t(e->first)];
+                    const Rank *b = &bestAt(e->first);
                     int missing = b->missing, state = b->state, code = e->code, row = e->row;
                     qint64 tenths = b->tenths + e->inner, keys = b->keys + e->keys;
                     for (++e; e != end; ++e) {
                         if (before(missing, tenths, 0, least.missing, least.tenths + e->inner, 0))
                             break;
-                        b = &best[size_t(e->first)];
+                        b = &bestAt(e->first);
                         const qint64 t = b->tenths + e->inner, k = b->keys + e->keys;
                         if (before(b->missing, t, k, missing, tenths, keys) ||
                             (!before(missing, tenths, keys, b->missing, t, k) && e->row < row)) {
@@ -411,7 +521,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
         }
-        bestBefore.clear(states);
+        if (!outright)
+            bestBefore.clear(states);
         for (const State &s : states) {
             if (dense)
                 where(here, s.key) = -1;
@@ -443,30 +554,75 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     return r;
 }
 
-Routes Solver::run(LimitCarry *carry)
+void Solver::prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie)
 {
     addForced();
-    const bool tableRows = m_in.table && !m_in.article.isEmpty();
-    if (tableRows) {
-        m_tableIndex = std::make_unique<WordIndex>(
-            *m_in.table, m_in.article, m_in.options.singleCharOnly, m_forcedMask.data());
-        addRows(*m_in.table, *m_tableIndex, true);
+    for (std::vector<int> &of : m_singleOf)
+        of.assign(65536, -1);
+    // Words of one character stay out of the indexes: addRows takes them by character.
+    const WordIndex::Singles singles;
+    const char *forced = m_forcedMask.data();
+    if (m_in->table && !m_in->article.isEmpty()) {
+        m_tableIndex =
+            tableTrie ? std::make_unique<WordIndex>(*tableTrie, m_in->article, forced, &singles)
+                      : std::make_unique<WordIndex>(*m_in->table, m_in->article,
+                                                    m_in->options.singleCharOnly, forced, &singles);
+        addRows(*m_in->table, *m_tableIndex, true);
     }
-    if (m_in.symbols) {
+    if (m_in->symbols) {
         m_symbolIndex =
-            std::make_unique<WordIndex>(*m_in.symbols, m_in.article, false, m_forcedMask.data());
-        addRows(*m_in.symbols, *m_symbolIndex, false);
+            symbolTrie ? std::make_unique<WordIndex>(*symbolTrie, m_in->article, forced, &singles)
+                       : std::make_unique<WordIndex>(*m_in->symbols, m_in->article, false, forced,
+                                                     &singles);
+        addRows(*m_in->symbols, *m_symbolIndex, false);
     }
     indexPositions();
     addRace();
-    m_codeTexts.reserve(int(m_codes.size()));
-    for (const Code &c : m_codes)
-        m_codeTexts.append(c.text);
+}
+
+Routes Solver::run(LimitCarry *carry)
+{
+    m_keepTexts = true;
+    prepare(nullptr, nullptr);
     Routes routes;
     routes.race = raceRoute();
     routes.minKeys = minKeysRoute();
     routes.minEquivalent = minEquivalentRoute(!carry, carry, carry);
     return routes;
+}
+
+PieceFigures Solver::figures(LimitCarry &carry, const WordTrie *table, const WordTrie *symbols)
+{
+    m_keepTexts = false;
+    prepare(table, symbols);
+    PieceFigures f;
+    f.raced = m_in->race ? m_raceUnexpressed : 0;
+    startMinKeys();
+    const Route r = minEquivalentRoute(false, &carry, &carry, true);
+    f.minEquivalentKeys = r.keys;
+    f.minEquivalentMissing = r.missing;
+    f.minEquivalentTenths = r.tenths;
+    // The fewest keys' route walked backwards, priced as it goes.
+    for (int p = m_n; p > 0;) {
+        const Fewest &at = m_fewest[size_t(p)];
+        const int code = at.via;
+        p -= at.length;
+        if (code == kMissing) {
+            ++f.minKeysMissing;
+            continue;
+        }
+        const Code &c = m_codes[size_t(code)];
+        f.minKeys += c.keys;
+        if (c.keys > 0) {
+            if (f.minKeysFirst != kNoKey)
+                f.minKeysTenths += m_eq.tenths(QChar(c.last), QChar(f.minKeysFirst));
+            else
+                f.minKeysLast = c.last;
+            f.minKeysTenths += c.inner;
+            f.minKeysFirst = c.first;
+        }
+    }
+    return f;
 }
 
 } // namespace lingbo::detail

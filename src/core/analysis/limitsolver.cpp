@@ -21,19 +21,46 @@ LookupCaps &lookupCaps()
     return caps;
 }
 
-int Solver::addCode(const QString &text, int length)
+void Solver::reset(const LimitInput &in)
+{
+    m_in = &in;
+    m_n = in.article.size();
+    m_codes.clear();
+    m_codeTexts.clear();
+    m_tableIndex.reset();
+    m_symbolIndex.reset();
+    while (!m_cands.empty()) {
+        m_spareCands.push_back(std::move(m_cands.back()));
+        m_cands.pop_back();
+    }
+    m_raceOrder.clear();
+    m_byEnds.clear();
+    m_raceCodes.clear();
+    m_raceUnexpressed = 0;
+}
+
+int Solver::addCode(QStringView text, int length)
 {
     Code c;
-    c.text = text;
+    if (m_keepTexts)
+        m_codeTexts.append(text.toString());
     c.length = length;
-    const QString keys = keyStream(text);
-    c.keys = keys.size();
-    if (!keys.isEmpty()) {
-        c.first = keys.front().unicode();
-        c.last = keys.back().unicode();
-        c.inner = streamTenths(keys, m_eq);
-        c.firstClass = m_eq.listsSecond(keys.front()) ? c.first : kOtherKey;
-        c.lastClass = m_eq.listsFirst(keys.back()) ? c.last : kOtherKey;
+    // The keys as keyStream presses them, priced without writing them out.
+    QChar last;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\n'))
+            continue;
+        const QChar key = keyOf(ch);
+        if (c.keys++ == 0)
+            c.first = key.unicode();
+        else
+            c.inner += m_eq.tenths(last, key);
+        last = key;
+    }
+    if (c.keys > 0) {
+        c.last = last.unicode();
+        c.firstClass = m_eq.listsSecond(QChar(c.first)) ? c.first : kOtherKey;
+        c.lastClass = m_eq.listsFirst(last) ? c.last : kOtherKey;
     }
     m_codes.push_back(c);
     return int(m_codes.size()) - 1;
@@ -45,42 +72,76 @@ void Solver::addForced()
 {
     m_forcedAt.assign(size_t(m_n), -1);
     m_forcedMask.assign(size_t(m_n), 0);
-    if (!m_in.forced)
+    m_present.reset();
+    const QChar *a = m_in->article.constData();
+    if (!m_in->forced) {
+        for (int p = 0; p < m_n; ++p)
+            m_present.set(a[p].unicode());
         return;
-    std::vector<int> codeOf(65536, -1);
-    const CodeTable &f = *m_in.forced;
+    }
+    std::vector<int> &codeOf = m_codeOfChar;
+    codeOf.assign(65536, -1);
+    const CodeTable &f = *m_in->forced;
     for (int r = 0; r < f.size(); ++r) {
         const QStringView w = f.word(r);
         if (w.size() != 1 || f.code(r).isEmpty() || codeOf[w[0].unicode()] >= 0)
             continue;
-        codeOf[w[0].unicode()] = addCode(f.code(r).toString(), 1);
+        codeOf[w[0].unicode()] = addCode(f.code(r), 1);
     }
-    const QChar *a = m_in.article.constData();
     for (int p = 0; p < m_n; ++p) {
         m_forcedAt[size_t(p)] = codeOf[a[p].unicode()];
         m_forcedMask[size_t(p)] = m_forcedAt[size_t(p)] >= 0;
+        if (m_forcedAt[size_t(p)] < 0)
+            m_present.set(a[p].unicode());
     }
 }
 
 void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRows)
 {
-    std::vector<int> candOf(size_t(index.wordCount()), -1);
+    std::vector<int> &candOf = m_candOf;
+    candOf.assign(size_t(index.wordCount()), -1);
+    std::vector<int> &singleOf = m_singleOf[tableRows ? 0 : 1];
     for (int r = 0; r < rows.size(); ++r) {
-        const int w = index.rowWord(r);
-        if (w < 0 || index.occurrencesBegin(w) == index.occurrencesEnd(w))
+        int w = index.rowWord(r);
+        int *candSlot = nullptr;
+        const bool single = w == WordIndex::Single;
+        if (single) {
+            // Words of one character are found by their character, not the index.
+            w = rows.word(r)[0].unicode();
+            if (!m_present.test(size_t(w)))
+                continue;
+            candSlot = &singleOf[size_t(w)];
+        } else if (w < 0 || index.occurrencesBegin(w) == index.occurrencesEnd(w)) {
             continue;
+        } else {
+            candSlot = &candOf[size_t(w)];
+        }
         // The race skips symbol rows without a code; table rows without one type
         // their word for nothing.
         if (!tableRows && rows.code(r).isEmpty())
             continue;
-        QString code = rows.code(r).toString();
-        if (tableRows && detail::isSelectionCode(code))
-            code = detail::rewriteSelection(code, m_in.options.selectionKeys);
-        int &cand = candOf[size_t(w)];
+        QStringView code = rows.code(r);
+        QString rewritten;
+        // Only a code ending in a digit can be one; the test wants a string.
+        if (tableRows && !code.isEmpty() && code.back() >= QLatin1Char('0') &&
+            code.back() <= QLatin1Char('9') && detail::isSelectionCode(code.toString())) {
+            rewritten = detail::rewriteSelection(code.toString(), m_in->options.selectionKeys);
+            code = rewritten;
+        }
+        int &cand = *candSlot;
         const bool first = cand < 0;
         if (first) {
             cand = int(m_cands.size());
-            m_cands.push_back({&index, w, int(rows.word(r).size()), {}, -1, -1, {}, {}, {}, {}});
+            if (m_spareCands.empty())
+                m_spareCands.emplace_back();
+            m_cands.push_back(std::move(m_spareCands.back()));
+            m_spareCands.pop_back();
+            Candidate &c = m_cands.back();
+            c.index = single ? nullptr : &index;
+            c.word = w;
+            c.length = int(rows.word(r).size());
+            c.codes.clear();
+            c.fewestKeys = c.raceCode = -1;
         }
         Candidate &c = m_cands[size_t(cand)];
         const int id = addCode(code, c.length);
@@ -108,38 +169,104 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
     }
 }
 
+// Candidates by position: a counting sort by blocks of positions first, then within
+// each block, so that the scattered counts stay in the cache; candidates keep their
+// order at each position.
 void Solver::indexPositions()
 {
-    m_posStart.assign(size_t(m_n) + 1, 0);
-    for (const Candidate &c : m_cands) {
-        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
-             ++p)
-            ++m_posStart[size_t(*p) + 1];
-    }
-    for (int p = 0; p < m_n; ++p)
-        m_posStart[size_t(p) + 1] += m_posStart[size_t(p)];
-    m_posCand.resize(size_t(m_posStart[size_t(m_n)]));
-    std::vector<int> fill(m_posStart.begin(), m_posStart.end() - 1);
-    m_ownRow.assign(size_t(m_n), 0);
+    constexpr int kBlockBits = 11;
+    constexpr int kBlock = 1 << kBlockBits;
+    const size_t blocks = size_t(m_n >> kBlockBits) + 1;
+    m_hot.resize(m_cands.size());
+    std::vector<int> &blockStart = m_fill;
+    blockStart.assign(blocks + 1, 0);
     for (int ci = 0; ci < int(m_cands.size()); ++ci) {
         const Candidate &c = m_cands[size_t(ci)];
+        m_hot[size_t(ci)] = {
+            c.length, c.fewestKeys, m_codes[size_t(c.fewestKeys)].keys, -1, 0, 0, -1, 0};
+        if (!c.index)
+            continue;
         for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
-             ++p) {
-            m_posCand[size_t(fill[size_t(*p)]++)] = ci;
-            if (c.length == 1)
-                m_ownRow[size_t(*p)] = 1;
-        }
+             ++p)
+            ++blockStart[size_t(*p >> kBlockBits) + 1];
     }
+    for (size_t b = 0; b < blocks; ++b)
+        blockStart[b + 1] += blockStart[b];
+    const size_t total = size_t(blockStart[blocks]);
+    m_byBlock.resize(total);
+    for (int ci = 0; ci < int(m_cands.size()); ++ci) {
+        const Candidate &c = m_cands[size_t(ci)];
+        if (!c.index)
+            continue;
+        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
+             ++p)
+            m_byBlock[size_t(blockStart[size_t(*p >> kBlockBits)]++)] = {*p, ci};
+    }
+    const QChar *a = m_in->article.constData();
+    m_posStart.resize(size_t(m_n) + 1);
+    // Never shrunk: growing again would clear what it grows by.
+    if (m_posCand.size() < total + 2 * size_t(m_n))
+        m_posCand.resize(total + 2 * size_t(m_n));
+    m_ownRow.assign(size_t(m_n), 0);
+    int fill[kBlock];
+    // The candidates of one character at each place of the block, of the table and the
+    // symbols.
+    int singles[kBlock][2];
+    size_t at = 0, from = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        // blockStart[b] now ends block b.
+        const int lo = int(b) << kBlockBits, hi = std::min(m_n, lo + kBlock);
+        std::fill(fill, fill + (hi - lo), 0);
+        const size_t to = size_t(blockStart[b]);
+        for (size_t e = from; e < to; ++e)
+            ++fill[m_byBlock[e].first - lo];
+        for (int p = lo; p < hi; ++p) {
+            int *single = singles[p - lo];
+            const bool forced = m_forcedMask[size_t(p)];
+            single[0] = forced ? -1 : m_singleOf[0][a[p].unicode()];
+            single[1] = forced ? -1 : m_singleOf[1][a[p].unicode()];
+            m_posStart[size_t(p)] = int(at);
+            const int count = fill[p - lo] + int(single[0] >= 0) + int(single[1] >= 0);
+            fill[p - lo] = int(at);
+            at += size_t(count);
+        }
+        for (size_t e = from; e < to; ++e) {
+            const auto [p, ci] = m_byBlock[e];
+            m_posCand[size_t(fill[p - lo]++)] = ci;
+            if (m_hot[size_t(ci)].length == 1)
+                m_ownRow[size_t(p)] = 1;
+        }
+        for (int p = lo; p < hi; ++p) {
+            const int *single = singles[p - lo];
+            if (single[0] < 0 && single[1] < 0)
+                continue;
+            m_ownRow[size_t(p)] = 1;
+            // Among the others in candidate order.
+            int *begin = m_posCand.data() + m_posStart[size_t(p)];
+            int *end = m_posCand.data() + fill[p - lo];
+            for (int k = 0; k < 2; ++k) {
+                const int s = single[k];
+                if (s < 0)
+                    continue;
+                int *q = end++;
+                for (; q != begin && q[-1] > s; --q)
+                    *q = q[-1];
+                *q = s;
+            }
+        }
+        from = to;
+    }
+    m_posStart[size_t(m_n)] = int(at);
     // A character pressed as itself costs one key, whatever it is.
     m_aloneCode.assign(size_t(m_n), kMissing);
-    std::vector<int> codeOfChar(65536, -1);
-    const QChar *a = m_in.article.constData();
+    std::vector<int> &codeOfChar = m_codeOfChar;
+    codeOfChar.assign(65536, -1);
     for (int p = 0; p < m_n; ++p) {
-        if (m_forcedAt[size_t(p)] >= 0 || (m_in.hanzi && m_in.hanzi->contains(a[p])))
+        if (m_forcedAt[size_t(p)] >= 0 || (m_in->hanzi && m_in->hanzi->contains(a[p])))
             continue;
         int &id = codeOfChar[a[p].unicode()];
         if (id < 0) {
-            id = addCode(QString(a[p]), 1);
+            id = addCode(QStringView(a + p, 1), 1);
             m_codes[size_t(id)].alone = true;
         }
         m_aloneCode[size_t(p)] = id;
@@ -151,16 +278,58 @@ int Solver::aloneAt(int p) const
     return m_aloneCode[size_t(p)];
 }
 
+// Whether a word starting at `p` offers its first row as a code of the same length,
+// keys, first and last keys and 当量 inside as the race's `code` there.
+bool Solver::modelled(int p, int code)
+{
+    if (size_t(code) >= m_modelledBy.size())
+        m_modelledBy.resize(m_codes.size(), -1);
+    int &known = m_modelledBy[size_t(code)];
+    const int *begin = m_posCand.data() + m_posStart[size_t(p)];
+    const int *end = m_posCand.data() + m_posStart[size_t(p) + 1];
+    if (std::find(begin, end, known) != end)
+        return true;
+    const Code &r = m_codes[size_t(code)];
+    for (const int *ci = begin; ci != end; ++ci) {
+        const Code &c = m_codes[size_t(m_cands[size_t(*ci)].raceCode)];
+        if (c.length == r.length && c.keys == r.keys && c.first == r.first && c.last == r.last &&
+            c.inner == r.inner) {
+            known = *ci;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The race's pieces join the model's: a piece the model has anyway costs nothing
 // more, and one it has not keeps the limit from exceeding the race.
 void Solver::addRace()
 {
     m_raceAt.assign(size_t(m_n), -1);
-    if (!m_in.race)
+    m_modelledBy.clear();
+    if (!m_in->race)
         return;
-    const QChar *a = m_in.article.constData();
-    std::unordered_map<quint64, int> codeOf; // (text, length) -> code
-    for (const RacedPiece &piece : m_in.race->pieces) {
+    const QChar *a = m_in->article.constData();
+    // (text, length) -> code: by text, and hashed for a text met again with another length.
+    m_raceCodeOf.assign(size_t(m_in->race->texts.size()), {-1, -1});
+    std::unordered_map<quint64, int> codeOf;
+    auto codeFor = [&](const RacedPiece &piece, bool raced) {
+        std::pair<int, int> &byText = m_raceCodeOf[size_t(piece.text)];
+        if (byText.first == piece.length)
+            return byText.second;
+        int *code = &byText.second;
+        if (byText.first >= 0)
+            code = &codeOf.try_emplace(quint64(piece.text) << 32 | quint32(piece.length), -1)
+                        .first->second;
+        else
+            byText.first = piece.length;
+        if (*code < 0) {
+            *code = addCode(m_in->race->texts.at(piece.text), piece.length);
+            m_codes[size_t(*code)].raced = raced;
+        }
+        return *code;
+    };
+    for (const RacedPiece &piece : m_in->race->pieces) {
         const int p = piece.start;
         int code = kMissing;
         bool expressed = true;
@@ -172,20 +341,14 @@ void Solver::addRace()
             code = aloneAt(p);
             expressed = code >= 0 && !m_ownRow[size_t(p)];
             if (!expressed) {
-                code = addCode(QString(a[p]), 1);
+                code = addCode(QStringView(a + p, 1), 1);
                 m_codes[size_t(code)].alone = true;
             }
             break;
         case RacedPiece::Converted:
         case RacedPiece::Altered: {
             expressed = piece.kind == RacedPiece::Converted;
-            const quint64 key = quint64(piece.text) << 32 | quint32(piece.length);
-            const auto [it, isNew] = codeOf.try_emplace(key, -1);
-            if (isNew) {
-                it->second = addCode(m_in.race->texts.at(piece.text), piece.length);
-                m_codes[size_t(it->second)].raced = !expressed;
-            }
-            code = it->second;
+            code = codeFor(piece, !expressed);
             break;
         }
         }
@@ -195,14 +358,17 @@ void Solver::addRace()
                 m_codes[size_t(code)].raced = true;
         }
         Q_ASSERT(code == kMissing || m_codes[size_t(code)].length == piece.length);
-        m_raceAt[size_t(p)] = code;
         m_raceCodes.push_back(code);
+        // For the figures a piece the model offers there alike is only more work.
+        if (!m_keepTexts && piece.kind == RacedPiece::Converted && modelled(p, code))
+            continue;
+        m_raceAt[size_t(p)] = code;
     }
 }
 
 Route Solver::raceRoute() const
 {
-    if (!m_in.race)
+    if (!m_in->race)
         return Route{};
     std::vector<int> backwards(m_raceCodes.rbegin(), m_raceCodes.rend());
     Route r = routeOf(backwards);
@@ -247,43 +413,12 @@ Route Solver::routeOf(const std::vector<int> &codesBackwards) const
     return r;
 }
 
-Route Solver::minKeysRoute() const
+Route Solver::minKeysRoute()
 {
-    constexpr int kUnreached = std::numeric_limits<int>::max();
-    std::vector<int> missing(size_t(m_n) + 1, kUnreached);
-    std::vector<qint64> keys(size_t(m_n) + 1, 0);
-    std::vector<int> via(size_t(m_n) + 1, kStart);
-    missing[0] = 0;
-    auto relax = [&](int from, int to, int code, int addMissing, int addKeys) {
-        const int m = missing[size_t(from)] + addMissing;
-        const qint64 k = keys[size_t(from)] + addKeys;
-        if (m < missing[size_t(to)] || (m == missing[size_t(to)] && k < keys[size_t(to)])) {
-            missing[size_t(to)] = m;
-            keys[size_t(to)] = k;
-            via[size_t(to)] = code;
-        }
-    };
-    for (int p = 0; p < m_n; ++p) {
-        if (const int code = m_raceAt[size_t(p)]; code >= 0)
-            relax(p, p + m_codes[size_t(code)].length, code, 0, m_codes[size_t(code)].keys);
-        else if (code == kMissing)
-            relax(p, p + 1, kMissing, 1, 0);
-        if (m_forcedAt[size_t(p)] >= 0) {
-            relax(p, p + 1, m_forcedAt[size_t(p)], 0, m_codes[size_t(m_forcedAt[size_t(p)])].keys);
-            continue;
-        }
-        if (!m_ownRow[size_t(p)]) {
-            const int a = aloneAt(p);
-            relax(p, p + 1, a, a == kMissing, a == kMissing ? 0 : 1);
-        }
-        for (int i = m_posStart[size_t(p)]; i < m_posStart[size_t(p) + 1]; ++i) {
-            const Candidate &c = m_cands[size_t(m_posCand[size_t(i)])];
-            relax(p, p + c.length, c.fewestKeys, 0, m_codes[size_t(c.fewestKeys)].keys);
-        }
-    }
+    searchMinKeys();
     std::vector<int> backwards;
     for (int p = m_n; p > 0;) {
-        const int code = via[size_t(p)];
+        const int code = m_fewest[size_t(p)].via;
         backwards.push_back(code);
         p -= code >= 0 ? m_codes[size_t(code)].length : 1;
     }
@@ -294,7 +429,9 @@ Route Solver::minKeysRoute() const
 // search's states and the pairs between them live in plain arrays.
 void Solver::numberKeys(const LimitCarry *from)
 {
-    std::vector<int> lastOf(0x10002, -1), firstOf(0x10002, -1);
+    std::vector<int> &lastOf = m_lastOf, &firstOf = m_firstOf;
+    lastOf.assign(0x10002, -1);
+    firstOf.assign(0x10002, -1);
     m_lastClasses.assign(1, kNoKey);
     lastOf[0] = 0;
     auto number = [](std::vector<int> &of, std::vector<int> &classes, int key) {
@@ -377,9 +514,39 @@ void Solver::numberKeys(const LimitCarry *from)
         for (size_t l = 0; l < lastCount; ++l)
             std::sort(k.outFirsts.begin() + k.outStart[l], k.outFirsts.begin() + k.outStart[l + 1]);
     }
+    // Sixteen bits a pair where the bits take one.
+    if (bits <= lookupCaps().pairBits / 16) {
+        k.cost.assign(bits, qint16(Equivalents::kUncoveredTenths));
+        // Nothing pressed before: no pair.
+        std::fill(k.cost.begin(), k.cost.begin() + k.firstCount, qint16(0));
+        for (const Edge &e : edges)
+            k.cost[size_t(e.last) * size_t(k.firstCount) + size_t(e.first)] = qint16(e.tenths);
+    }
     std::vector<int> groupByLast(lastCount, -1), groupOf, fill;
     std::vector<Candidate::End> grouped;
     for (Candidate &c : m_cands) {
+        c.firsts.clear();
+        c.ends.clear();
+        c.lasts.clear();
+        if (c.codes.size() == 1) {
+            // Most words: what the grouping below makes of one code, without it.
+            const int code = c.codes.front();
+            const Code &k = m_codes[size_t(code)];
+            c.lastStart.assign(1, 0);
+            if (k.keys == 0)
+                continue;
+            c.firsts.push_back(k.firstIdx);
+            c.lasts.push_back(k.lastIdx);
+            c.lastStart.push_back(1);
+            c.ends.push_back({k.firstIdx, k.keys, k.inner, code, 0});
+            CandidateHot &h = m_hot[size_t(&c - m_cands.data())];
+            h.first = k.firstIdx;
+            h.last = k.lastIdx;
+            h.keys = k.keys;
+            h.code = code;
+            h.inner = k.inner;
+            continue;
+        }
         std::stable_sort(c.codes.begin(), c.codes.end(), [&](int x, int y) {
             return m_codes[size_t(x)].firstIdx < m_codes[size_t(y)].firstIdx;
         });
@@ -417,6 +584,15 @@ void Solver::numberKeys(const LimitCarry *from)
                 [](const Candidate::End &x, const Candidate::End &y) { return x.inner < y.inner; });
         for (int l : c.lasts)
             groupByLast[size_t(l)] = -1;
+        if (c.codes.size() == 1 && c.ends.size() == 1) {
+            const Candidate::End &e = c.ends.front();
+            CandidateHot &h = m_hot[size_t(&c - m_cands.data())];
+            h.first = e.first;
+            h.last = c.lasts.front();
+            h.keys = e.keys;
+            h.code = e.code;
+            h.inner = e.inner;
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 // The search behind the theoretical limit, shared by its files and nothing else.
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <algorithm>
+#include <bitset>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,24 +26,24 @@ constexpr int kNoKey = -1;
 constexpr int kOtherKey = 0x10000;
 
 struct Code {
-    QString text;
+    // What the searches read, first: one cache line holds it.
     int length = 1; // characters of the article it types
     int keys = 0;
     int first = kNoKey;
     int last = kNoKey;
+    qint64 inner = 0;  // 当量 within the code
+    int firstIdx = -1; // numbered by numberKeys, for codes with keys
+    int lastIdx = 0;
     // The first and last keys as far as the 当量 of neighbouring pairs can tell.
     int firstClass = kNoKey;
     int lastClass = kNoKey;
-    qint64 inner = 0;   // 当量 within the code
     bool alone = false; // the character pressed as itself
     bool raced = false; // what the race typed and the model cannot
-    int firstIdx = -1;  // numbered by numberKeys, for codes with keys
-    int lastIdx = 0;
 };
 
 // A word of one table with occurrences in the article.
 struct Candidate {
-    const WordIndex *index;
+    const WordIndex *index; // null: a word of one character, `word`
     int word;
     int length;
     std::vector<int> codes;  // the best code for each first and last key, in row order
@@ -61,6 +63,19 @@ struct Candidate {
     std::vector<End> ends;
     std::vector<int> lasts;
     std::vector<int> lastStart;
+};
+
+// What the searches read of a candidate at each of its places, packed: most words
+// have one code, and their scattered vectors would cost a cache miss apiece.
+struct CandidateHot {
+    int length;
+    int fewestCode;
+    int fewestKeys;
+    int first; // the dense first key of its one code, which has keys; -1 otherwise
+    int last;
+    int keys;
+    int code;
+    qint64 inner;
 };
 
 // Above these sizes the search's dense look-up tables give way to hashed and sorted
@@ -87,6 +102,10 @@ struct KeyPairs {
     // too large, the first keys out of each last key in order, beside `out`.
     std::vector<quint64> bits;
     std::vector<int> outFirsts;
+    // Every pair's tenths, by last key then first key (the unlisted and those after
+    // no key included), when small enough: few states before few first keys are
+    // then priced outright.
+    std::vector<qint16> cost;
 
     int outCount(int last) const { return outStart[size_t(last) + 1] - outStart[size_t(last)]; }
     bool listed(int last, int first) const
@@ -100,53 +119,102 @@ struct KeyPairs {
     }
 };
 
+// What the figures of one piece need, without any route.
+struct PieceFigures {
+    int raced = 0; // the race's pieces the model does not type
+    qint64 minKeys = 0;
+    int minKeysMissing = 0;
+    qint64 minKeysTenths = 0;  // pairs inside the piece only
+    int minKeysFirst = kNoKey; // the first and last keys its route presses
+    int minKeysLast = kNoKey;
+    qint64 minEquivalentKeys = 0;
+    int minEquivalentMissing = 0;
+    qint64 minEquivalentTenths = 0;
+};
+
+// One search at a time; its buffers kept from one article to the next, so that
+// the pieces of a long one do not each pay for fresh pages.
 class Solver
 {
 public:
-    Solver(const LimitInput &in, const Equivalents &eq) : m_in(in), m_eq(eq), m_n(in.article.size())
-    {
-    }
+    explicit Solver(const Equivalents &eq) : m_eq(eq) {}
+    Solver(const LimitInput &in, const Equivalents &eq) : m_eq(eq) { reset(in); }
+    // The next article; `in` must outlive the search.
+    void reset(const LimitInput &in);
     // With a carry: the least 当量 as figures only, continuing from it.
     Routes run(LimitCarry *carry = nullptr);
+    // The figures only, continuing from the carry; the tries, when given, are those
+    // of the input's table and symbols.
+    PieceFigures figures(LimitCarry &carry, const WordTrie *table, const WordTrie *symbols);
 
 private:
-    int addCode(const QString &text, int length);
+    void prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie);
+    int addCode(QStringView text, int length);
     void addForced();
     void addRows(const CodeTable &rows, const WordIndex &index, bool tableRows);
     void indexPositions();
     void addRace();
+    bool modelled(int p, int code);
     Route raceRoute() const;
-    Route minKeysRoute() const;
+    // The fewest keys' search, leaving its choices in m_fewest; also run position by
+    // position inside the least 当量's.
+    void searchMinKeys();
+    void startMinKeys();
+    void readyMinKeys(int upTo);
+    void relaxMinKeys(int p);
+    Route minKeysRoute();
     void numberKeys(const LimitCarry *from);
     // Without keepRoute only the figures: no memory per position.
-    Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to);
+    Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to,
+                             bool withMinKeys = false);
     Route routeOf(const std::vector<int> &codesBackwards) const;
     // The code typing the character at `p` alone, or kMissing.
     int aloneAt(int p) const;
 
-    const LimitInput &m_in;
+    const LimitInput *m_in = nullptr;
     const Equivalents &m_eq;
-    const int m_n;
+    int m_n = 0;
+    bool m_keepTexts = true; // the codes' texts, for routes
     std::vector<Code> m_codes;
-    QVector<QString> m_codeTexts; // the same texts, handed to the routes
+    QVector<QString> m_codeTexts; // by code, for routes only (m_keepTexts)
     std::vector<int> m_forcedAt;  // code id per position, -1 when not forced
     std::vector<char> m_forcedMask;
     std::unique_ptr<WordIndex> m_tableIndex;
     std::unique_ptr<WordIndex> m_symbolIndex;
     std::vector<Candidate> m_cands;
+    std::vector<Candidate> m_spareCands; // those of an earlier article, their vectors kept
+    std::vector<CandidateHot> m_hot;     // by candidate
+    std::vector<int> m_candOf;           // per word of the index being added, -1 before
+    std::bitset<65536> m_present;        // the characters at places not forced
+    std::vector<int> m_singleOf[2];      // by character: its word's candidate, table and symbols
     // Candidates in the order of their first rows: the order the race converts them.
     std::vector<int> m_raceOrder;
     std::unordered_map<quint64, int> m_byEnds; // (candidate, first, last key) -> in codes
     // Candidates starting at each position: m_posCand[m_posStart[p] .. m_posStart[p+1]).
     std::vector<int> m_posStart;
     std::vector<int> m_posCand;
+    std::vector<int> m_fill;                    // scratch of the sorts by position
+    std::vector<std::pair<int, int>> m_byBlock; // (position, candidate)
     std::vector<char> m_ownRow; // a row types the character at the position on its own
     std::vector<int> m_aloneCode;
+    std::vector<int> m_codeOfChar; // by code unit, this article's codes; -1 for none
     // The race's piece starting at each position (a code, or kMissing), -1 elsewhere.
     std::vector<int> m_raceAt;
-    std::vector<int> m_raceCodes; // the race's pieces in order
+    std::vector<int> m_raceCodes;                  // the race's pieces in order
+    std::vector<std::pair<int, int>> m_raceCodeOf; // by the race's text: (length, code)
+    std::vector<int> m_modelledBy; // by the race's code: a candidate offering it, or -1
     int m_raceUnexpressed = 0;
+    // The fewest keys' search, by position: the best figures and the code reaching it.
+    struct Fewest {
+        qint64 keys;
+        int missing;
+        int via;
+        int length; // of the piece of `via`: the walk back needs no code
+    };
+    std::vector<Fewest> m_fewest;
+    int m_fewestReady = 0;          // positions before it filled
     std::vector<int> m_lastClasses; // dense last key -> key class; 0 is no key yet
+    std::vector<int> m_lastOf, m_firstOf;
     KeyPairs m_pairs;
 };
 
