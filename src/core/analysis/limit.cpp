@@ -156,10 +156,8 @@ LimitFigures::LimitFigures(const Equivalents &equivalents, const QString &name) 
     m_side.name = name;
 }
 
-void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side)
+LimitInput pieceInput(const RaceSetup &piece, const SideResult &pass, Side side)
 {
-    if (pass.end != PassEnd::Figures)
-        m_side.raceFinished = false;
     const Entrant &e = piece.entrant(side);
     LimitInput in = LimitInput::withResources();
     in.article = piece.article;
@@ -168,6 +166,14 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
     in.options = e.options;
     if (pass.end == PassEnd::Figures)
         in.race = &pass.split;
+    return in;
+}
+
+void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side)
+{
+    if (pass.end != PassEnd::Figures)
+        m_side.raceFinished = false;
+    const LimitInput in = pieceInput(piece, pass, side);
     if (!m_work.p)
         m_work.p = std::make_unique<detail::FiguresWork>(m_eq);
     detail::FiguresWork &w = *m_work.p;

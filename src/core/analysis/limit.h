@@ -35,6 +35,9 @@ struct LimitInput {
     static LimitInput withResources();
 };
 
+// What LimitFigures::add searches for one piece of an article and its side's race pass.
+LimitInput pieceInput(const RaceSetup &piece, const SideResult &pass, Side side);
+
 // One stretch of the article typed with one code.
 struct RoutePiece {
     enum Kind : char {

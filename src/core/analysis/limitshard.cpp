@@ -195,19 +195,6 @@ Route leastOf(const LimitCarry &carry)
     return r;
 }
 
-LimitInput pieceInput(const RaceSetup &piece, const SideResult &pass, Side side)
-{
-    const Entrant &e = piece.entrant(side);
-    LimitInput in = LimitInput::withResources();
-    in.article = piece.article;
-    in.table = e.open ? &e.table : nullptr;
-    in.symbols = piece.symbolsOpen ? &piece.symbols : nullptr;
-    in.options = e.options;
-    if (pass.end == PassEnd::Figures)
-        in.race = &pass.split;
-    return in;
-}
-
 LimitTransferRun::LimitTransferRun(const Equivalents &equivalents)
     : m_eq(equivalents), m_keys(carryKeys(equivalents))
 {

@@ -44,9 +44,6 @@ LimitTransfer chain(const LimitTransfer &first, const LimitTransfer &second);
 // and keys of the least-当量 route.
 Route leastOf(const LimitCarry &carry);
 
-// The input LimitFigures::add searches for a piece and its side's race pass.
-LimitInput pieceInput(const RaceSetup &piece, const SideResult &pass, Side side);
-
 // The transfer of the pieces fed to a LimitFigures, found beside it: one search per
 // incoming key until their carries differ by one tuple each, none after that. It
 // also notes the first key the fewest-keys route presses, which merging needs too.
