@@ -39,13 +39,31 @@ public:
     {
         m_taken.assign(size_t(article.size()), 0);
         m_converted.clear();
-        m_charCode.assign(65536, -1);
-        m_free.assign(65536, 0);
+        if (m_charCode.empty()) {
+            m_charCode.assign(65536, -1);
+            m_free.assign(65536, 0);
+        }
         const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
         for (int p = 0; p < article.size(); ++p)
             ++m_free[a[p]];
         m_singles.convertedChars = m_charsConverted.get();
     }
+    // Only the article's characters were touched: a short article leaves the
+    // per-character tables clean for the next pass without refilling them whole.
+    ~FastPass()
+    {
+        if (m_article.size() > 65536) {
+            std::fill(m_charCode.begin(), m_charCode.end(), -1);
+            std::fill(m_free.begin(), m_free.end(), 0);
+            return;
+        }
+        for (QChar c : m_article) {
+            m_charCode[c.unicode()] = -1;
+            m_free[c.unicode()] = 0;
+        }
+    }
+    FastPass(const FastPass &) = delete;
+    FastPass &operator=(const FastPass &) = delete;
 
     // Returns false when a conversion would grow the key sequence too long.
     // `trie`, when not null, is the rows' trie as applied here.
