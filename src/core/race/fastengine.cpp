@@ -66,9 +66,10 @@ public:
     FastPass &operator=(const FastPass &) = delete;
 
     // Returns false when a conversion would grow the key sequence too long.
-    // `trie`, when not null, is the rows' trie as applied here.
+    // `trie`, when not null, is the rows' trie as applied here; `then`, when not
+    // null, the plain rows that follow.
     bool applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
-                   const WordTrie *trie);
+                   const WordTrie *trie, const CodeTable *then = nullptr);
     bool isLiteral() const { return m_literal; }
     // The untyped rest and the key sequence as the replacement would have left them.
     void finish(QString &remaining, QString &keySequence);
@@ -208,7 +209,7 @@ bool FastPass::addCode(QStringView word, const QString &code, qint64 picks)
         QString &c = m_codes[id];
         const qint64 spans = m_codeSpans[size_t(id)];
         const qint64 sizeBefore = c.size();
-        c.replace(wordText, replacement);
+        detail::replaceAll(c, wordText, replacement);
         m_insertedLength += (c.size() - sizeBefore) * spans;
     }
 
@@ -318,7 +319,7 @@ void FastPass::switchToLiteral()
 }
 
 bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
-                         const WordTrie *trie)
+                         const WordTrie *trie, const CodeTable *then)
 {
     // Once the rest is handled literally, conversions no longer mark positions;
     // the index then only serves to skip words that cannot occur at all.
@@ -328,6 +329,7 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         trie ? WordIndex(*trie, m_article, converted, singles)
              : WordIndex(rows, m_article, tableRows && opt.singleCharOnly, converted, singles);
     std::vector<char> spent(size_t(index.wordCount()), 0);
+    int blankChecked = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const int word = index.rowWord(r);
         if (word == WordIndex::Skipped || word == WordIndex::Absent)
@@ -382,15 +384,19 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
 
         qint32 n;
         if (m_literal) {
+            if (r >= blankChecked && wordText.size() == 1 && wordText.front() == kSpace &&
+                !detail::blankRunFits(m_tally, m_remaining, m_keys, opt, {&rows, tableRows, r},
+                                      {then, false, 0}, blankChecked))
+                return false;
             const qint64 grows = qint64(code.size()) + 1 - wordText.size();
             if (grows > 0 &&
                 m_keys.size() + detail::replacements(m_keys, wordText) * grows > kMaxKeySequence)
                 return false;
             if (m_tracker)
                 m_tracker->replace(m_keys, wordText, code.size());
-            m_keys.replace(wordText, kSpace + code);
+            detail::replaceAll(m_keys, wordText, kSpace + code);
             n = m_remaining.count(wordText);
-            m_remaining.replace(wordText, QString(kSpace));
+            detail::replaceAll(m_remaining, wordText, QString(kSpace));
         } else if (isSingle) {
             n = m_free[single];
             if (!convertChar(w.at(0), code))
@@ -576,7 +582,7 @@ SideResult runSideFast(const SideInput &in)
     const bool fits =
         pass.applyRows(*in.forced, false, in.options, in.words.forced) &&
         (!in.table || in.article.isEmpty() ||
-         pass.applyRows(*in.table, true, in.options, in.words.table)) &&
+         pass.applyRows(*in.table, true, in.options, in.words.table, in.symbols)) &&
         (!in.symbols || pass.applyRows(*in.symbols, false, in.options, in.words.symbols));
     result.literalRows = pass.isLiteral();
     if (!fits) {

@@ -21,32 +21,44 @@ bool fits(const QString &keys, const QString &word, const QString &code)
     return grows <= 0 || keys.size() + detail::replacements(keys, word) * grows <= kMaxKeySequence;
 }
 
+bool isBlank(const QString &word)
+{
+    return word.size() == 1 && word.front() == kSpace;
+}
+
 // The forced table and the symbol file: no options, no selections, no words.
 // Returns false when the key sequence would grow too long.
 bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows,
                     detail::SplitTracker *split)
 {
+    int blankChecked = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const QString word = rows.word(i).toString();
         const QString code = rows.code(i).toString();
         // An empty word would match between every two characters; it converts nothing.
         if (word.isEmpty() || code.isEmpty() || !remaining.contains(word))
             continue;
+        if (i >= blankChecked && isBlank(word) &&
+            !detail::blankRunFits(t, remaining, t.keySequence, SideOptions(), {&rows, false, i}, {},
+                                  blankChecked))
+            return false;
         if (!fits(t.keySequence, word, code))
             return false;
         if (split)
             split->replace(t.keySequence, word, code.size());
-        t.keySequence.replace(word, kSpace + code);
+        detail::replaceAll(t.keySequence, word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countPlainRow(t, word, code, n);
-        remaining.replace(word, QString(kSpace));
+        detail::replaceAll(remaining, word, QString(kSpace));
     }
     return true;
 }
 
+// `symbols`, when not null, are the rows that follow.
 bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, const SideOptions &opt,
-                    detail::SplitTracker *split)
+                    const CodeTable *symbols, detail::SplitTracker *split)
 {
+    int blankChecked = 0;
     for (int i = 0; i < rows.size(); ++i) {
         QString word = rows.word(i).toString();
         if (opt.singleCharOnly && word.size() != 1)
@@ -57,14 +69,18 @@ bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, con
         const bool selection = detail::isSelectionCode(code);
         if (selection)
             code = detail::rewriteSelection(code, opt.selectionKeys);
+        if (i >= blankChecked && isBlank(word) &&
+            !detail::blankRunFits(t, remaining, t.keySequence, opt, {&rows, true, i},
+                                  {symbols, false, 0}, blankChecked))
+            return false;
         if (!fits(t.keySequence, word, code))
             return false;
         if (split)
             split->replace(t.keySequence, word, code.size());
-        t.keySequence.replace(word, kSpace + code);
+        detail::replaceAll(t.keySequence, word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countTableRow(t, word, code, n, selection);
-        remaining.replace(word, QString(kSpace));
+        detail::replaceAll(remaining, word, QString(kSpace));
     }
     return true;
 }
@@ -97,7 +113,7 @@ SideResult runSideLiteral(const SideInput &in)
         return tooLong(result);
 
     if (in.table && !remaining.isEmpty() &&
-        !applyTableRows(t, remaining, *in.table, in.options, split.get()))
+        !applyTableRows(t, remaining, *in.table, in.options, in.symbols, split.get()))
         return tooLong(result);
 
     if (!in.symbols) {

@@ -157,6 +157,24 @@ private:
 qint32 add32(qint32 a, qint64 b);
 // Non-overlapping occurrences of `word` in `text`, as QString::replace finds them.
 qint64 replacements(const QString &text, const QString &word);
+// text.replace(word, with) in time linear in the texts, however many the matches.
+void replaceAll(QString &text, const QString &word, const QString &with);
+
+// Rows of one table from `from` on, as a pass reads them: table rows under the
+// side's options, plain ones (the forced table, the symbol file) without.
+struct RowSpan {
+    const CodeTable *rows = nullptr;
+    bool tableRows = false;
+    int from = 0;
+};
+// For a row whose word is one blank and which converts (now.from), with the key
+// sequence and the untyped rest as they stand: follows the run of such rows through
+// `now` and then `then` (may have no rows) up to the first row that may convert
+// another word. False when a row of the run would pass kMaxKeySequence, with the
+// rows before it counted into `t`: the pass stops as the bound would stop it there,
+// without building the text. `checkedTo` gets the row of `now` where the run ends.
+bool blankRunFits(RaceTally &t, const QString &remaining, const QString &keys,
+                  const SideOptions &opt, RowSpan now, RowSpan then, int &checkedTo);
 } // namespace detail
 
 SideResult runSideLiteral(const SideInput &input);
