@@ -118,7 +118,7 @@ int WordTrie::CharRank::index()
     int n = 0;
     for (int block : m_blocks) {
         m_before[size_t(block)] = n;
-        n += int(qPopulationCount(m_bits[size_t(block)]));
+        n += ones(m_bits[size_t(block)]);
     }
     return n;
 }
@@ -378,19 +378,29 @@ void WordIndex::locate(const WordTrie &trie, const QString &article, const char 
     // Words of one character are the caller's, by their character: such a walk
     // reads only where the first step leads, half the cache lines of the steps.
     const int *rootNext = trie.m_rootNext.data();
+    // A position's rank among the characters that begin a word, found once when its
+    // entry is asked for and kept for the steps that follow.
+    constexpr int kRanks = 4 * kAhead;
+    int rankAt[kRanks];
+    for (int p = 0; p < std::min(n, 2 * kAhead); ++p) {
+        if (begins.test(a[p]))
+            rankAt[p % kRanks] = ranks.rank(a[p]);
+    }
     for (int p = 0; p < n && walk; ++p) {
         if (p + 2 * kAhead < n && begins.test(a[p + 2 * kAhead])) {
             const int r = ranks.rank(a[p + 2 * kAhead]);
+            rankAt[(p + 2 * kAhead) % kRanks] = r;
             if (singles)
                 prefetch(rootNext + r);
             else
                 prefetch(root + r);
         }
+        // Those that begin a longer word are among those that begin one.
         if (p + kAhead + 1 < n && trie.m_beginsLong.test(a[p + kAhead]))
-            trie.prefetchStep(rootNext[ranks.rank(a[p + kAhead])], a[p + kAhead + 1]);
+            trie.prefetchStep(rootNext[rankAt[(p + kAhead) % kRanks]], a[p + kAhead + 1]);
         if (!begins.test(a[p]) || isConverted(p))
             continue;
-        const int r = ranks.rank(a[p]);
+        const int r = rankAt[p % kRanks];
         WordTrie::Step s = singles ? WordTrie::Step{rootNext[r], -1} : root[r];
         for (int q = p + 1;; ++q) {
             if (s.word >= 0)

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <QtAlgorithms>
 
 #include <array>
 #include <bitset>
@@ -62,7 +61,16 @@ private:
         int rank(char16_t c) const
         {
             const uint64_t below = m_bits[c >> 6] & ((uint64_t(1) << (c & 63)) - 1);
-            return m_before[c >> 6] + int(qPopulationCount(below));
+            return m_before[c >> 6] + ones(below);
+        }
+        // Without a popcount instruction in the baseline x86-64 set, the compiler's
+        // own calls a library function: this stays inline.
+        static int ones(uint64_t x)
+        {
+            x = x - ((x >> 1) & 0x5555555555555555ull);
+            x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+            x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+            return int((x * 0x0101010101010101ull) >> 56);
         }
 
     private:
