@@ -31,8 +31,8 @@ struct RunEnd {
 };
 
 // Calls visit(span, row, code, selection) for each blank row of the run, in order,
-// until it returns false. Rows that cannot convert are passed over; a row that may
-// convert another word ends the run, as a word whose characters are all in the rest.
+// until it returns false. Rows that convert nothing are passed over (the rest stays
+// as it is throughout the run); a row that converts another word ends the run.
 template <class Visit>
 RunEnd eachBlankRow(const RowSpan (&spans)[2], const QString &remaining, const SideOptions &opt,
                     Visit visit)
@@ -49,8 +49,10 @@ RunEnd eachBlankRow(const RowSpan (&spans)[2], const QString &remaining, const S
                 (!table && rows.code(r).isEmpty()))
                 continue;
             if (!isBlank(word)) {
+                // Most words lack a character of the rest: no search for them.
                 if (std::all_of(word.begin(), word.end(),
-                                [&](QChar c) { return present->test(c.unicode()); }))
+                                [&](QChar c) { return present->test(c.unicode()); }) &&
+                    remaining.contains(word))
                     return {s, r};
                 continue;
             }
@@ -68,7 +70,7 @@ RunEnd eachBlankRow(const RowSpan (&spans)[2], const QString &remaining, const S
 } // namespace
 
 bool blankRunFits(RaceTally &t, const QString &remaining, const QString &keys,
-                  const SideOptions &opt, RowSpan now, RowSpan then, int &checkedTo)
+                  const SideOptions &opt, qint64 bound, RowSpan now, RowSpan then, int &checkedTo)
 {
     const RowSpan spans[2] = {now, then};
     qint64 length = keys.size();
@@ -76,7 +78,7 @@ bool blankRunFits(RaceTally &t, const QString &remaining, const QString &keys,
     bool passes = false;
     const RunEnd end =
         eachBlankRow(spans, remaining, opt, [&](int, int, const QString &code, bool) {
-            passes = length + blanks * code.size() > kMaxKeySequence;
+            passes = length + blanks * code.size() > bound;
             length += blanks * code.size();
             blanks += blanks * code.count(kSpace);
             return !passes;

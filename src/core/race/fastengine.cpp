@@ -31,10 +31,11 @@ using CharSet = std::bitset<65536>;
 class FastPass
 {
 public:
-    FastPass(const QString &article, RaceTally &tally, bool recordSplit)
-        : m_article(article), m_tally(tally), m_recordSplit(recordSplit), m_taken(scratch().taken),
-          m_converted(scratch().converted), m_inserted(std::make_unique<CharSet>()),
-          m_alive(scratch().alive), m_charCode(scratch().charCode), m_free(scratch().free),
+    FastPass(const QString &article, RaceTally &tally, bool recordSplit, qint64 keyBound)
+        : m_article(article), m_tally(tally), m_recordSplit(recordSplit), m_keyBound(keyBound),
+          m_taken(scratch().taken), m_converted(scratch().converted),
+          m_inserted(std::make_unique<CharSet>()), m_alive(scratch().alive),
+          m_charCode(scratch().charCode), m_free(scratch().free),
           m_charsDone(std::make_unique<CharSet>()), m_charsConverted(std::make_unique<CharSet>())
     {
         m_taken.assign(size_t(article.size()), 0);
@@ -107,6 +108,7 @@ private:
     const QString &m_article;
     RaceTally &m_tally;
     const bool m_recordSplit;
+    const qint64 m_keyBound;
     std::unique_ptr<detail::SplitTracker> m_tracker;
     // Storage the size of the article, kept per thread between passes (one pass at a
     // time on a thread): fresh pages for every pass cost more than the pass's use.
@@ -202,7 +204,7 @@ bool FastPass::addCode(QStringView word, const QString &code, qint64 picks)
     }
     const qint64 keys = m_article.size() - m_takenCount + m_insertedLength;
     const qint64 grows = code.size() + 1 - length;
-    if (grows > 0 && keys + (picks + codeMatches) * grows > kMaxKeySequence)
+    if (grows > 0 && keys + (picks + codeMatches) * grows > m_keyBound)
         return false;
 
     for (const auto &[id, matches] : inCodes) {
@@ -385,12 +387,12 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         qint32 n;
         if (m_literal) {
             if (r >= blankChecked && wordText.size() == 1 && wordText.front() == kSpace &&
-                !detail::blankRunFits(m_tally, m_remaining, m_keys, opt, {&rows, tableRows, r},
-                                      {then, false, 0}, blankChecked))
+                !detail::blankRunFits(m_tally, m_remaining, m_keys, opt, m_keyBound,
+                                      {&rows, tableRows, r}, {then, false, 0}, blankChecked))
                 return false;
             const qint64 grows = qint64(code.size()) + 1 - wordText.size();
             if (grows > 0 &&
-                m_keys.size() + detail::replacements(m_keys, wordText) * grows > kMaxKeySequence)
+                m_keys.size() + detail::replacements(m_keys, wordText) * grows > m_keyBound)
                 return false;
             if (m_tracker)
                 m_tracker->replace(m_keys, wordText, code.size());
@@ -577,7 +579,7 @@ SideResult runSideFast(const SideInput &in)
         result.end = PassEnd::NoForcedTable;
         return result;
     }
-    FastPass pass(in.article, t, in.recordSplit);
+    FastPass pass(in.article, t, in.recordSplit, in.keyBound);
     // Blanks replace what is converted, so the rest is empty only for an empty article.
     const bool fits =
         pass.applyRows(*in.forced, false, in.options, in.words.forced) &&
