@@ -36,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     static const QString smallSet =
         QStringLiteral("〇\n的一是了我不人在他有这个上们来到时大地为子中你说生国年着就那和要她出");
     side.hanziText = &smallSet;
+    // 65,536 keys instead of 268 million: tables whose codes multiply the key
+    // sequence reach the bound in microseconds, through the same checks, and those
+    // that stay just below it no longer build hundreds of megabytes per input.
+    side.keyBound = qint64(1) << 16;
     const SideResult fast = runSide(side, Engine::Fast);
     const SideResult literal = runSide(side, Engine::Literal);
     if (fast.end != literal.end)

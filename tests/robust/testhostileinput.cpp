@@ -154,6 +154,61 @@ private slots:
         QCOMPARE(r.spaceCount, 2);
     }
 
+    // A row whose word is a blank puts its code after every blank of the key sequence:
+    // with a blank in the code, each such row doubles the text. Both engines stop
+    // where the bound would, with the rows before it counted, without building it.
+    void blankWordRows_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("symbolRows");
+        QTest::addColumn<int>("entries"); // tally entries; 0: the race finishes
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("lastCount");
+
+        const auto times = [](int n, const char *row) {
+            QStringList rows;
+            for (int i = 0; i < n; ++i)
+                rows << QString::fromUtf8(row);
+            return rows;
+        };
+        const QStringList wq = {QStringLiteral("我\twq")};
+        const QStringList sym = {QStringLiteral("，\t,")};
+        QTest::newRow("run in the table")
+            << wq + times(30, " \ta ") << sym << 27 << QStringLiteral(" \ta ") << 1;
+        QTest::newRow("run into the symbol file")
+            << wq + times(20, " \ta ") << sym + times(10, " \tb ") << 27 << QStringLiteral(" \tb ")
+            << 1;
+        QTest::newRow("a word converting inside the run")
+            << wq + times(5, " \ta ") + times(1, "x\ty") + times(1, "的\td") + times(30, " \ta ")
+            << sym << 28 << QStringLiteral(" \ta ") << 2;
+        QTest::newRow("tripling codes")
+            << wq + times(30, " \ta b ") << sym << 18 << QStringLiteral(" \ta b ") << 1;
+        QTest::newRow("ten rows fit") << wq + times(10, " \ta ") << sym << 0 << QString() << 0;
+    }
+
+    void blankWordRows()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, symbolRows);
+        QFETCH(int, entries);
+        QFETCH(QString, last);
+        QFETCH(int, lastCount);
+
+        const CodeTable t = test::table(rows);
+        const CodeTable symbols = test::table(symbolRows);
+        const SideInput in = test::side(QStringLiteral("我的"), &t, &symbols);
+        const RaceTally r = test::raceBoth(in);
+        if (entries == 0) {
+            QCOMPARE(runSide(in).end, PassEnd::Figures);
+            QCOMPARE(r.keySequence.count(QLatin1Char('a')), (1 << 10) - 1);
+            return;
+        }
+        QCOMPARE(runSide(in).end, PassEnd::KeySequenceTooLong);
+        QCOMPARE(r.keySequence, QString());
+        QCOMPARE(r.allCodes.size(), entries);
+        QCOMPARE(r.allCodes.last(), (TallyEntry{last, lastCount}));
+    }
+
     // One line of 10 MB: as a table line without and with a TAB, as an article, as a
     // converter source and as a word list.
     void tenMegabyteLine_data()

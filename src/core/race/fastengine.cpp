@@ -31,26 +31,46 @@ using CharSet = std::bitset<65536>;
 class FastPass
 {
 public:
-    FastPass(const QString &article, RaceTally &tally, bool recordSplit)
-        : m_article(article), m_tally(tally), m_recordSplit(recordSplit), m_taken(scratch().taken),
-          m_converted(scratch().converted), m_inserted(std::make_unique<CharSet>()),
-          m_alive(scratch().alive), m_charCode(scratch().charCode), m_free(scratch().free),
+    FastPass(const QString &article, RaceTally &tally, bool recordSplit, qint64 keyBound)
+        : m_article(article), m_tally(tally), m_recordSplit(recordSplit), m_keyBound(keyBound),
+          m_taken(scratch().taken), m_converted(scratch().converted),
+          m_inserted(std::make_unique<CharSet>()), m_alive(scratch().alive),
+          m_charCode(scratch().charCode), m_free(scratch().free),
           m_charsDone(std::make_unique<CharSet>()), m_charsConverted(std::make_unique<CharSet>())
     {
         m_taken.assign(size_t(article.size()), 0);
         m_converted.clear();
-        m_charCode.assign(65536, -1);
-        m_free.assign(65536, 0);
+        if (m_charCode.empty()) {
+            m_charCode.assign(65536, -1);
+            m_free.assign(65536, 0);
+        }
         const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
         for (int p = 0; p < article.size(); ++p)
             ++m_free[a[p]];
         m_singles.convertedChars = m_charsConverted.get();
     }
+    // Only the article's characters were touched: a short article leaves the
+    // per-character tables clean for the next pass without refilling them whole.
+    ~FastPass()
+    {
+        if (m_article.size() > 65536) {
+            std::fill(m_charCode.begin(), m_charCode.end(), -1);
+            std::fill(m_free.begin(), m_free.end(), 0);
+            return;
+        }
+        for (QChar c : m_article) {
+            m_charCode[c.unicode()] = -1;
+            m_free[c.unicode()] = 0;
+        }
+    }
+    FastPass(const FastPass &) = delete;
+    FastPass &operator=(const FastPass &) = delete;
 
     // Returns false when a conversion would grow the key sequence too long.
-    // `trie`, when not null, is the rows' trie as applied here.
+    // `trie`, when not null, is the rows' trie as applied here; `then`, when not
+    // null, the plain rows that follow.
     bool applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
-                   const WordTrie *trie);
+                   const WordTrie *trie, const CodeTable *then = nullptr);
     bool isLiteral() const { return m_literal; }
     // The untyped rest and the key sequence as the replacement would have left them.
     void finish(QString &remaining, QString &keySequence);
@@ -88,6 +108,7 @@ private:
     const QString &m_article;
     RaceTally &m_tally;
     const bool m_recordSplit;
+    const qint64 m_keyBound;
     std::unique_ptr<detail::SplitTracker> m_tracker;
     // Storage the size of the article, kept per thread between passes (one pass at a
     // time on a thread): fresh pages for every pass cost more than the pass's use.
@@ -183,14 +204,14 @@ bool FastPass::addCode(QStringView word, const QString &code, qint64 picks)
     }
     const qint64 keys = m_article.size() - m_takenCount + m_insertedLength;
     const qint64 grows = code.size() + 1 - length;
-    if (grows > 0 && keys + (picks + codeMatches) * grows > kMaxKeySequence)
+    if (grows > 0 && keys + (picks + codeMatches) * grows > m_keyBound)
         return false;
 
     for (const auto &[id, matches] : inCodes) {
         QString &c = m_codes[id];
         const qint64 spans = m_codeSpans[size_t(id)];
         const qint64 sizeBefore = c.size();
-        c.replace(wordText, replacement);
+        detail::replaceAll(c, wordText, replacement);
         m_insertedLength += (c.size() - sizeBefore) * spans;
     }
 
@@ -300,7 +321,7 @@ void FastPass::switchToLiteral()
 }
 
 bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOptions &opt,
-                         const WordTrie *trie)
+                         const WordTrie *trie, const CodeTable *then)
 {
     // Once the rest is handled literally, conversions no longer mark positions;
     // the index then only serves to skip words that cannot occur at all.
@@ -310,6 +331,7 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
         trie ? WordIndex(*trie, m_article, converted, singles)
              : WordIndex(rows, m_article, tableRows && opt.singleCharOnly, converted, singles);
     std::vector<char> spent(size_t(index.wordCount()), 0);
+    int blankChecked = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const int word = index.rowWord(r);
         if (word == WordIndex::Skipped || word == WordIndex::Absent)
@@ -364,15 +386,19 @@ bool FastPass::applyRows(const CodeTable &rows, bool tableRows, const SideOption
 
         qint32 n;
         if (m_literal) {
+            if (r >= blankChecked && wordText.size() == 1 && wordText.front() == kSpace &&
+                !detail::blankRunFits(m_tally, m_remaining, m_keys, opt, m_keyBound,
+                                      {&rows, tableRows, r}, {then, false, 0}, blankChecked))
+                return false;
             const qint64 grows = qint64(code.size()) + 1 - wordText.size();
             if (grows > 0 &&
-                m_keys.size() + detail::replacements(m_keys, wordText) * grows > kMaxKeySequence)
+                m_keys.size() + detail::replacements(m_keys, wordText) * grows > m_keyBound)
                 return false;
             if (m_tracker)
                 m_tracker->replace(m_keys, wordText, code.size());
-            m_keys.replace(wordText, kSpace + code);
+            detail::replaceAll(m_keys, wordText, kSpace + code);
             n = m_remaining.count(wordText);
-            m_remaining.replace(wordText, QString(kSpace));
+            detail::replaceAll(m_remaining, wordText, QString(kSpace));
         } else if (isSingle) {
             n = m_free[single];
             if (!convertChar(w.at(0), code))
@@ -553,12 +579,12 @@ SideResult runSideFast(const SideInput &in)
         result.end = PassEnd::NoForcedTable;
         return result;
     }
-    FastPass pass(in.article, t, in.recordSplit);
+    FastPass pass(in.article, t, in.recordSplit, in.keyBound);
     // Blanks replace what is converted, so the rest is empty only for an empty article.
     const bool fits =
         pass.applyRows(*in.forced, false, in.options, in.words.forced) &&
         (!in.table || in.article.isEmpty() ||
-         pass.applyRows(*in.table, true, in.options, in.words.table)) &&
+         pass.applyRows(*in.table, true, in.options, in.words.table, in.symbols)) &&
         (!in.symbols || pass.applyRows(*in.symbols, false, in.options, in.words.symbols));
     result.literalRows = pass.isLiteral();
     if (!fits) {

@@ -15,38 +15,50 @@ namespace
 const QChar kSpace(QLatin1Char(' '));
 
 // Whether replacing `word` by a blank and `code` keeps the key sequence in bounds.
-bool fits(const QString &keys, const QString &word, const QString &code)
+bool fits(const QString &keys, const QString &word, const QString &code, qint64 bound)
 {
     const qint64 grows = qint64(code.size()) + 1 - word.size();
-    return grows <= 0 || keys.size() + detail::replacements(keys, word) * grows <= kMaxKeySequence;
+    return grows <= 0 || keys.size() + detail::replacements(keys, word) * grows <= bound;
+}
+
+bool isBlank(const QString &word)
+{
+    return word.size() == 1 && word.front() == kSpace;
 }
 
 // The forced table and the symbol file: no options, no selections, no words.
 // Returns false when the key sequence would grow too long.
-bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows,
+bool applyPlainRows(RaceTally &t, QString &remaining, const CodeTable &rows, qint64 bound,
                     detail::SplitTracker *split)
 {
+    int blankChecked = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const QString word = rows.word(i).toString();
         const QString code = rows.code(i).toString();
         // An empty word would match between every two characters; it converts nothing.
         if (word.isEmpty() || code.isEmpty() || !remaining.contains(word))
             continue;
-        if (!fits(t.keySequence, word, code))
+        if (i >= blankChecked && isBlank(word) &&
+            !detail::blankRunFits(t, remaining, t.keySequence, SideOptions(), bound,
+                                  {&rows, false, i}, {}, blankChecked))
+            return false;
+        if (!fits(t.keySequence, word, code, bound))
             return false;
         if (split)
             split->replace(t.keySequence, word, code.size());
-        t.keySequence.replace(word, kSpace + code);
+        detail::replaceAll(t.keySequence, word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countPlainRow(t, word, code, n);
-        remaining.replace(word, QString(kSpace));
+        detail::replaceAll(remaining, word, QString(kSpace));
     }
     return true;
 }
 
+// `symbols`, when not null, are the rows that follow.
 bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, const SideOptions &opt,
-                    detail::SplitTracker *split)
+                    qint64 bound, const CodeTable *symbols, detail::SplitTracker *split)
 {
+    int blankChecked = 0;
     for (int i = 0; i < rows.size(); ++i) {
         QString word = rows.word(i).toString();
         if (opt.singleCharOnly && word.size() != 1)
@@ -57,14 +69,18 @@ bool applyTableRows(RaceTally &t, QString &remaining, const CodeTable &rows, con
         const bool selection = detail::isSelectionCode(code);
         if (selection)
             code = detail::rewriteSelection(code, opt.selectionKeys);
-        if (!fits(t.keySequence, word, code))
+        if (i >= blankChecked && isBlank(word) &&
+            !detail::blankRunFits(t, remaining, t.keySequence, opt, bound, {&rows, true, i},
+                                  {symbols, false, 0}, blankChecked))
+            return false;
+        if (!fits(t.keySequence, word, code, bound))
             return false;
         if (split)
             split->replace(t.keySequence, word, code.size());
-        t.keySequence.replace(word, kSpace + code);
+        detail::replaceAll(t.keySequence, word, kSpace + code);
         const qint32 n = remaining.count(word);
         detail::countTableRow(t, word, code, n, selection);
-        remaining.replace(word, QString(kSpace));
+        detail::replaceAll(remaining, word, QString(kSpace));
     }
     return true;
 }
@@ -93,18 +109,18 @@ SideResult runSideLiteral(const SideInput &in)
         result.end = PassEnd::NoForcedTable;
         return result;
     }
-    if (!applyPlainRows(t, remaining, *in.forced, split.get()))
+    if (!applyPlainRows(t, remaining, *in.forced, in.keyBound, split.get()))
         return tooLong(result);
 
     if (in.table && !remaining.isEmpty() &&
-        !applyTableRows(t, remaining, *in.table, in.options, split.get()))
+        !applyTableRows(t, remaining, *in.table, in.options, in.keyBound, in.symbols, split.get()))
         return tooLong(result);
 
     if (!in.symbols) {
         result.end = PassEnd::NoSymbols;
         return result;
     }
-    if (!applyPlainRows(t, remaining, *in.symbols, split.get()))
+    if (!applyPlainRows(t, remaining, *in.symbols, in.keyBound, split.get()))
         return tooLong(result);
 
     QString missing = remaining;

@@ -14,6 +14,10 @@ namespace lingbo
 class CodeTable;
 class WordTrie;
 
+// A key text longer than this (in UTF-16 units, 512 MB) is no race any machine
+// could show; a table with huge codes could otherwise exhaust memory.
+constexpr qint64 kMaxKeySequence = qint64(1) << 28;
+
 // The two race options of one side.
 struct SideOptions {
     bool singleCharOnly = false; // 只测单字: only table rows whose word is one character
@@ -44,6 +48,9 @@ struct SideInput {
     // False: the key sequence, 非汉字 and 缺字 need only be counted (SideResult::counted).
     bool keepTexts = true;
     PreparedWords words;
+    // The pass stops before the key sequence grows past this. Only a run that tries
+    // the bound itself at a small scale (the differential fuzzing) lowers it.
+    qint64 keyBound = kMaxKeySequence;
 
     // Fills the compiled-in forced table and character set.
     static SideInput withResources();
@@ -56,13 +63,9 @@ enum class Engine {
 
 // How far a pass got: Figures means the figures were computed and the panel is
 // refreshed; anything less leaves them as reset. KeySequenceTooLong: a conversion
-// would have grown the key sequence past kMaxKeySequence; the pass stopped before
+// would have grown the key sequence past SideInput::keyBound; the pass stopped before
 // it with the key sequence and the figures empty.
 enum class PassEnd { NoForcedTable, NoSymbols, NoHanziSet, KeySequenceTooLong, Figures };
-
-// A key text longer than this (in UTF-16 units, 512 MB) is no race any machine
-// could show; a table with huge codes could otherwise exhaust memory.
-constexpr qint64 kMaxKeySequence = qint64(1) << 28;
 
 // One stretch of the article as the finished key sequence holds it.
 struct RacedPiece {
@@ -157,6 +160,24 @@ private:
 qint32 add32(qint32 a, qint64 b);
 // Non-overlapping occurrences of `word` in `text`, as QString::replace finds them.
 qint64 replacements(const QString &text, const QString &word);
+// text.replace(word, with) in time linear in the texts, however many the matches.
+void replaceAll(QString &text, const QString &word, const QString &with);
+
+// Rows of one table from `from` on, as a pass reads them: table rows under the
+// side's options, plain ones (the forced table, the symbol file) without.
+struct RowSpan {
+    const CodeTable *rows = nullptr;
+    bool tableRows = false;
+    int from = 0;
+};
+// For a row whose word is one blank and which converts (now.from), with the key
+// sequence and the untyped rest as they stand: follows the run of such rows through
+// `now` and then `then` (may have no rows) up to the first row that may convert
+// another word. False when a row of the run would pass `bound`, with the
+// rows before it counted into `t`: the pass stops as the bound would stop it there,
+// without building the text. `checkedTo` gets the row of `now` where the run ends.
+bool blankRunFits(RaceTally &t, const QString &remaining, const QString &keys,
+                  const SideOptions &opt, qint64 bound, RowSpan now, RowSpan then, int &checkedTo);
 } // namespace detail
 
 SideResult runSideLiteral(const SideInput &input);

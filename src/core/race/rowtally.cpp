@@ -56,6 +56,26 @@ qint64 replacements(const QString &text, const QString &word)
     return m;
 }
 
+void replaceAll(QString &text, const QString &word, const QString &with)
+{
+    // QString::replace moves the whole rest of the text once per 1,024 matches: a key
+    // sequence with millions of them took minutes. This builds the result in one go.
+    const qint64 matches = word.isEmpty() ? 0 : replacements(text, word);
+    if (matches == 0 || word == with)
+        return;
+    QString out(int(text.size() + matches * (with.size() - word.size())), Qt::Uninitialized);
+    const QChar *t = text.constData();
+    QChar *o = out.data();
+    int from = 0;
+    for (int i = text.indexOf(word); i >= 0; i = text.indexOf(word, from)) {
+        o = std::copy(t + from, t + i, o);
+        o = std::copy(with.constData(), with.constData() + with.size(), o);
+        from = i + word.size();
+    }
+    std::copy(t + from, t + text.size(), o);
+    text = std::move(out);
+}
+
 bool isSelectionCode(const QString &code)
 {
     return !code.isEmpty() && isAsciiDigit(code.back()) && !isAsciiDigit(code.front());

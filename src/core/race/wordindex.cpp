@@ -1,5 +1,6 @@
 #include "wordindex.h"
 
+#include <algorithm>
 #include <bitset>
 #include <memory>
 
@@ -111,22 +112,40 @@ bool WordTrie::mayStep(int node, char16_t c) const
     return (m_edgeBits[b >> 6] >> (b & 63)) & 1;
 }
 
+int WordTrie::CharRank::index()
+{
+    std::sort(m_blocks.begin(), m_blocks.end());
+    int n = 0;
+    for (int block : m_blocks) {
+        m_before[size_t(block)] = n;
+        n += ones(m_bits[size_t(block)]);
+    }
+    return n;
+}
+
 void WordTrie::finish()
 {
     const auto stepTo = [this](int child) {
         return Step{m_inner[size_t(child)] ? child : 0, m_nodeWord[size_t(child)]};
     };
-    m_rootSteps.assign(65536, Step{});
-    m_rootNext.assign(65536, 0);
-    m_begins.reset();
-    m_beginsLong.reset();
-    for (size_t c = 0; c < m_rootChild.size(); ++c) {
-        if (m_rootChild[c] >= 0) {
-            m_rootSteps[c] = stepTo(m_rootChild[c]);
-            m_rootNext[c] = m_rootSteps[c].next;
-            m_begins.set(c);
-            m_beginsLong.set(c, m_rootSteps[c].next != 0);
-        }
+    m_begins.clear();
+    m_beginsLong.clear();
+    for (uint64_t key : m_keys) {
+        if (key != kEmptyKey && (key >> 16) == 0)
+            m_begins.set(char16_t(key));
+    }
+    const int roots = m_begins.index();
+    m_rootSteps.assign(size_t(roots), Step{});
+    m_rootNext.assign(size_t(roots), 0);
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        if (m_keys[i] == kEmptyKey || (m_keys[i] >> 16) != 0)
+            continue;
+        const char16_t c = char16_t(m_keys[i]);
+        const size_t r = size_t(m_begins.rank(c));
+        m_rootSteps[r] = stepTo(m_values[i]);
+        m_rootNext[r] = m_rootSteps[r].next;
+        if (m_rootNext[r] != 0)
+            m_beginsLong.set(c);
     }
     // Walks take their first step from the root's array: the edges keep only the
     // later ones, at two thirds full at most, to keep the walks' cache misses few.
@@ -172,8 +191,6 @@ void WordTrie::grow()
 
 int WordTrie::addChild(int node, char16_t c)
 {
-    if (node == 0 && m_rootChild[c] >= 0)
-        return m_rootChild[c];
     if ((m_used + 1) * 2 > m_keys.size())
         grow();
     const uint64_t key = edgeKey(node, c);
@@ -190,8 +207,6 @@ int WordTrie::addChild(int node, char16_t c)
     m_keys[s] = key;
     m_values[s] = created;
     ++m_used;
-    if (node == 0)
-        m_rootChild[c] = created;
     return created;
 }
 
@@ -216,8 +231,7 @@ void WordTrie::clear(size_t chars)
     m_inner.clear();
     m_inner.reserve(chars + 1);
     m_inner.push_back(0);
-    m_rootChild.assign(65536, -1);
-    size_t capacity = 1024;
+    size_t capacity = 16;
     while (capacity < chars * 2 + 2)
         capacity *= 2;
     m_keys.assign(capacity, kEmptyKey);
@@ -250,7 +264,6 @@ WordTrie::WordTrie(const CodeTable &rows, bool singleCharOnly)
     // Only walks follow: the building's storage goes.
     m_nodeWord = {};
     m_inner = {};
-    m_rootChild = {};
     m_keys = {};
     m_values = {};
 }
@@ -360,22 +373,35 @@ void WordIndex::locate(const WordTrie &trie, const QString &article, const char 
     // some positions ahead, it is there when the walk comes. The first step's
     // entry is asked for further ahead still.
     constexpr int kAhead = 8;
-    const std::bitset<65536> &begins = singles ? trie.m_beginsLong : trie.m_begins;
+    const WordTrie::CharRank &begins = singles ? trie.m_beginsLong : trie.m_begins;
+    const WordTrie::CharRank &ranks = trie.m_begins;
     // Words of one character are the caller's, by their character: such a walk
     // reads only where the first step leads, half the cache lines of the steps.
     const int *rootNext = trie.m_rootNext.data();
+    // A position's rank among the characters that begin a word, found once when its
+    // entry is asked for and kept for the steps that follow.
+    constexpr int kRanks = 4 * kAhead;
+    int rankAt[kRanks];
+    for (int p = 0; p < std::min(n, 2 * kAhead); ++p) {
+        if (begins.test(a[p]))
+            rankAt[p % kRanks] = ranks.rank(a[p]);
+    }
     for (int p = 0; p < n && walk; ++p) {
         if (p + 2 * kAhead < n && begins.test(a[p + 2 * kAhead])) {
+            const int r = ranks.rank(a[p + 2 * kAhead]);
+            rankAt[(p + 2 * kAhead) % kRanks] = r;
             if (singles)
-                prefetch(rootNext + a[p + 2 * kAhead]);
+                prefetch(rootNext + r);
             else
-                prefetch(root + a[p + 2 * kAhead]);
+                prefetch(root + r);
         }
+        // Those that begin a longer word are among those that begin one.
         if (p + kAhead + 1 < n && trie.m_beginsLong.test(a[p + kAhead]))
-            trie.prefetchStep(rootNext[a[p + kAhead]], a[p + kAhead + 1]);
+            trie.prefetchStep(rootNext[rankAt[(p + kAhead) % kRanks]], a[p + kAhead + 1]);
         if (!begins.test(a[p]) || isConverted(p))
             continue;
-        WordTrie::Step s = singles ? WordTrie::Step{rootNext[a[p]], -1} : root[a[p]];
+        const int r = rankAt[p % kRanks];
+        WordTrie::Step s = singles ? WordTrie::Step{rootNext[r], -1} : root[r];
         for (int q = p + 1;; ++q) {
             if (s.word >= 0)
                 found.emplace_back(s.word, p);

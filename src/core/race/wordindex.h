@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,50 @@ private:
         uint64_t key;
         Step step;
     };
+    // A set of UTF-16 units with the rank of each member, so that the root's arrays
+    // hold only the characters that begin a word. Clearing and ranking touch only
+    // the set's own 64-bit blocks: a table of a few words costs a few entries, not
+    // 65,536 of them, and a big one keeps its root steps closer together.
+    class CharRank
+    {
+    public:
+        void clear()
+        {
+            for (int block : m_blocks)
+                m_bits[size_t(block)] = 0;
+            m_blocks.clear();
+        }
+        void set(char16_t c)
+        {
+            uint64_t &bits = m_bits[c >> 6];
+            if (bits == 0)
+                m_blocks.push_back(c >> 6);
+            bits |= uint64_t(1) << (c & 63);
+        }
+        bool test(char16_t c) const { return (m_bits[c >> 6] >> (c & 63)) & 1; }
+        // Counts the members; rank() is valid from then on.
+        int index();
+        // How many members come before `c`, a member.
+        int rank(char16_t c) const
+        {
+            const uint64_t below = m_bits[c >> 6] & ((uint64_t(1) << (c & 63)) - 1);
+            return m_before[c >> 6] + ones(below);
+        }
+        // Without a popcount instruction in the baseline x86-64 set, the compiler's
+        // own calls a library function: this stays inline.
+        static int ones(uint64_t x)
+        {
+            x = x - ((x >> 1) & 0x5555555555555555ull);
+            x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+            x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+            return int((x * 0x0101010101010101ull) >> 56);
+        }
+
+    private:
+        std::array<uint64_t, 1024> m_bits{};
+        std::array<int, 1024> m_before{}; // valid for the blocks in use
+        std::vector<int> m_blocks;        // those in use
+    };
     void clear(size_t chars);
     int addWord(QStringView word);
     int addChild(int node, char16_t c);
@@ -48,20 +93,19 @@ private:
     bool m_longWords = false;   // some word is longer
     int m_wordCount = 0;
     // What walks read.
-    std::vector<Step> m_rootSteps;
-    std::vector<int> m_rootNext; // their nodes alone
+    std::vector<Step> m_rootSteps; // per character that begins a word, by its rank
+    std::vector<int> m_rootNext;   // their nodes alone
     // The characters that begin a word, and those that begin a longer one: a bit
     // apiece stays in the cache where the root's steps would not.
-    std::bitset<65536> m_begins;
-    std::bitset<65536> m_beginsLong;
+    CharRank m_begins;
+    CharRank m_beginsLong;     // ranked by m_begins
     std::vector<Edge> m_edges; // open addressing on the key (node, character)
     // The edges as a one-hash Bloom filter small enough to stay in the cache: most
     // walks end on an edge that is not there, found missing without a cache miss.
     std::vector<uint64_t> m_edgeBits;
     // What building reads.
-    std::vector<int> m_nodeWord;  // word id ending at a trie node, or -1
-    std::vector<char> m_inner;    // whether a node has children
-    std::vector<int> m_rootChild; // no hashing for the first step
+    std::vector<int> m_nodeWord; // word id ending at a trie node, or -1
+    std::vector<char> m_inner;   // whether a node has children
     std::vector<uint64_t> m_keys;
     std::vector<int> m_values; // the child node of each edge
     size_t m_used = 0;
