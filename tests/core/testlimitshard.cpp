@@ -15,19 +15,11 @@
 #include "testutil.h"
 
 using namespace lingbo;
+using lingbo::test::pick;
 using lingbo::test::table;
 
 namespace
 {
-
-QString pick(QRandomGenerator &g, const QString &alphabet, int minLength, int maxLength)
-{
-    QString s;
-    const int n = minLength + int(g.bounded(maxLength - minLength + 1));
-    for (int i = 0; i < n; ++i)
-        s += alphabet[int(g.bounded(alphabet.size()))];
-    return s;
-}
 
 // The transfer of article[from, to) as the limit command finds it, the part cut at
 // every `target` characters' next safe place: with a target of one, raced and searched
@@ -119,15 +111,7 @@ private slots:
             setup.symbolsOpen = true;
             setup.symbols =
                 table({QStringLiteral("，\t,"), QStringLiteral("。\t."), QStringLiteral("8\tb")});
-            for (Entrant *e : {&setup.champion, &setup.challenger}) {
-                QStringList rows;
-                for (int i = 0; i < 25; ++i)
-                    rows << pick(g, QStringLiteral("一二三四五六"), 1, 3) + QLatin1Char('\t') +
-                                pick(g, QStringLiteral("abce_;'2"), 0, 4);
-                e->table = table(rows);
-                e->open = true;
-                e->options = {g.bounded(4) == 0, g.bounded(2) == 0};
-            }
+            lingbo::test::randomEntrants(g, setup);
             QStringList pairs;
             for (QChar a : keys) {
                 for (QChar b : keys) {
