@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "race/codetable.h"
-#include "race/raceengine.h"
 #include "race/racedriver.h"
+#include "race/raceengine.h"
 
 namespace lingbo::test
 {
