@@ -9,7 +9,6 @@
 #include <future>
 
 #include "analysis/equivalents.h"
-#include "analysis/keystream.h"
 #include "analysis/limitreport.h"
 #include "analysis/limitshard.h"
 #include "cli.h"
@@ -160,12 +159,6 @@ struct SideRun {
             from = to;
             stretch = std::min(2 * stretch, 1 << 20);
         }
-        const QString keys = withShard ? keyStream(pass.tally.keySequence) : QString();
-        if (!keys.isEmpty()) {
-            if (raceFirst < 0)
-                raceFirst = keys.front().unicode();
-            raceLast = keys.back().unicode();
-        }
     }
 
     LimitShardSide shard(const SideLimit &s) const
@@ -174,10 +167,11 @@ struct SideRun {
         o.finished = s.raceFinished;
         o.raceTenths = s.raceTenths;
         o.minKeysTenths = s.minKeys.tenths;
-        o.raceFirst = raceFirst;
-        o.raceLast = raceLast;
-        o.minKeysFirst = transfer.minKeysFirst().isNull() ? -1 : transfer.minKeysFirst().unicode();
-        o.minKeysLast = figures.minKeysLast().isNull() ? -1 : figures.minKeysLast().unicode();
+        const auto key = [](QChar k) { return k.isNull() ? -1 : int(k.unicode()); };
+        o.raceFirst = key(figures.raceFirst());
+        o.raceLast = key(figures.raceLast());
+        o.minKeysFirst = key(figures.minKeysFirst());
+        o.minKeysLast = key(figures.minKeysLast());
         o.hasTransfer = transfer.available();
         if (o.hasTransfer)
             o.transfer = transfer.result(figures.carry());
@@ -188,8 +182,6 @@ struct SideRun {
     LimitTransferRun transfer;
     bool withShard; // the plain report has none
     int stretch = 256;
-    int raceFirst = -1;
-    int raceLast = -1;
 };
 
 // Both sides' figures over a file read and raced piece by piece, cut at the race's

@@ -208,6 +208,8 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
                 raceTenths += v;
             else
                 *unlisted++ = quint32(last) << 16 | key;
+        } else {
+            m_raceFirst = QChar(key);
         }
         pressed = true;
         last = key;
@@ -230,7 +232,9 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
     k.missing += f.minKeysMissing;
     k.tenths += f.minKeysTenths;
     if (f.minKeysFirst != detail::kNoKey) {
-        if (!m_minKeysLast.isNull())
+        if (m_minKeysLast.isNull())
+            m_minKeysFirst = QChar(f.minKeysFirst);
+        else
             k.tenths += m_eq.tenths(m_minKeysLast, QChar(f.minKeysFirst));
         m_minKeysLast = QChar(f.minKeysLast);
     }

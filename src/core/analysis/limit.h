@@ -198,9 +198,13 @@ public:
     void add(const RaceSetup &piece, const SideResult &pass, Side side);
     // The figures so far; routes and lost keys left empty.
     SideLimit result() const;
-    // Where the least-当量 search stands and the last key of the fewest-keys route:
-    // what merging these figures with those of the text after them needs.
+    // Where the least-当量 search stands, and the first and last keys of the race and
+    // of the fewest-keys route (null before any): what merging these figures with
+    // those of the text around them needs.
     const LimitCarry &carry() const { return m_carry; }
+    QChar raceFirst() const { return m_raceFirst; }
+    QChar raceLast() const { return m_raceLast; }
+    QChar minKeysFirst() const { return m_minKeysFirst; }
     QChar minKeysLast() const { return m_minKeysLast; }
 
 private:
@@ -218,7 +222,9 @@ private:
     Work m_work;
     SideLimit m_side;
     LimitCarry m_carry;
+    QChar m_raceFirst;
     QChar m_raceLast;
+    QChar m_minKeysFirst;
     QChar m_minKeysLast;
     int m_length = 0;
 };

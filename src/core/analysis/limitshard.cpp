@@ -246,10 +246,8 @@ void LimitTransferRun::add(const LimitInput &piece, int from, int to)
         in.symbols = &symbols;
     }
     for (LimitCarry &lane : m_lanes) {
-        const Routes routes = cheapestRoutes(in, m_eq, lane);
+        cheapestRoutes(in, m_eq, lane);
         sortByKey(lane);
-        if (m_minKeysFirst.isNull() && routes.minKeys.keys > 0)
-            m_minKeysFirst = routes.minKeys.pressedKeys().front();
     }
     // Lanes that now differ by one tuple stay so: keep the first of each.
     std::vector<int> into(m_lanes.size(), -1);
@@ -271,7 +269,7 @@ void LimitTransferRun::add(const LimitInput &piece, int from, int to)
         f.end = into[size_t(f.end)];
     }
     m_lanes = std::move(kept);
-    m_done = m_lanes.size() == 1 && !m_minKeysFirst.isNull();
+    m_done = m_lanes.size() == 1;
 }
 
 LimitTransfer LimitTransferRun::result(const LimitCarry &plain) const

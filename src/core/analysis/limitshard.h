@@ -69,15 +69,12 @@ public:
     // The transfer of everything added; `plain` is the carry of the LimitFigures fed
     // the same pieces from the start of the article.
     LimitTransfer result(const LimitCarry &plain) const;
-    // The first key of the fewest-keys route, null while it pressed none.
-    QChar minKeysFirst() const { return m_minKeysFirst; }
 
 private:
     const Equivalents &m_eq;
     std::vector<int> m_keys;
     std::vector<LimitCarry> m_lanes; // distinct carries
     std::vector<LimitTransfer::From> m_from;
-    QChar m_minKeysFirst;
     bool m_done = false;
 };
 
