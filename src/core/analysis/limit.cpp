@@ -136,7 +136,9 @@ struct FiguresWork {
     Solver solver;
     Trie table;
     Trie symbols;
-    // Unlisted pairs of the race's keys in one piece, by their two code units.
+    // Unlisted pairs of the race's keys in one piece: counted in place when both keys
+    // are ASCII, the usual case, the others by their two code units.
+    std::vector<quint32> asciiUnlisted = std::vector<quint32>(128 * 128);
     std::vector<quint32> unlisted;
 };
 
@@ -193,6 +195,7 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
     // Unlisted pairs noted first and counted after: no call in the loop.
     w.unlisted.resize(size_t(t.keySequence.size()));
     quint32 *unlisted = w.unlisted.data();
+    quint32 *ascii = w.asciiUnlisted.data();
     const char16_t *c = reinterpret_cast<const char16_t *>(t.keySequence.utf16());
     for (const char16_t *end = c + t.keySequence.size(); c != end; ++c) {
         char16_t key = *c;
@@ -206,6 +209,8 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
             const int v = m_eq.listedTenths(QChar(last), QChar(key));
             if (v >= 0)
                 raceTenths += v;
+            else if ((last | key) < 128)
+                ++ascii[last * 128 + key];
             else
                 *unlisted++ = quint32(last) << 16 | key;
         } else {
@@ -218,10 +223,17 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
     QHash<quint32, int> counts;
     for (const quint32 *u = w.unlisted.data(); u != unlisted; ++u)
         ++counts[*u];
-    raceTenths += qint64(unlisted - w.unlisted.data()) * Equivalents::kUncoveredTenths;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    for (quint32 pair = 0; pair < 128 * 128; ++pair) {
+        if (ascii[pair] != 0) {
+            counts[(pair / 128) << 16 | pair % 128] += int(ascii[pair]);
+            ascii[pair] = 0;
+        }
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        raceTenths += qint64(it.value()) * Equivalents::kUncoveredTenths;
         m_side.uncoveredPairs[QString(QChar(ushort(it.key() >> 16))) +
                               QChar(ushort(it.key() & 0xFFFF))] += it.value();
+    }
     m_side.raceKeys += t.keyCount;
     m_side.raceMissing += t.missingChars.size();
     m_side.raceTenths += raceTenths;

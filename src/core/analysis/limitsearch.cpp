@@ -562,18 +562,21 @@ void Solver::prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie)
     // Words of one character stay out of the indexes: addRows takes them by character.
     const WordIndex::Singles singles;
     const char *forced = m_forcedMask.data();
+    const auto byPosition = WordIndex::Grouping::ByPosition;
     if (m_in->table && !m_in->article.isEmpty()) {
-        m_tableIndex =
-            tableTrie ? std::make_unique<WordIndex>(*tableTrie, m_in->article, forced, &singles)
-                      : std::make_unique<WordIndex>(*m_in->table, m_in->article,
-                                                    m_in->options.singleCharOnly, forced, &singles);
+        m_tableIndex = tableTrie ? std::make_unique<WordIndex>(*tableTrie, m_in->article, forced,
+                                                               &singles, byPosition)
+                                 : std::make_unique<WordIndex>(*m_in->table, m_in->article,
+                                                               m_in->options.singleCharOnly, forced,
+                                                               &singles, byPosition);
         addRows(*m_in->table, *m_tableIndex, true);
     }
     if (m_in->symbols) {
-        m_symbolIndex =
-            symbolTrie ? std::make_unique<WordIndex>(*symbolTrie, m_in->article, forced, &singles)
-                       : std::make_unique<WordIndex>(*m_in->symbols, m_in->article, false, forced,
-                                                     &singles);
+        m_symbolIndex = symbolTrie
+                            ? std::make_unique<WordIndex>(*symbolTrie, m_in->article, forced,
+                                                          &singles, byPosition)
+                            : std::make_unique<WordIndex>(*m_in->symbols, m_in->article, false,
+                                                          forced, &singles, byPosition);
         addRows(*m_in->symbols, *m_symbolIndex, false);
     }
     indexPositions();

@@ -98,7 +98,7 @@ void Solver::addForced()
 
 void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRows)
 {
-    std::vector<int> &candOf = m_candOf;
+    std::vector<int> &candOf = m_candOf[tableRows ? 0 : 1];
     candOf.assign(size_t(index.wordCount()), -1);
     std::vector<int> &singleOf = m_singleOf[tableRows ? 0 : 1];
     for (int r = 0; r < rows.size(); ++r) {
@@ -111,7 +111,7 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
             if (!m_present.test(size_t(w)))
                 continue;
             candSlot = &singleOf[size_t(w)];
-        } else if (w < 0 || index.occurrencesBegin(w) == index.occurrencesEnd(w)) {
+        } else if (w < 0 || !index.occurs(w)) {
             continue;
         } else {
             candSlot = &candOf[size_t(w)];
@@ -169,93 +169,55 @@ void Solver::addRows(const CodeTable &rows, const WordIndex &index, bool tableRo
     }
 }
 
-// Candidates by position: a counting sort by blocks of positions first, then within
-// each block, so that the scattered counts stay in the cache; candidates keep their
-// order at each position.
+// Candidates by position, in candidate order at each: the indexes found them by
+// position already, so one pass merges them with the words of one character.
 void Solver::indexPositions()
 {
-    constexpr int kBlockBits = 11;
-    constexpr int kBlock = 1 << kBlockBits;
-    const size_t blocks = size_t(m_n >> kBlockBits) + 1;
     m_hot.resize(m_cands.size());
-    std::vector<int> &blockStart = m_fill;
-    blockStart.assign(blocks + 1, 0);
     for (int ci = 0; ci < int(m_cands.size()); ++ci) {
         const Candidate &c = m_cands[size_t(ci)];
         m_hot[size_t(ci)] = {
             c.length, c.fewestKeys, m_codes[size_t(c.fewestKeys)].keys, -1, 0, 0, -1, 0};
-        if (!c.index)
-            continue;
-        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
-             ++p)
-            ++blockStart[size_t(*p >> kBlockBits) + 1];
     }
-    for (size_t b = 0; b < blocks; ++b)
-        blockStart[b + 1] += blockStart[b];
-    const size_t total = size_t(blockStart[blocks]);
-    m_byBlock.resize(total);
-    for (int ci = 0; ci < int(m_cands.size()); ++ci) {
-        const Candidate &c = m_cands[size_t(ci)];
-        if (!c.index)
-            continue;
-        for (const int *p = c.index->occurrencesBegin(c.word); p != c.index->occurrencesEnd(c.word);
-             ++p)
-            m_byBlock[size_t(blockStart[size_t(*p >> kBlockBits)]++)] = {*p, ci};
-    }
+    static const std::vector<std::pair<int, int>> none;
+    const std::vector<std::pair<int, int>> &table =
+        m_tableIndex ? m_tableIndex->byPosition() : none;
+    const std::vector<std::pair<int, int>> &symbols =
+        m_symbolIndex ? m_symbolIndex->byPosition() : none;
     const QChar *a = m_in->article.constData();
     m_posStart.resize(size_t(m_n) + 1);
     // Never shrunk: growing again would clear what it grows by.
-    if (m_posCand.size() < total + 2 * size_t(m_n))
-        m_posCand.resize(total + 2 * size_t(m_n));
+    const size_t total = table.size() + symbols.size() + 2 * size_t(m_n);
+    if (m_posCand.size() < total)
+        m_posCand.resize(total);
     m_ownRow.assign(size_t(m_n), 0);
-    int fill[kBlock];
-    // The candidates of one character at each place of the block, of the table and the
-    // symbols.
-    int singles[kBlock][2];
-    size_t at = 0, from = 0;
-    for (size_t b = 0; b < blocks; ++b) {
-        // blockStart[b] now ends block b.
-        const int lo = int(b) << kBlockBits, hi = std::min(m_n, lo + kBlock);
-        std::fill(fill, fill + (hi - lo), 0);
-        const size_t to = size_t(blockStart[b]);
-        for (size_t e = from; e < to; ++e)
-            ++fill[m_byBlock[e].first - lo];
-        for (int p = lo; p < hi; ++p) {
-            int *single = singles[p - lo];
-            const bool forced = m_forcedMask[size_t(p)];
-            single[0] = forced ? -1 : m_singleOf[0][a[p].unicode()];
-            single[1] = forced ? -1 : m_singleOf[1][a[p].unicode()];
-            m_posStart[size_t(p)] = int(at);
-            const int count = fill[p - lo] + int(single[0] >= 0) + int(single[1] >= 0);
-            fill[p - lo] = int(at);
-            at += size_t(count);
+    int *const first = m_posCand.data();
+    int *out = first;
+    size_t t = 0, s = 0;
+    for (int p = 0; p < m_n; ++p) {
+        int *const begin = out;
+        m_posStart[size_t(p)] = int(begin - first);
+        char own = 0;
+        auto take = [&](int ci) {
+            if (ci < 0)
+                return;
+            int *q = out++;
+            for (; q != begin && q[-1] > ci; --q)
+                *q = q[-1];
+            *q = ci;
+            own |= char(m_hot[size_t(ci)].length == 1);
+        };
+        for (; t < table.size() && table[t].second == p; ++t)
+            take(m_candOf[0][size_t(table[t].first)]);
+        for (; s < symbols.size() && symbols[s].second == p; ++s)
+            take(m_candOf[1][size_t(symbols[s].first)]);
+        if (!m_forcedMask[size_t(p)]) {
+            take(m_singleOf[0][a[p].unicode()]);
+            take(m_singleOf[1][a[p].unicode()]);
         }
-        for (size_t e = from; e < to; ++e) {
-            const auto [p, ci] = m_byBlock[e];
-            m_posCand[size_t(fill[p - lo]++)] = ci;
-            if (m_hot[size_t(ci)].length == 1)
-                m_ownRow[size_t(p)] = 1;
-        }
-        for (int p = lo; p < hi; ++p) {
-            const int *single = singles[p - lo];
-            if (single[0] < 0 && single[1] < 0)
-                continue;
-            m_ownRow[size_t(p)] = 1;
-            // Among the others in candidate order.
-            int *begin = m_posCand.data() + m_posStart[size_t(p)];
-            int *end = m_posCand.data() + fill[p - lo];
-            for (int k = 0; k < 2; ++k) {
-                const int s = single[k];
-                if (s < 0)
-                    continue;
-                int *q = end++;
-                for (; q != begin && q[-1] > s; --q)
-                    *q = q[-1];
-                *q = s;
-            }
-        }
-        from = to;
+        m_ownRow[size_t(p)] = own;
     }
+    const size_t at = size_t(out - first);
     m_posStart[size_t(m_n)] = int(at);
     // A character pressed as itself costs one key, whatever it is.
     m_aloneCode.assign(size_t(m_n), kMissing);

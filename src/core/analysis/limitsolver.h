@@ -184,7 +184,7 @@ private:
     std::vector<Candidate> m_cands;
     std::vector<Candidate> m_spareCands; // those of an earlier article, their vectors kept
     std::vector<CandidateHot> m_hot;     // by candidate
-    std::vector<int> m_candOf;           // per word of the index being added, -1 before
+    std::vector<int> m_candOf[2];        // per word of the table's and symbols' index, or -1
     std::bitset<65536> m_present;        // the characters at places not forced
     std::vector<int> m_singleOf[2];      // by character: its word's candidate, table and symbols
     // Candidates in the order of their first rows: the order the race converts them.
@@ -193,8 +193,6 @@ private:
     // Candidates starting at each position: m_posCand[m_posStart[p] .. m_posStart[p+1]).
     std::vector<int> m_posStart;
     std::vector<int> m_posCand;
-    std::vector<int> m_fill;                    // scratch of the sorts by position
-    std::vector<std::pair<int, int>> m_byBlock; // (position, candidate)
     std::vector<char> m_ownRow; // a row types the character at the position on its own
     std::vector<int> m_aloneCode;
     std::vector<int> m_codeOfChar; // by code unit, this article's codes; -1 for none

@@ -457,9 +457,13 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     t.missingChars.truncate(int(o - t.missingChars.constData()));
 
     // The key sequence without the missing characters.
+    // Written through a pointer: QVector::append checks sharing and room on every call,
+    // once per place of the article.
+    RacedPiece *piece = nullptr;
     if (split) {
         split->texts = m_codes;
-        split->pieces.reserve(n - m_takenCount + m_spanCount);
+        split->pieces.resize(n - m_takenCount + m_spanCount);
+        piece = split->pieces.data();
     }
     t.keySequence = QString(int(n - m_takenCount + m_insertedLength), Qt::Uninitialized);
     QChar *begin = t.keySequence.data();
@@ -472,7 +476,7 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
             if (!missing)
                 *o++ = a[p];
             if (split)
-                split->pieces.append({p, 1, -1, missing ? RacedPiece::Missing : RacedPiece::Kept});
+                *piece++ = {p, 1, -1, missing ? RacedPiece::Missing : RacedPiece::Kept};
             ++p;
             continue;
         }
@@ -486,9 +490,9 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
         const int length = m_codeWordLength[size_t(code)];
         if (split) {
             if (o - codeBegin == c.size()) {
-                split->pieces.append({p, length, code, RacedPiece::Converted});
+                *piece++ = {p, length, code, RacedPiece::Converted};
             } else {
-                split->pieces.append({p, length, split->texts.size(), RacedPiece::Altered});
+                *piece++ = {p, length, int(split->texts.size()), RacedPiece::Altered};
                 split->texts.append(QString(codeBegin, int(o - codeBegin)));
             }
         }
@@ -496,6 +500,8 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     }
     t.keySequence.truncate(int(o - begin));
     detail::dropLeadingBlank(t.keySequence);
+    if (split)
+        split->pieces.resize(int(piece - split->pieces.data()));
 }
 
 void FastPass::count(const CharSet &hanzi, double rate, SideResult &r) const

@@ -85,6 +85,13 @@ std::vector<int> &spareOccurrences()
     return spare;
 }
 
+// The same for the walk's (word, position) pairs.
+std::vector<std::pair<int, int>> &spareFound()
+{
+    static thread_local std::vector<std::pair<int, int>> spare;
+    return spare;
+}
+
 } // namespace
 
 WordTrie::Step WordTrie::step(int node, char16_t c) const
@@ -269,7 +276,7 @@ WordTrie::WordTrie(const CodeTable &rows, bool singleCharOnly)
 }
 
 WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
-                     const char *converted, const Singles *singles)
+                     const char *converted, const Singles *singles, Grouping grouping)
 {
     const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
     const auto *chars = singles ? singles->convertedChars : nullptr;
@@ -325,14 +332,14 @@ WordIndex::WordIndex(const CodeTable &rows, const QString &article, bool singleC
             m_rowWord[r] = trie.addWord(rows.word(r));
     }
     trie.finish();
-    locate(trie, article, converted, singles);
+    locate(trie, article, converted, singles, grouping);
 }
 
 WordIndex::WordIndex(const WordTrie &trie, const QString &article, const char *converted,
-                     const Singles *singles)
+                     const Singles *singles, Grouping grouping)
     : m_rowWord(trie.m_rowWord)
 {
-    locate(trie, article, converted, singles);
+    locate(trie, article, converted, singles, grouping);
     for (int &w : m_rowWord) {
         if (w < 0)
             continue;
@@ -348,15 +355,18 @@ WordIndex::~WordIndex()
     std::vector<int> &spare = spareOccurrences();
     if (m_occ.capacity() > spare.capacity())
         spare.swap(m_occ);
+    std::vector<std::pair<int, int>> &found = spareFound();
+    if (m_byPosition.capacity() > found.capacity())
+        found.swap(m_byPosition);
 }
 
 void WordIndex::locate(const WordTrie &trie, const QString &article, const char *converted,
-                       const Singles *singles)
+                       const Singles *singles, Grouping grouping)
 {
     // Walk the trie from every position; record (word, position) pairs, then
     // group them by word with a counting sort that keeps positions ascending.
     // Kept between races: fresh pages for every walk cost more than the walk.
-    static thread_local std::vector<std::pair<int, int>> found;
+    std::vector<std::pair<int, int>> &found = spareFound();
     found.clear();
     m_wordCount = trie.m_wordCount;
     const char16_t *a = reinterpret_cast<const char16_t *>(article.utf16());
@@ -415,6 +425,10 @@ void WordIndex::locate(const WordTrie &trie, const QString &article, const char 
         ++m_occStart[size_t(f.first) + 1];
     for (size_t i = 1; i < m_occStart.size(); ++i)
         m_occStart[i] += m_occStart[i - 1];
+    if (grouping == Grouping::ByPosition) {
+        m_byPosition.swap(found);
+        return;
+    }
     std::vector<int> &spare = spareOccurrences();
     if (spare.capacity() >= found.size())
         m_occ.swap(spare);

@@ -131,15 +131,20 @@ public:
         const std::bitset<65536> *convertedChars = nullptr;
     };
 
+    // How the occurrences are kept: by word (occurrencesBegin/End), or as they are
+    // found, by position (byPosition), for a caller that goes through the article.
+    enum class Grouping { ByWord, ByPosition };
+
     // Positions marked in `converted` (may be null) are never part of an occurrence:
     // what is converted stays converted, so such occurrences could never match.
     // The trie holds only the words that may occur, which pays for a short article.
     WordIndex(const CodeTable &rows, const QString &article, bool singleCharOnly,
-              const char *converted = nullptr, const Singles *singles = nullptr);
+              const char *converted = nullptr, const Singles *singles = nullptr,
+              Grouping grouping = Grouping::ByWord);
     // The same with the table's trie built beforehand, for many articles: every
     // word without occurrences is Absent.
     WordIndex(const WordTrie &trie, const QString &article, const char *converted = nullptr,
-              const Singles *singles = nullptr);
+              const Singles *singles = nullptr, Grouping grouping = Grouping::ByWord);
     WordIndex(WordIndex &&) = default;
     ~WordIndex();
 
@@ -148,17 +153,23 @@ public:
     int wordCount() const { return m_wordCount; }
     // Article positions where the word starts, ascending (overlapping ones included),
     // among the positions not converted when the index was built.
+    // Grouping::ByWord only.
     const int *occurrencesBegin(int word) const { return m_occ.data() + m_occStart[word]; }
     const int *occurrencesEnd(int word) const { return m_occ.data() + m_occStart[word + 1]; }
+    bool occurs(int word) const { return m_occStart[word] != m_occStart[word + 1]; }
+    // Grouping::ByPosition only: every occurrence as (word, position), by position,
+    // the shorter words first at each.
+    const std::vector<std::pair<int, int>> &byPosition() const { return m_byPosition; }
 
 private:
     void locate(const WordTrie &trie, const QString &article, const char *converted,
-                const Singles *singles);
+                const Singles *singles, Grouping grouping);
 
     std::vector<int> m_rowWord;
     int m_wordCount = 0;
     std::vector<int> m_occStart;
     std::vector<int> m_occ;
+    std::vector<std::pair<int, int>> m_byPosition;
 };
 
 } // namespace lingbo
