@@ -93,23 +93,6 @@ Routes cheapestRoutes(const LimitInput &input, const Equivalents &equivalents, L
     return Solver(input, equivalents).run(&carry);
 }
 
-namespace
-{
-
-// keyOf over the ASCII code units, and what keyStream leaves out.
-constexpr char16_t kSkipped = 0xFFFF;
-struct AsciiKeys {
-    std::array<char16_t, 128> key{};
-    AsciiKeys()
-    {
-        for (char16_t c = 0; c < 128; ++c)
-            key[c] = c == u' ' || c == u'\n' ? kSkipped : keyOf(QChar(c)).unicode();
-    }
-};
-const AsciiKeys kAsciiKeys;
-
-} // namespace
-
 namespace detail
 {
 
@@ -136,10 +119,6 @@ struct FiguresWork {
     Solver solver;
     Trie table;
     Trie symbols;
-    // Unlisted pairs of the race's keys in one piece: counted in place when both keys
-    // are ASCII, the usual case, the others by their two code units.
-    std::vector<quint32> asciiUnlisted = std::vector<quint32>(128 * 128);
-    std::vector<quint32> unlisted;
 };
 
 } // namespace detail
@@ -186,56 +165,31 @@ void LimitFigures::add(const RaceSetup &piece, const SideResult &pass, Side side
                                           : nullptr,
         in.symbols ? w.symbols.of(*in.symbols, false) : nullptr);
 
-    // The race's keys priced as they go by, the pair across the cut joining the last
-    // key before it to the first after it.
+    // The pair across the cut joins the last key before it to the first after it.
     const RaceTally &t = pass.tally;
-    qint64 raceTenths = 0;
-    char16_t last = m_raceLast.unicode();
-    bool pressed = !m_raceLast.isNull();
-    // Unlisted pairs noted first and counted after: no call in the loop.
-    w.unlisted.resize(size_t(t.keySequence.size()));
-    quint32 *unlisted = w.unlisted.data();
-    quint32 *ascii = w.asciiUnlisted.data();
-    const char16_t *c = reinterpret_cast<const char16_t *>(t.keySequence.utf16());
-    for (const char16_t *end = c + t.keySequence.size(); c != end; ++c) {
-        char16_t key = *c;
-        if (key < 128) {
-            // Blanks and line feeds only separate codes, as in keyStream.
-            key = kAsciiKeys.key[key];
-            if (key == kSkipped)
-                continue;
-        }
-        if (pressed) {
-            const int v = m_eq.listedTenths(QChar(last), QChar(key));
-            if (v >= 0)
-                raceTenths += v;
-            else if ((last | key) < 128)
-                ++ascii[last * 128 + key];
-            else
-                *unlisted++ = quint32(last) << 16 | key;
+    const detail::RaceKeys &race = w.solver.raceKeys();
+    qint64 raceTenths = race.tenths;
+    // The race's keys as the solver priced them, unlisted pairs included; those are
+    // also named.
+    auto name = [&](quint32 pair, qint64 count) {
+        m_side.uncoveredPairs[QString(QChar(ushort(pair >> 16))) + QChar(ushort(pair & 0xFFFF))] +=
+            int(count);
+    };
+    if (race.first != detail::kNoKey) {
+        if (m_raceLast.isNull()) {
+            m_raceFirst = QChar(race.first);
+        } else if (const int v = m_eq.listedTenths(m_raceLast, QChar(race.first)); v >= 0) {
+            raceTenths += v;
         } else {
-            m_raceFirst = QChar(key);
+            raceTenths += Equivalents::kUncoveredTenths;
+            name(quint32(m_raceLast.unicode()) << 16 | quint32(race.first), 1);
         }
-        pressed = true;
-        last = key;
+        m_raceLast = QChar(race.last);
     }
-    m_raceLast = QChar(last);
-    QHash<quint32, int> counts;
-    for (const quint32 *u = w.unlisted.data(); u != unlisted; ++u)
-        ++counts[*u];
-    for (quint32 pair = 0; pair < 128 * 128; ++pair) {
-        if (ascii[pair] != 0) {
-            counts[(pair / 128) << 16 | pair % 128] += int(ascii[pair]);
-            ascii[pair] = 0;
-        }
-    }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        raceTenths += qint64(it.value()) * Equivalents::kUncoveredTenths;
-        m_side.uncoveredPairs[QString(QChar(ushort(it.key() >> 16))) +
-                              QChar(ushort(it.key() & 0xFFFF))] += it.value();
-    }
+    for (const auto &[pair, count] : race.unlisted)
+        name(pair, count);
     m_side.raceKeys += t.keyCount;
-    m_side.raceMissing += t.missingChars.size();
+    m_side.raceMissing += pass.counted ? pass.missingCount : t.missingChars.size();
     m_side.raceTenths += raceTenths;
     m_side.raceRaced += f.raced;
 

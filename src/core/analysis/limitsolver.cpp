@@ -37,6 +37,8 @@ void Solver::reset(const LimitInput &in)
     m_byEnds.clear();
     m_raceCodes.clear();
     m_raceUnexpressed = 0;
+    m_codeUnlisted.clear();
+    m_innerUnlisted.clear();
 }
 
 int Solver::addCode(QStringView text, int length)
@@ -45,16 +47,21 @@ int Solver::addCode(QStringView text, int length)
     if (m_keepTexts)
         m_codeTexts.append(text.toString());
     c.length = length;
+    m_codeUnlisted.push_back(int(m_innerUnlisted.size()));
     // The keys as keyStream presses them, priced without writing them out.
     QChar last;
     for (const QChar ch : text) {
         if (ch == QLatin1Char(' ') || ch == QLatin1Char('\n'))
             continue;
         const QChar key = keyOf(ch);
-        if (c.keys++ == 0)
+        if (c.keys++ == 0) {
             c.first = key.unicode();
-        else
-            c.inner += m_eq.tenths(last, key);
+        } else if (const int v = m_eq.listedTenths(last, key); v >= 0) {
+            c.inner += v;
+        } else {
+            c.inner += Equivalents::kUncoveredTenths;
+            m_innerUnlisted.push_back(quint32(last.unicode()) << 16 | key.unicode());
+        }
         last = key;
     }
     if (c.keys > 0) {
@@ -269,8 +276,38 @@ void Solver::addRace()
 {
     m_raceAt.assign(size_t(m_n), -1);
     m_modelledBy.clear();
+    m_raceKeys = RaceKeys();
     if (!m_in->race)
         return;
+    // For the figures, the race's keys are priced here, piece by piece.
+    const bool price = !m_keepTexts;
+    if (price) {
+        m_raceUses.assign(m_codes.size(), 0);
+        m_asciiUnlisted.resize(128 * 128);
+    }
+    m_raceOtherUnlisted.clear();
+    auto press = [&](int code) {
+        if (size_t(code) >= m_raceUses.size())
+            m_raceUses.resize(m_codes.size() * 2, 0);
+        ++m_raceUses[size_t(code)];
+        const Code &c = m_codes[size_t(code)];
+        if (c.keys == 0)
+            return;
+        RaceKeys &k = m_raceKeys;
+        if (k.last == kNoKey) {
+            k.first = c.first;
+        } else if (const int v = m_eq.listedTenths(QChar(k.last), QChar(c.first)); v >= 0) {
+            k.tenths += v;
+        } else {
+            k.tenths += Equivalents::kUncoveredTenths;
+            if ((k.last | c.first) < 128)
+                ++m_asciiUnlisted[size_t(k.last * 128 + c.first)];
+            else
+                m_raceOtherUnlisted.push_back(quint32(k.last) << 16 | quint32(c.first));
+        }
+        k.tenths += c.inner;
+        k.last = c.last;
+    };
     const QChar *a = m_in->article.constData();
     // (text, length) -> code: by text, and hashed for a text met again with another length.
     m_raceCodeOf.assign(size_t(m_in->race->texts.size()), {-1, -1});
@@ -321,11 +358,40 @@ void Solver::addRace()
         }
         Q_ASSERT(code == kMissing || m_codes[size_t(code)].length == piece.length);
         m_raceCodes.push_back(code);
+        if (price && code >= 0)
+            press(code);
         // For the figures a piece the model offers there alike is only more work.
         if (!m_keepTexts && piece.kind == RacedPiece::Converted && modelled(p, code))
             continue;
         m_raceAt[size_t(p)] = code;
     }
+    if (price)
+        countRaceUnlisted();
+}
+
+// The race's unlisted pairs, those inside codes by how often each code was pressed.
+void Solver::countRaceUnlisted()
+{
+    std::unordered_map<quint32, qint64> counts;
+    for (const quint32 pair : m_raceOtherUnlisted)
+        ++counts[pair];
+    const size_t codes = std::min(m_raceUses.size(), m_codes.size());
+    for (size_t code = 0; code < codes; ++code) {
+        const qint64 uses = m_raceUses[code];
+        if (uses == 0)
+            continue;
+        const size_t end = code + 1 < m_codeUnlisted.size() ? size_t(m_codeUnlisted[code + 1])
+                                                            : m_innerUnlisted.size();
+        for (size_t i = size_t(m_codeUnlisted[code]); i < end; ++i)
+            counts[m_innerUnlisted[i]] += uses;
+    }
+    for (quint32 pair = 0; pair < 128 * 128; ++pair) {
+        if (m_asciiUnlisted[pair] != 0) {
+            counts[(pair / 128) << 16 | pair % 128] += m_asciiUnlisted[pair];
+            m_asciiUnlisted[pair] = 0;
+        }
+    }
+    m_raceKeys.unlisted.assign(counts.begin(), counts.end());
 }
 
 Route Solver::raceRoute() const

@@ -132,6 +132,16 @@ struct PieceFigures {
     qint64 minEquivalentTenths = 0;
 };
 
+// The race's keys in one piece, priced as it pressed them: what its key sequence
+// would give, read off its pieces' codes instead.
+struct RaceKeys {
+    qint64 tenths = 0; // the pairs inside the piece
+    int first = kNoKey;
+    int last = kNoKey;
+    // Its unlisted pairs: (first key << 16 | second key, how often).
+    std::vector<std::pair<quint32, qint64>> unlisted;
+};
+
 // One search at a time; its buffers kept from one article to the next, so that
 // the pieces of a long one do not each pay for fresh pages.
 class Solver
@@ -146,6 +156,8 @@ public:
     // The figures only, continuing from the carry; the tries, when given, are those
     // of the input's table and symbols.
     PieceFigures figures(LimitCarry &carry, const WordTrie *table, const WordTrie *symbols);
+    // After figures(), with the input's race.
+    const RaceKeys &raceKeys() const { return m_raceKeys; }
 
 private:
     void prepare(const WordTrie *tableTrie, const WordTrie *symbolTrie);
@@ -154,6 +166,7 @@ private:
     void addRows(const CodeTable &rows, const WordIndex &index, bool tableRows);
     void indexPositions();
     void addRace();
+    void countRaceUnlisted();
     bool modelled(int p, int code);
     Route raceRoute() const;
     // The fewest keys' search, leaving its choices in m_fewest; also run position by
@@ -202,6 +215,14 @@ private:
     std::vector<std::pair<int, int>> m_raceCodeOf; // by the race's text: (length, code)
     std::vector<int> m_modelledBy; // by the race's code: a candidate offering it, or -1
     int m_raceUnexpressed = 0;
+    RaceKeys m_raceKeys;
+    // Each code's unlisted pairs inside it: m_innerUnlisted from m_codeUnlisted[code] on.
+    std::vector<int> m_codeUnlisted;
+    std::vector<quint32> m_innerUnlisted;
+    std::vector<qint64> m_raceUses; // by code, in the race's pieces
+    // The race's unlisted pairs between codes: of ASCII keys counted in place.
+    std::vector<qint64> m_asciiUnlisted;
+    std::vector<quint32> m_raceOtherUnlisted;
     // The fewest keys' search, by position: the best figures and the code reaching it.
     struct Fewest {
         qint64 keys;
