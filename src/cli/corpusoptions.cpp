@@ -1,7 +1,6 @@
 #include "corpusoptions.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <limits>
@@ -37,8 +36,6 @@ RaceOutcome raceArticle(const RaceSetup &setup, int jobs)
 namespace
 {
 
-constexpr int kPieceChars = 1 << 20;
-
 // Reads the whole article as prepareRace would, from the reader's device.
 bool readWhole(QFile &file, QString &article)
 {
@@ -60,9 +57,8 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
         return false;
     setup.engine = engine;
     const QString path = a.positional().first();
-    QFile file(path);
-    if (!openForStreaming(path, file)) {
-        file.close();
+    ArticleStream stream(path);
+    if (!stream.opened()) {
         if (!prepareRace(a, s, setup, status))
             return false;
         setup.engine = engine;
@@ -70,50 +66,42 @@ bool streamRace(const Args &a, const AppSettings &s, int jobs, Engine engine, Ra
         return true;
     }
     openRaceTables(a, s, setup);
-    const CutRule rule(setup);
-    qint64 total = 0;
-    bool spoiled = false;
-    bool tooLong = false;
-    if (rule.any()) {
-        ArticleReader reader(file);
-        PieceStream pieces(reader, rule, kPieceChars);
-        SideMerger champion(setup, Side::Champion, false);
-        SideMerger challenger(setup, Side::Challenger, false);
-        const auto next = [&pieces](QString &piece) { return pieces.next(piece); };
+    SideMerger champion(setup, Side::Champion, false);
+    SideMerger challenger(setup, Side::Challenger, false);
+    StreamEnd end = StreamEnd::Whole;
+    {
         PieceProgress progress(QStringLiteral("赛码"));
         // The mergers only count the texts: the pieces need not build them.
         RaceSetup counted = setup;
         counted.keepTexts = false;
-        racePieces(counted, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
-            champion.add(p[0], piece.size());
-            challenger.add(p[1], piece.size());
-            progress.add(piece.size());
-        });
-        spoiled = pieces.spoiled();
-        tooLong = pieces.tooLong();
-        total = pieces.total();
-        if (!spoiled && !tooLong && total > 0) {
-            const int n = int(total);
-            race = finishRace(setup, n, champion.result(n, setup.rate),
-                              challenger.result(n, setup.rate));
-            race.championLine =
-                reportLine(Side::Champion, setup.champion.name, n, setup.rate, race.champion.tally,
-                           false, champion.nonHanziCount(), champion.missingCount());
-            race.challengerLine = reportLine(Side::Challenger, setup.challenger.name, n, setup.rate,
-                                             race.challenger.tally, false,
-                                             challenger.nonHanziCount(), challenger.missingCount());
-            race.report = raceReport(race.championLine, race.challengerLine);
-            return true;
-        }
+        end = stream.race(counted, jobs, CutRule(setup),
+                          [&](const QString &piece, std::array<SideResult, 2> &p) {
+                              champion.add(p[0], piece.size());
+                              challenger.add(p[1], piece.size());
+                              progress.add(piece.size());
+                          });
     }
-    if (tooLong) {
+    if (end == StreamEnd::Done) {
+        const int n = int(stream.total());
+        race =
+            finishRace(setup, n, champion.result(n, setup.rate), challenger.result(n, setup.rate));
+        race.championLine =
+            reportLine(Side::Champion, setup.champion.name, n, setup.rate, race.champion.tally,
+                       false, champion.nonHanziCount(), champion.missingCount());
+        race.challengerLine = reportLine(Side::Challenger, setup.challenger.name, n, setup.rate,
+                                         race.challenger.tally, false, challenger.nonHanziCount(),
+                                         challenger.missingCount());
+        race.report = raceReport(race.championLine, race.challengerLine);
+        return true;
+    }
+    if (end == StreamEnd::TooLong) {
         err(QStringLiteral("the article %1 has more than %2 characters\n")
                 .arg(path)
                 .arg(std::numeric_limits<int>::max()));
         status = Usage;
         return false;
     }
-    if (!readWhole(file, setup.article)) {
+    if (!readWhole(stream.file(), setup.article)) {
         err(QStringLiteral("cannot read the article %1\n").arg(path));
         status = Usage;
         return false;

@@ -1,13 +1,11 @@
 // keystats over an article of any length: pieces raced as they are read, their key
 // streams described one by one and joined.
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <unistd.h>
 
 #include "analysis/keystream.h"
-#include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
 #include "corpusoptions.h"
@@ -102,38 +100,22 @@ bool streamKeyStats(const Args &a, const AppSettings &s, int jobs, RaceSetup &se
 {
     if (!raceSetupOfArgs(a, s, setup, status))
         return false;
-    const QString path = a.positional().first();
-    QFile file(path);
-    if (!openForStreaming(path, file)) {
-        file.close();
-        if (!prepareRace(a, s, setup, status))
-            return false;
-        raceWhole(setup, jobs, stats);
-        return true;
-    }
-    openRaceTables(a, s, setup);
-    const CutRule rule(setup);
-    if (rule.any()) {
-        ArticleReader reader(file);
-        PieceStream pieces(reader, rule, kPieceChars);
+    ArticleStream stream(a.positional().first(), kPieceChars);
+    if (stream.opened()) {
+        openRaceTables(a, s, setup);
         Joiner joiner(stats);
         PieceProgress progress(QStringLiteral("击键统计"));
-        const auto next = [&](QString &piece) {
-            if (!pieces.next(piece))
-                return false;
-            if (pieces.total() == piece.size())
-                stats.startsSafe = rule.safeBefore(piece.at(0));
-            return true;
-        };
-        racePieces(setup, jobs, next, [&](const QString &piece, std::array<SideResult, 2> &p) {
-            joiner.add(piece, p);
-            progress.add(piece.size());
-        });
-        if (!pieces.stoppedEarly() && pieces.total() > 0)
+        const StreamEnd end = stream.race(setup, jobs, CutRule(setup),
+                                          [&](const QString &piece, std::array<SideResult, 2> &p) {
+                                              joiner.add(piece, p);
+                                              progress.add(piece.size());
+                                          });
+        stats.startsSafe = stream.startsSafe();
+        if (end == StreamEnd::Done)
             return true;
     }
     // An article that forbids cutting races whole, as it would in one piece.
-    file.close();
+    stream.file().close();
     if (!prepareRace(a, s, setup, status))
         return false;
     raceWhole(setup, jobs, stats);

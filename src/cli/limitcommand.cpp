@@ -1,7 +1,5 @@
 // lingbo-cli limit: each side's race beside the cheapest ways to type the same
 // article with the same codes, and where the race loses keys.
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +10,6 @@
 #include "analysis/limitreport.h"
 #include "analysis/limitshard.h"
 #include "cli.h"
-#include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
 #include "corpusoptions.h"
@@ -191,43 +188,29 @@ struct SideRun {
 bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
                    LimitOutcome &limit, LimitShard *shard)
 {
-    QFile file(path);
-    if (!openForStreaming(path, file))
-        return false;
+    ArticleStream stream(path);
     const CutRule rule(setup);
-    if (!rule.any())
-        return false;
     setup.recordSplits = true;
-    ArticleReader reader(file);
     const bool withShard = shard != nullptr;
     SideRun champion(eq, setup.champion.name, withShard),
         challenger(eq, setup.challenger.name, withShard);
-    // A word that forbids cutting, or an article too long to count: whole.
-    PieceStream pieces(reader, rule, 1 << 20);
-    bool first = true;
-    const auto next = [&](QString &piece) {
-        if (!pieces.next(piece))
-            return false;
-        if (first && shard)
-            shard->startsSafe = !piece.isEmpty() && rule.safeBefore(piece.front());
-        first = false;
-        return true;
-    };
-    racePieces(setup, 1, next, [&](const QString &piece, std::array<SideResult, 2> &passes) {
+    const auto add = [&](const QString &piece, std::array<SideResult, 2> &passes) {
         RaceSetup one = setup;
         one.article = piece;
         auto other = std::async(std::launch::async,
                                 [&] { challenger.add(one, passes[1], Side::Challenger, rule); });
         champion.add(one, passes[0], Side::Champion, rule);
         other.get();
-    });
-    if (pieces.stoppedEarly() || pieces.total() == 0)
+    };
+    if (stream.race(setup, 1, rule, add) != StreamEnd::Done)
         return false;
-    limit.articleLength = int(pieces.total());
+    limit.articleLength = int(stream.total());
     limit.champion = champion.figures.result();
     limit.challenger = challenger.figures.result();
-    if (shard)
+    if (shard) {
+        shard->startsSafe = stream.startsSafe();
         shard->sides = {champion.shard(limit.champion), challenger.shard(limit.challenger)};
+    }
     return true;
 }
 

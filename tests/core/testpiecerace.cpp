@@ -3,11 +3,13 @@
 // conditions of a safe place one by one.
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
+#include "corpus/piecestream.h"
 #include "race/article.h"
 #include "race/racedriver.h"
 #include "race/textdecode.h"
@@ -15,6 +17,8 @@
 #include "testutil.h"
 
 using namespace lingbo;
+
+Q_DECLARE_METATYPE(StreamEnd)
 
 namespace
 {
@@ -262,6 +266,54 @@ private slots:
             }
             QCOMPARE(read, whole);
         }
+    }
+
+    // How a file streamed piece by piece ends, and what its work saw before that.
+    void articleStreamEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("refused"); // the piece the work says no to, 0: none
+        QTest::addColumn<bool>("symbolsOpen");
+        QTest::addColumn<StreamEnd>("end");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("done") << "中国 人\n的中" << 0 << true << StreamEnd::Done << "中国人的中";
+        QTest::newRow("stopped by the work")
+            << "中国人的" << 2 << true << StreamEnd::Cancelled << "中";
+        QTest::newRow("a word that forbids cutting")
+            << "中国的_人" << 0 << true << StreamEnd::Whole << "中国";
+        QTest::newRow("no safe place") << "中国" << 0 << false << StreamEnd::Whole << "";
+        QTest::newRow("empty") << " \n" << 0 << true << StreamEnd::Whole << "";
+    }
+
+    void articleStreamEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, refused);
+        QFETCH(bool, symbolsOpen);
+        RaceSetup setup = raceSetup(AppSettings());
+        const CodeTable t =
+            test::table({QStringLiteral("中\tz"), QStringLiteral("国\tg"), QStringLiteral("人\tr"),
+                         QStringLiteral("的\td_"), QStringLiteral("的_\tx")});
+        setup.champion = entrant(QStringLiteral("甲"), t, {});
+        setup.challenger = entrant(QStringLiteral("乙"), t, {});
+        setup.symbolsOpen = symbolsOpen;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.txt"));
+        QVERIFY(test::writeFile(path, text.toUtf8()));
+        ArticleStream stream(path, 1);
+        QVERIFY(stream.opened());
+        QString seen;
+        int pieces = 0;
+        const StreamEnd end = stream.run(CutRule(setup), [&](const QString &piece) {
+            if (++pieces == refused)
+                return false;
+            seen += piece;
+            return true;
+        });
+        QTEST(end, "end");
+        QTEST(seen, "seen");
+        if (end == StreamEnd::Done)
+            QCOMPARE(stream.total(), seen.size());
     }
 
     // The generated races do cut: most of them have safe places.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
+
+#include <functional>
 
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
@@ -33,6 +36,42 @@ private:
     bool m_spoiled = false;
     bool m_tooLong = false;
     qint64 m_total = 0;
+};
+
+// How an article file streamed piece by piece ended.
+enum class StreamEnd {
+    Done,      // every piece went through
+    Whole,     // not to be cut (a pipe, no safe place, a word that forbids it, empty)
+    TooLong,   // more characters than an int counts
+    Cancelled, // the work stopped it
+};
+
+// An article file read and cut at the rule's safe places, its pieces handed in order
+// to a caller's work, which keeps its own figures and finishes them on Done.
+class ArticleStream
+{
+public:
+    // Opens `path` as openForStreaming does.
+    explicit ArticleStream(const QString &path, int pieceChars = 1 << 20);
+    // False for what is read whole before any table is opened: standard input, a pipe.
+    bool opened() const { return m_opened; }
+    // Each piece to `work` on the calling thread; work returns false to stop.
+    using PieceWork = std::function<bool(const QString &piece)>;
+    StreamEnd run(const CutRule &rule, const PieceWork &work);
+    // The pieces raced on `jobs` threads (see racePieces).
+    StreamEnd race(const RaceSetup &setup, int jobs, const CutRule &rule, const PieceSink &done);
+    qint64 total() const { return m_total; }         // characters handed out
+    bool startsSafe() const { return m_startsSafe; } // the first piece begins at a safe cut
+    QFile &file() { return m_file; }
+
+private:
+    StreamEnd stream(const CutRule &rule, const std::function<bool(const PieceSource &)> &loop);
+
+    QFile m_file;
+    bool m_opened;
+    int m_pieceChars;
+    qint64 m_total = 0;
+    bool m_startsSafe = false;
 };
 
 } // namespace lingbo

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -58,51 +59,44 @@ void fillLimit(LeagueResult &r, const SideLimit &limit)
     r.perKeyText = typingFigures(limit.raceKeys, limit.raceTenths, r.typedChars()).perKey;
 }
 
-enum class Streamed { Done, Whole, Cancelled };
-
 // One table over an article file read and raced piece by piece, cut where no word of
 // the table can span the cut: the figures of the whole (see CutRule, SideMerger and
-// LimitFigures) in the memory of one piece. Whole when the file cannot be cut.
-Streamed raceStreamed(const LeagueSetup &setup, const RaceSetup &race, const QString &path,
-                      LeagueResult &r, const std::function<bool()> &cancelled)
+// LimitFigures) in the memory of one piece.
+StreamEnd raceStreamed(const LeagueSetup &setup, const RaceSetup &race, const QString &path,
+                       LeagueResult &r, const std::function<bool()> &cancelled)
 {
-    QFile file(path);
-    if (!openForStreaming(path, file))
-        return Streamed::Whole;
+    ArticleStream stream(path, setup.pieceChars);
     // Only this side races; a rule for it against itself cuts where it alone is safe.
     RaceSetup both = race;
     both.challenger = race.champion;
-    const CutRule rule(both);
-    if (!rule.any())
-        return Streamed::Whole;
-    ArticleReader reader(file);
-    PieceStream pieces(reader, rule, setup.pieceChars);
     // Without the limit only counts are merged; the limit reads each piece's split.
     RaceSetup counted = race;
     counted.keepTexts = setup.equivalents != nullptr;
-    const PreparedRace prepared(counted);
+    std::optional<PreparedRace> prepared; // on the first piece: an article raced whole needs none
     SideMerger merger(counted, Side::Champion, false);
     std::unique_ptr<LimitFigures> limit;
     if (setup.equivalents)
         limit = std::make_unique<LimitFigures>(*setup.equivalents, race.champion.name);
-    QString piece;
-    while (pieces.next(piece)) {
+    const StreamEnd end = stream.run(CutRule(both), [&](const QString &piece) {
         if (cancelled())
-            return Streamed::Cancelled;
+            return false;
+        if (!prepared)
+            prepared.emplace(counted);
         RaceSetup one = counted;
         one.article = piece;
-        const SideResult pass = raceSide(one, Side::Champion, &prepared);
+        const SideResult pass = raceSide(one, Side::Champion, &*prepared);
         merger.add(pass, piece.size());
         if (limit)
             limit->add(one, pass, Side::Champion);
-    }
-    if (pieces.stoppedEarly() || pieces.total() == 0)
-        return Streamed::Whole;
-    r.articleLength = int(pieces.total());
+        return true;
+    });
+    if (end != StreamEnd::Done)
+        return end;
+    r.articleLength = int(stream.total());
     fillFigures(r, merger.result(r.articleLength, race.rate).tally, int(merger.missingCount()));
     if (limit)
         fillLimit(r, limit->result());
-    return Streamed::Done;
+    return StreamEnd::Done;
 }
 
 // False when cancelled before the race finished.
@@ -131,18 +125,15 @@ bool raceOne(const LeagueSetup &setup, int tableIndex, int articleIndex,
     race.recordSplits = setup.equivalents != nullptr;
     race.article = article.text;
     if (article.text.isEmpty() && !article.path.isEmpty()) {
-        switch (raceStreamed(setup, race, article.path, r, cancelled)) {
-        case Streamed::Done:
+        const StreamEnd end = raceStreamed(setup, race, article.path, r, cancelled);
+        if (end == StreamEnd::Done)
             return true;
-        case Streamed::Cancelled:
+        if (end == StreamEnd::Cancelled)
             return false;
-        case Streamed::Whole:
-            // No safe place to cut, or a word that forbids it: the whole text, as read.
-            if (readTextFile(article.path, race.article))
-                race.article = normaliseArticle(race.article);
-            r.articleLength = race.article.size();
-            break;
-        }
+        // No safe place to cut, a word that forbids it, or too long: the whole text, as read.
+        if (readTextFile(article.path, race.article))
+            race.article = normaliseArticle(race.article);
+        r.articleLength = race.article.size();
     }
     const RaceOutcome outcome = runRace(race);
     const RaceTally &t = outcome.champion.tally;
