@@ -71,6 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     if (race.end != PassEnd::Figures)
         return 0;
     const RaceTally &t = race.tally;
+    if (!in.bit(2)) {
+        // The stretches of a race that only counts its texts are the same.
+        SideInput counted = side;
+        counted.keepTexts = false;
+        const RaceSplit c = runSide(counted, Engine::Fast).split;
+        check(c.pieces.size() == race.split.pieces.size(), "a counted race splits otherwise");
+        for (int i = 0; i < c.pieces.size(); ++i) {
+            const RacedPiece &x = c.pieces[i], &y = race.split.pieces[i];
+            check(x.start == y.start && x.length == y.length && x.kind == y.kind &&
+                      (x.text < 0) == (y.text < 0) &&
+                      (x.text < 0 || c.texts.at(x.text) == race.split.texts.at(y.text)),
+                  "a counted race splits otherwise");
+        }
+    }
 
     LimitInput li = LimitInput::withResources();
     li.article = article;

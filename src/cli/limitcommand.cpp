@@ -202,7 +202,10 @@ bool streamFigures(const QString &path, RaceSetup &setup, const Equivalents &eq,
         champion.add(one, passes[0], Side::Champion, rule);
         other.get();
     };
-    if (stream.race(setup, 1, rule, add) != StreamEnd::Done)
+    // The figures read the race's pieces, not its texts.
+    RaceSetup counted = setup;
+    counted.keepTexts = false;
+    if (stream.race(counted, 1, rule, add) != StreamEnd::Done)
         return false;
     limit.articleLength = int(stream.total());
     limit.champion = champion.figures.result();

@@ -573,6 +573,8 @@ private slots:
                 for (int i = 0; i < starts.size(); ++i) {
                     RaceSetup piece = setup;
                     piece.recordSplits = true;
+                    // Either way the race gives the same pieces to price.
+                    piece.keepTexts = round % 2 == 0;
                     const int end = i + 1 < starts.size() ? starts[i + 1] : setup.article.size();
                     piece.article = setup.article.mid(starts[i], end - starts[i]);
                     figures.add(piece, raceSide(piece, side), side);

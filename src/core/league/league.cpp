@@ -69,9 +69,9 @@ StreamEnd raceStreamed(const LeagueSetup &setup, const RaceSetup &race, const QS
     // Only this side races; a rule for it against itself cuts where it alone is safe.
     RaceSetup both = race;
     both.challenger = race.champion;
-    // Without the limit only counts are merged; the limit reads each piece's split.
+    // Only counts are merged; the limit reads each piece's split.
     RaceSetup counted = race;
-    counted.keepTexts = setup.equivalents != nullptr;
+    counted.keepTexts = false;
     std::optional<PreparedRace> prepared; // on the first piece: an article raced whole needs none
     SideMerger merger(counted, Side::Champion, false);
     std::unique_ptr<LimitFigures> limit;

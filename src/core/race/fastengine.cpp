@@ -78,8 +78,8 @@ public:
     // without building the untyped rest: the same texts the string steps produce.
     // With `split`, also the stretches the key sequence types.
     void classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) const;
-    // The same texts only counted, into `r`.
-    void count(const CharSet &hanzi, double rate, SideResult &r) const;
+    // The same texts only counted, into `r`; with `split`, the stretches all the same.
+    void count(const CharSet &hanzi, double rate, SideResult &r, RaceSplit *split) const;
     // For a pass gone literal: the stretches of its finished key sequence.
     RaceSplit literalSplit(const QString &keys, const QString &missingChars) const
     {
@@ -91,6 +91,9 @@ private:
     {
         return m_taken[size_t(p)] || m_charsConverted->test(m_article.at(p).unicode());
     }
+    // The stretches of the finished pass, `missing` the characters dropped as missing
+    // (from codes too); null when no code holds one.
+    void recordSplit(const CharSet &hanzi, const CharSet *missing, RaceSplit &split) const;
     bool collectAlive(const WordIndex &index, int word, int length);
     bool sharesInserted(QStringView word) const;
     bool mayLeaveCode(QStringView word) const;
@@ -456,15 +459,9 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     }
     t.missingChars.truncate(int(o - t.missingChars.constData()));
 
+    if (split)
+        recordSplit(hanzi, missSet.get(), *split);
     // The key sequence without the missing characters.
-    // Written through a pointer: QVector::append checks sharing and room on every call,
-    // once per place of the article.
-    RacedPiece *piece = nullptr;
-    if (split) {
-        split->texts = m_codes;
-        split->pieces.resize(n - m_takenCount + m_spanCount);
-        piece = split->pieces.data();
-    }
     t.keySequence = QString(int(n - m_takenCount + m_insertedLength), Qt::Uninitialized);
     QChar *begin = t.keySequence.data();
     o = begin;
@@ -472,39 +469,61 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     for (int p = 0; p < n;) {
         const int code = startCode[size_t(p)];
         if (code < 0) {
-            const bool missing = missSet->test(a[p].unicode());
-            if (!missing)
+            if (!missSet->test(a[p].unicode()))
                 *o++ = a[p];
-            if (split)
-                *piece++ = {p, 1, -1, missing ? RacedPiece::Missing : RacedPiece::Kept};
             ++p;
             continue;
         }
         *o++ = kSpace;
-        QChar *const codeBegin = o;
-        const QString &c = m_codes.at(code);
-        for (QChar k : c) {
+        for (QChar k : m_codes.at(code)) {
             if (!missSet->test(k.unicode()))
                 *o++ = k;
         }
-        const int length = m_codeWordLength[size_t(code)];
-        if (split) {
-            if (o - codeBegin == c.size()) {
-                *piece++ = {p, length, code, RacedPiece::Converted};
-            } else {
-                *piece++ = {p, length, int(split->texts.size()), RacedPiece::Altered};
-                split->texts.append(QString(codeBegin, int(o - codeBegin)));
-            }
-        }
-        p += length;
+        p += m_codeWordLength[size_t(code)];
     }
     t.keySequence.truncate(int(o - begin));
     detail::dropLeadingBlank(t.keySequence);
-    if (split)
-        split->pieces.resize(int(piece - split->pieces.data()));
 }
 
-void FastPass::count(const CharSet &hanzi, double rate, SideResult &r) const
+void FastPass::recordSplit(const CharSet &hanzi, const CharSet *missing, RaceSplit &split) const
+{
+    const int n = m_article.size();
+    const QChar *a = m_article.constData();
+    split.texts = m_codes;
+    // Written through a pointer: QVector::append checks sharing and room on every call,
+    // once per place of the article.
+    split.pieces.resize(n - m_takenCount + m_spanCount);
+    RacedPiece *piece = split.pieces.data();
+    const std::vector<int> startCode = startCodes();
+    for (int p = 0; p < n;) {
+        const int code = startCode[size_t(p)];
+        if (code < 0) {
+            // Not converted: missing exactly when a Hanzi.
+            *piece++ = {p, 1, -1,
+                        hanzi.test(a[p].unicode()) ? RacedPiece::Missing : RacedPiece::Kept};
+            ++p;
+            continue;
+        }
+        const QString &c = m_codes.at(code);
+        const int length = m_codeWordLength[size_t(code)];
+        const auto isMissing = [missing](QChar k) { return missing->test(k.unicode()); };
+        if (!missing || std::none_of(c.begin(), c.end(), isMissing)) {
+            *piece++ = {p, length, code, RacedPiece::Converted};
+        } else {
+            QString kept;
+            for (QChar k : c) {
+                if (!isMissing(k))
+                    kept += k;
+            }
+            *piece++ = {p, length, int(split.texts.size()), RacedPiece::Altered};
+            split.texts.append(kept);
+        }
+        p += length;
+    }
+    split.pieces.resize(int(piece - split.pieces.data()));
+}
+
+void FastPass::count(const CharSet &hanzi, double rate, SideResult &r, RaceSplit *split) const
 {
     // An untyped character is missing exactly when it is a 汉字, and the key
     // sequence keeps the others; codes lose the characters missing anywhere.
@@ -549,6 +568,8 @@ void FastPass::count(const CharSet &hanzi, double rate, SideResult &r) const
         keys += codeKeys * m_codeSpans[size_t(id)];
         spaces += codeSpaces * m_codeSpans[size_t(id)];
     }
+    if (split)
+        recordSplit(hanzi, missSet.get(), *split);
     r.counted = true;
     r.nonHanziCount = nonHanzi;
     r.missingCount = missing;
@@ -602,8 +623,8 @@ SideResult runSideFast(const SideInput &in)
     if (in.symbols && in.hanziText && !pass.isLiteral()) {
         for (QChar c : *in.hanziText)
             drop->set(c.unicode());
-        if (!in.keepTexts && !in.recordSplit) {
-            pass.count(*drop, in.rate, result);
+        if (!in.keepTexts) {
+            pass.count(*drop, in.rate, result, in.recordSplit ? &result.split : nullptr);
             return result;
         }
         pass.classify(*drop, t, in.recordSplit ? &result.split : nullptr);
