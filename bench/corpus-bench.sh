@@ -5,7 +5,8 @@
 # Corpora are made once with scripts/make-corpus.sh into $CORPUS_DIR (default /tmp)
 # from the sample articles; run `bash scripts/make-sample-data.sh build/bin` first.
 # The tables are the sample 五笔86 and 仓颉五代; JOBS (default "1 2") lists the --jobs
-# values the race is timed with.
+# values the race is timed with; COMMANDS (default "race keystats limit league") the
+# commands timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
@@ -14,6 +15,7 @@ dir=${CORPUS_DIR:-/tmp}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000000 100000000 330000000)
 jobs=${JOBS:-1 2}
+commands=" ${COMMANDS:-race keystats limit league} "
 [ -x "$bin/lingbo-cli" ] || { echo "build first: bash scripts/build.sh" >&2; exit 1; }
 
 # name, then the command: prints "wall user peak-MB" on one line.
@@ -43,11 +45,16 @@ for n in "${sizes[@]}"; do
   }
   tables=(--champion 参赛输入法/五笔86.txt --challenger 参赛输入法/仓颉五代.txt)
   row "\`wc -m\`" wc -m "$corpus"
-  for j in $jobs; do
-    row "race --jobs $j" ./lingbo-cli race "$corpus" "${tables[@]}" --jobs "$j"
-  done
-  row "keystats --jobs 1" ./lingbo-cli keystats "$corpus" "${tables[@]}" --jobs 1
-  row "limit --figures-only" ./lingbo-cli limit "$corpus" "${tables[@]}" --figures-only
-  row "league (2 tables) --jobs 2" ./lingbo-cli league --tables 参赛输入法/五笔86.txt \
-    --tables 参赛输入法/仓颉五代.txt --articles "$corpus" --jobs 2
+  if [[ $commands == *" race "* ]]; then
+    for j in $jobs; do
+      row "race --jobs $j" ./lingbo-cli race "$corpus" "${tables[@]}" --jobs "$j"
+    done
+  fi
+  [[ $commands != *" keystats "* ]] ||
+    row "keystats --jobs 1" ./lingbo-cli keystats "$corpus" "${tables[@]}" --jobs 1
+  [[ $commands != *" limit "* ]] ||
+    row "limit --figures-only" ./lingbo-cli limit "$corpus" "${tables[@]}" --figures-only
+  [[ $commands != *" league "* ]] ||
+    row "league (2 tables) --jobs 2" ./lingbo-cli league --tables 参赛输入法/五笔86.txt \
+      --tables 参赛输入法/仓颉五代.txt --articles "$corpus" --jobs 2
 done
