@@ -52,39 +52,50 @@ inline bool before(const Rank &a, const Rank &b)
 
 // For each first key at a position, the best state to press it after, its pair added.
 // Pairs not listed all cost alike, so the best state whose pair is not listed is the
-// first such in one order of the states, almost always among the first few. Listed
-// pairs are then met cheapest first, from the first keys or from the states, whichever
-// has fewer to look at, and none is looked at once the least state with it added can
-// no longer win.
+// first such in one order of the states, almost always among the first few: that
+// `top` stands for every first key its key lists no pair with, and only the first keys
+// it does list, or that some listed pair makes cheaper, get a best of their own. Listed
+// pairs are met cheapest first, from the first keys or from the states, whichever has
+// fewer to look at, and none is looked at once the least state with it added can no
+// longer win. Marks by call stamp stand in for clearing: with 1,600 keys a pass over
+// them is what a position costs.
 class BestBefore
 {
 public:
     BestBefore(const KeyPairs &pairs, size_t lastCount)
-        : m_pairs(pairs), m_byLast(lastCount), m_via(size_t(pairs.firstCount))
+        : m_pairs(pairs), m_byLast(lastCount), m_best(size_t(pairs.firstCount)),
+          m_at(size_t(pairs.firstCount)), m_own(size_t(pairs.firstCount))
     {
-        for (Rank &r : m_byLast)
-            r.state = -1;
     }
 
-    // best[f] for each dense first key f of firsts; the least of them.
-    Rank find(const std::vector<State> &states, const std::vector<int> &firsts,
-              std::vector<Rank> &best)
+    // The best before each first key f in `firsts` (every first key when `all`;
+    // wanted[f] >= 0 says f is one of them), read by at(f) until the next call; a
+    // lower bound of them.
+    Rank find(const std::vector<State> &states, const std::vector<int> &firsts, bool all,
+              const std::vector<int> &wanted)
     {
+        if (++m_stamp == 0) {
+            // Wrapped: no mark may be taken for this call's.
+            std::fill(m_byLast.begin(), m_byLast.end(), ByLast{0, 0});
+            std::fill(m_at.begin(), m_at.end(), 0u);
+            std::fill(m_own.begin(), m_own.end(), 0u);
+            m_stamp = 1;
+        }
+        m_touched.clear();
         rank(states);
-        ++m_viaStamp;
-        const int topKey = m_ranked.empty() ? -1 : states[size_t(m_ranked.front().state)].key;
-        qint64 inCost = 0;
-        bool any = false;
-        for (const int f : firsts) {
-            Rank &b = best[size_t(f)];
-            if (topKey == 0 || (topKey > 0 && !m_pairs.listed(topKey, f))) {
-                // Its listed pairs may come from the states' side instead.
-                b = m_ranked.front();
-                m_via[size_t(f)] = m_viaStamp;
-                any = true;
-                inCost += m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)];
-                continue;
-            }
+        const int firstCount = m_pairs.firstCount;
+        const bool haveTop = !m_ranked.empty();
+        if (haveTop)
+            m_top = m_ranked.front();
+        size_t owned = 0;
+        qint64 ownIn = 0;
+        auto own = [&](int f) {
+            if (m_own[size_t(f)] == m_stamp)
+                return;
+            m_own[size_t(f)] = m_stamp;
+            ++owned;
+            ownIn += inCount(f);
+            Rank b;
             b.state = -1;
             for (size_t j = 1; rankedAt(states, j); ++j) {
                 const Rank &u = m_ranked[j];
@@ -94,30 +105,86 @@ public:
                     break;
                 }
             }
+            fromFirst(states, f, b);
+            set(f, b);
+        };
+        if (!haveTop) {
+            if (all) {
+                for (int f = 0; f < firstCount; ++f)
+                    own(f);
+            } else {
+                for (const int f : firsts)
+                    own(f);
+            }
+        } else if (const int topKey = states[size_t(m_top.state)].key; topKey != 0) {
+            const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(topKey)];
+            const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(topKey) + 1];
+            for (; e != end; ++e) {
+                if (all || wanted[size_t(e->first)] >= 0)
+                    own(e->first);
+            }
         }
-        if (!any || m_outCost > 2 * inCost)
-            ++m_viaStamp;
-        else
-            fromStates(states, best);
-        Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
-        for (const int f : firsts) {
-            Rank &b = best[size_t(f)];
-            if (m_via[size_t(f)] != m_viaStamp)
-                fromFirst(f, b);
+        const size_t count = all ? size_t(firstCount) : firsts.size();
+        const bool any = owned < count;
+        if (any) {
+            // The pairs into the first keys the top state stands for.
+            qint64 inCost = 0;
+            if (all) {
+                inCost = qint64(m_pairs.in.size()) - ownIn;
+            } else {
+                for (const int f : firsts) {
+                    if (m_own[size_t(f)] != m_stamp)
+                        inCost += inCount(f);
+                }
+            }
+            if (m_outCost <= 2 * inCost) {
+                fromStates(states, all, wanted);
+            } else {
+                auto byFirst = [&](int f) {
+                    if (m_own[size_t(f)] == m_stamp)
+                        return;
+                    Rank b = m_top;
+                    if (fromFirst(states, f, b))
+                        set(f, b);
+                };
+                if (all) {
+                    for (int f = 0; f < firstCount; ++f)
+                        byFirst(f);
+                } else {
+                    for (const int f : firsts)
+                        byFirst(f);
+                }
+            }
+        }
+        Rank least = any ? m_top : Rank{std::numeric_limits<int>::max(), -1, 0, 0};
+        for (const int f : m_touched) {
+            const Rank &b = m_best[size_t(f)];
             if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
                 least = b;
         }
         return least;
     }
 
-    void clear(const std::vector<State> &states)
-    {
-        for (const State &s : states)
-            m_byLast[size_t(s.key)].state = -1;
-    }
+    const Rank &at(int f) const { return m_at[size_t(f)] == m_stamp ? m_best[size_t(f)] : m_top; }
 
 private:
     static constexpr size_t kRanked = 2;
+
+    struct ByLast {
+        unsigned stamp;
+        int state;
+    };
+
+    int inCount(int f) const { return m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)]; }
+
+    void set(int f, const Rank &b)
+    {
+        if (m_at[size_t(f)] != m_stamp) {
+            m_at[size_t(f)] = m_stamp;
+            m_touched.push_back(f);
+        }
+        m_best[size_t(f)] = b;
+    }
 
     void rank(const std::vector<State> &states)
     {
@@ -126,17 +193,21 @@ private:
         m_outCost = 0;
         m_leastMissing = states.front().missing;
         m_leastTenths = states.front().tenths;
+        const int firstCount = m_pairs.firstCount;
         for (int i = 0; i < int(states.size()); ++i) {
             const State &s = states[size_t(i)];
-            m_byLast[size_t(s.key)] = {s.missing, i, s.tenths, s.keys};
-            m_outCost += m_pairs.outCount(s.key);
+            m_byLast[size_t(s.key)] = {m_stamp, i};
+            const int outs = m_pairs.outCount(s.key);
+            m_outCost += outs;
             if (before(s.missing, s.tenths, 0, m_leastMissing, m_leastTenths, 0)) {
                 m_leastMissing = s.missing;
                 m_leastTenths = s.tenths;
             }
-            Rank u;
-            if (!unlisted(states, i, u))
+            // Listed before every first key: never the top.
+            if (s.key != 0 && outs == firstCount)
                 continue;
+            const Rank u{s.missing, i, s.tenths + (s.key ? Equivalents::kUncoveredTenths : 0),
+                         s.keys};
             ++m_candidates;
             if (m_ranked.size() == kRanked) {
                 if (!before(u, m_ranked.back()))
@@ -180,10 +251,11 @@ private:
         return j < m_ranked.size();
     }
 
-    void fromFirst(int f, Rank &b) const
+    // Whether a listed pair into f makes b better.
+    bool fromFirst(const std::vector<State> &states, int f, Rank &b) const
     {
         constexpr qint64 kNever = std::numeric_limits<qint64>::max();
-        const Rank *byLast = m_byLast.data();
+        const ByLast *byLast = m_byLast.data();
         const auto *e = m_pairs.in.data() + m_pairs.inStart[size_t(f)];
         const auto *end = m_pairs.in.data() + m_pairs.inStart[size_t(f) + 1];
         // No pair dearer than this lets even the least state win.
@@ -191,22 +263,27 @@ private:
             return b.state >= 0 && b.missing == m_leastMissing ? b.tenths - m_leastTenths : kNever;
         };
         qint64 limit = dearest();
+        bool better = false;
         for (; e != end && e->second <= limit; ++e) {
-            const Rank &r = byLast[size_t(e->first)];
-            if (r.state < 0)
+            const ByLast &l = byLast[size_t(e->first)];
+            if (l.stamp != m_stamp)
                 continue;
-            const Rank t{r.missing, r.state, r.tenths + e->second, r.keys};
+            const State &s = states[size_t(l.state)];
+            const Rank t{s.missing, l.state, s.tenths + e->second, s.keys};
             if (b.state < 0 || before(t, b)) {
                 b = t;
                 limit = dearest();
+                better = true;
             }
         }
+        return better;
     }
 
-    // The first keys whose best so far is the first state ranked: none is worse.
-    void fromStates(const std::vector<State> &states, std::vector<Rank> &best) const
+    // The first keys the top state stands for, from the pairs out of each state that
+    // could beat it.
+    void fromStates(const std::vector<State> &states, bool all, const std::vector<int> &wanted)
     {
-        const Rank &top = m_ranked.front();
+        const Rank top = m_top;
         for (int i = 0; i < int(states.size()); ++i) {
             const State &s = states[size_t(i)];
             if (s.missing > top.missing)
@@ -216,25 +293,31 @@ private:
             const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(s.key)];
             const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(s.key) + 1];
             for (; e != end && e->second <= limit; ++e) {
-                if (m_via[size_t(e->first)] != m_viaStamp)
+                const int f = e->first;
+                if (m_own[size_t(f)] == m_stamp || !(all || wanted[size_t(f)] >= 0))
                     continue;
                 const Rank t{s.missing, i, s.tenths + e->second, s.keys};
-                if (before(t, best[size_t(e->first)]))
-                    best[size_t(e->first)] = t;
+                if (before(t, at(f)))
+                    set(f, t);
             }
         }
     }
 
     const KeyPairs &m_pairs;
-    std::vector<Rank> m_byLast; // the position's states by last key
-    std::vector<Rank> m_ranked; // those before a key not listed, in order, as far as needed
+    std::vector<ByLast> m_byLast; // the position's states by last key
+    std::vector<Rank> m_ranked;   // those before a key not listed, in order, as far as needed
+    Rank m_top{};
     int m_candidates = 0;
     qint64 m_outCost = 0;
     int m_leastMissing = 0;
     qint64 m_leastTenths = 0;
-    // By first key, m_viaStamp when its listed pairs come from the states' side.
-    std::vector<unsigned> m_via;
-    unsigned m_viaStamp = 0;
+    // By first key: its own best, when m_at is this call's stamp; m_own, when the top
+    // state cannot stand for it.
+    std::vector<Rank> m_best;
+    std::vector<unsigned> m_at;
+    std::vector<unsigned> m_own;
+    std::vector<int> m_touched; // the first keys with a best of their own
+    unsigned m_stamp = 0;
 };
 
 // BestBefore::find for a few states before a few first keys, every pair priced.
@@ -362,7 +445,9 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                      int i) {
         std::vector<State> &there = ring[slot];
         int &w = where(slot, key);
-        if (w < 0) {
+        // The dense table is never cleared: an entry counts only while it names a
+        // state of that key.
+        if (size_t(w) >= there.size() || there[size_t(w)].key != key) {
             w = int(there.size());
             there.emplace_back();
         } else if (!before(missing, tenths, keys, there[size_t(w)].missing, there[size_t(w)].tenths,
@@ -391,7 +476,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     std::vector<std::pair<int, int>> keyed; // (code, to)
     std::vector<int> firsts;
     std::vector<int> firstSlot(size_t(m_pairs.firstCount), -1); // dense first key -> in firsts
-    std::vector<Rank> best(size_t(m_pairs.firstCount));         // by dense first key
+    std::vector<int> allFirsts(size_t(m_pairs.firstCount));
+    for (int f = 0; f < m_pairs.firstCount; ++f)
+        allFirsts[size_t(f)] = f;
+    std::vector<Rank> best(size_t(m_pairs.firstCount)); // by dense first key
     BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
         if (withMinKeys) {
@@ -431,7 +519,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
 
         firsts.clear();
-        bool outright = true;
+        // A word with a code for every first key asks for all of them: no list kept.
+        bool all = false;
         // One state, the usual case, is priced outright as each piece asks.
         const bool single = states.size() == 1 && !m_pairs.cost.empty();
         auto need = [&](int f) {
@@ -448,8 +537,12 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                 continue;
             }
             const Candidate &c = m_cands[size_t(*ci)];
-            for (int f : c.firsts)
-                need(f);
+            if (int(c.firsts.size()) == m_pairs.firstCount) {
+                all = true;
+            } else if (!all) {
+                for (int f : c.firsts)
+                    need(f);
+            }
             if (c.ends.size() < c.codes.size()) {
                 for (int code : c.codes) {
                     if (m_codes[size_t(code)].keys == 0)
@@ -458,12 +551,14 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             }
         }
 
-        if (single || (!firsts.empty() && !states.empty())) {
-            outright = single || (!m_pairs.cost.empty() && states.size() * firsts.size() <= 64);
+        if (single || ((all || !firsts.empty()) && !states.empty())) {
+            const size_t count = all ? allFirsts.size() : firsts.size();
+            const bool outright = single || (!m_pairs.cost.empty() && states.size() * count <= 64);
             // Alone, nothing is cut short below.
-            const Rank least = single     ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
-                               : outright ? priceOutright(m_pairs, states, firsts, best)
-                                          : bestBefore.find(states, firsts, best);
+            const Rank least = single ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
+                               : outright
+                                   ? priceOutright(m_pairs, states, all ? allFirsts : firsts, best)
+                                   : bestBefore.find(states, firsts, all, firstSlot);
             const State &only = states.front();
             const qint16 *onlyCost =
                 single ? m_pairs.cost.data() + size_t(only.key) * size_t(m_pairs.firstCount)
@@ -472,7 +567,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             // Read before the next call.
             auto bestAt = [&](int f) -> const Rank & {
                 if (!single)
-                    return best[size_t(f)];
+                    return outright ? best[size_t(f)] : bestBefore.at(f);
                 priced = {only.missing, 0, only.tenths + onlyCost[f], only.keys};
                 return priced;
             };
@@ -521,12 +616,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
         }
-        if (!outright)
-            bestBefore.clear(states);
-        for (const State &s : states) {
-            if (dense)
-                where(here, s.key) = -1;
-            else
+        if (!dense) {
+            for (const State &s : states)
                 whereSparse.erase(quint64(here) << 32 | quint32(s.key));
         }
     }
