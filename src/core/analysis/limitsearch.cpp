@@ -23,6 +23,38 @@ struct State {
     int code;
 };
 
+// A position's states: a vector that only grows, so that adding one is a store and a
+// count, with no call.
+class States
+{
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    State &operator[](size_t i) { return m_v[i]; }
+    const State &operator[](size_t i) const { return m_v[i]; }
+    const State &front() const { return m_v.front(); }
+    const State *begin() const { return m_v.data(); }
+    const State *end() const { return m_v.data() + m_size; }
+    void clear() { m_size = 0; }
+    void push(const State &s)
+    {
+        if (m_size == m_v.size())
+            grow();
+        m_v[m_size++] = s;
+    }
+    void swap(States &other)
+    {
+        m_v.swap(other.m_v);
+        std::swap(m_size, other.m_size);
+    }
+
+private:
+    void grow() { m_v.resize(std::max<size_t>(16, 2 * m_v.size())); }
+
+    std::vector<State> m_v;
+    size_t m_size = 0;
+};
+
 // A state's figures, maybe with a pair added, and its place among its position's
 // states: of equal figures the first state wins, in whatever order they are met.
 struct Rank {
@@ -64,14 +96,15 @@ class BestBefore
 public:
     BestBefore(const KeyPairs &pairs, size_t lastCount)
         : m_pairs(pairs), m_byLast(lastCount), m_best(size_t(pairs.firstCount)),
-          m_at(size_t(pairs.firstCount)), m_own(size_t(pairs.firstCount))
+          m_at(size_t(pairs.firstCount)), m_own(size_t(pairs.firstCount)),
+          m_touched(size_t(pairs.firstCount))
     {
     }
 
     // The best before each first key f in `firsts` (every first key when `all`;
     // wanted[f] >= 0 says f is one of them), read by at(f) until the next call; a
     // lower bound of them.
-    Rank find(const std::vector<State> &states, const std::vector<int> &firsts, bool all,
+    Rank find(const States &states, const std::vector<int> &firsts, bool all,
               const std::vector<int> &wanted)
     {
         if (++m_stamp == 0) {
@@ -81,7 +114,7 @@ public:
             std::fill(m_own.begin(), m_own.end(), 0u);
             m_stamp = 1;
         }
-        m_touched.clear();
+        m_touchedCount = 0;
         rank(states);
         const int firstCount = m_pairs.firstCount;
         const bool haveTop = !m_ranked.empty();
@@ -157,7 +190,8 @@ public:
             }
         }
         Rank least = any ? m_top : Rank{std::numeric_limits<int>::max(), -1, 0, 0};
-        for (const int f : m_touched) {
+        for (size_t t = 0; t < m_touchedCount; ++t) {
+            const int f = m_touched[t];
             const Rank &b = m_best[size_t(f)];
             if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
                 least = b;
@@ -165,10 +199,15 @@ public:
         return least;
     }
 
-    const Rank &at(int f) const { return m_at[size_t(f)] == m_stamp ? m_best[size_t(f)] : m_top; }
+    const Rank &at(int f) const
+    {
+        // A pointer chosen, not a branch taken: which keys have their own is scattered.
+        return m_at[size_t(f)] == m_stamp ? m_best[size_t(f)] : m_top;
+    }
 
 private:
     static constexpr size_t kRanked = 2;
+    static constexpr size_t kAhead = 8;
 
     struct ByLast {
         unsigned stamp;
@@ -181,12 +220,12 @@ private:
     {
         if (m_at[size_t(f)] != m_stamp) {
             m_at[size_t(f)] = m_stamp;
-            m_touched.push_back(f);
+            m_touched[m_touchedCount++] = f;
         }
         m_best[size_t(f)] = b;
     }
 
-    void rank(const std::vector<State> &states)
+    void rank(const States &states)
     {
         m_ranked.clear();
         m_candidates = 0;
@@ -223,7 +262,7 @@ private:
 
     // A state before a key its pair is not listed with; never one listed before every
     // first key.
-    bool unlisted(const std::vector<State> &states, int i, Rank &u) const
+    bool unlisted(const States &states, int i, Rank &u) const
     {
         const State &s = states[size_t(i)];
         if (s.key != 0 && m_pairs.outCount(s.key) == m_pairs.firstCount)
@@ -234,7 +273,7 @@ private:
 
     // Whether there is a j-th state ranked, ranking twice as many when the first few
     // were not enough.
-    bool rankedAt(const std::vector<State> &states, size_t j)
+    bool rankedAt(const States &states, size_t j)
     {
         if (j < m_ranked.size() || int(m_ranked.size()) >= m_candidates)
             return j < m_ranked.size();
@@ -252,7 +291,7 @@ private:
     }
 
     // Whether a listed pair into f makes b better.
-    bool fromFirst(const std::vector<State> &states, int f, Rank &b) const
+    bool fromFirst(const States &states, int f, Rank &b) const
     {
         constexpr qint64 kNever = std::numeric_limits<qint64>::max();
         const ByLast *byLast = m_byLast.data();
@@ -281,17 +320,22 @@ private:
 
     // The first keys the top state stands for, from the pairs out of each state that
     // could beat it.
-    void fromStates(const std::vector<State> &states, bool all, const std::vector<int> &wanted)
+    void fromStates(const States &states, bool all, const std::vector<int> &wanted)
     {
         const Rank top = m_top;
+        const int *outStart = m_pairs.outStart.data();
+        const auto *out = m_pairs.out.data();
         for (int i = 0; i < int(states.size()); ++i) {
             const State &s = states[size_t(i)];
+            // Each state's pairs lie apart; their lines are asked for a few states ahead.
+            if (size_t(i) + kAhead < states.size())
+                __builtin_prefetch(out + outStart[size_t(states[size_t(i) + kAhead].key)]);
             if (s.missing > top.missing)
                 continue;
             const qint64 limit = s.missing == top.missing ? top.tenths - s.tenths
                                                           : std::numeric_limits<qint64>::max();
-            const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(s.key)];
-            const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(s.key) + 1];
+            const auto *e = out + outStart[size_t(s.key)];
+            const auto *end = out + outStart[size_t(s.key) + 1];
             for (; e != end && e->second <= limit; ++e) {
                 const int f = e->first;
                 if (m_own[size_t(f)] == m_stamp || !(all || wanted[size_t(f)] >= 0))
@@ -317,12 +361,13 @@ private:
     std::vector<unsigned> m_at;
     std::vector<unsigned> m_own;
     std::vector<int> m_touched; // the first keys with a best of their own
+    size_t m_touchedCount = 0;
     unsigned m_stamp = 0;
 };
 
 // BestBefore::find for a few states before a few first keys, every pair priced.
-Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
-                   const std::vector<int> &firsts, std::vector<Rank> &best)
+Rank priceOutright(const KeyPairs &pairs, const States &states, const std::vector<int> &firsts,
+                   std::vector<Rank> &best)
 {
     Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
     const qint16 *cost = pairs.cost.data();
@@ -414,54 +459,60 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     while (ringSize <= size_t(longest))
         ringSize *= 2;
     const size_t lastCount = m_lastClasses.size();
-    std::vector<std::vector<State>> ring(ringSize);
+    std::vector<States> ring(ringSize);
     const bool dense = ringSize * lastCount <= lookupCaps().ringSlots;
     std::vector<int> whereDense(dense ? ringSize * lastCount : 0, -1);
     std::unordered_map<quint64, int> whereSparse;
+    // Kept out of line: the offers inline the dense look-up alone.
+    auto whereSparseAt = [&](size_t slot, int key) __attribute__((noinline))->int &
+    {
+        return whereSparse.try_emplace(quint64(slot) << 32 | quint32(key), -1).first->second;
+    };
     auto where = [&](size_t slot, int key) -> int & {
         if (dense)
             return whereDense[slot * lastCount + size_t(key)];
-        return whereSparse.try_emplace(quint64(slot) << 32 | quint32(key), -1).first->second;
+        return whereSparseAt(slot, key);
     };
     std::vector<Entry> entries;
     if (keepRoute)
         entries.reserve(size_t(m_n) * 2 + 1);
-    std::vector<State> states; // those of the position searched
+    // The states of the position searched, read where they lie: no piece ends where
+    // it starts, so none is added to them meanwhile.
+    const States *current = nullptr;
     std::vector<int> entryOf;
+    auto newEntry = [&](int i) __attribute__((noinline))
+    {
+        entryOf[size_t(i)] = int(entries.size());
+        entries.push_back({(*current)[size_t(i)].prev, (*current)[size_t(i)].code});
+        return entryOf[size_t(i)];
+    };
     auto entry = [&](int i) {
         if (!keepRoute || i < 0)
             return -1;
-        int &e = entryOf[size_t(i)];
-        if (e < 0) {
-            e = int(entries.size());
-            entries.push_back({states[size_t(i)].prev, states[size_t(i)].code});
-        }
-        return e;
+        const int e = entryOf[size_t(i)];
+        return e < 0 ? newEntry(i) : e;
     };
     auto slotOf = [&](int at) { return size_t(at) & (ringSize - 1); };
     // A state at a later position coming from state `i` of this one: kept if it is the
     // first of the best of its last key there.
-    auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code,
-                     int i) {
-        std::vector<State> &there = ring[slot];
+    auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code, int i)
+        __attribute__((always_inline))
+    {
+        States &there = ring[slot];
         int &w = where(slot, key);
-        // The dense table is never cleared: an entry counts only while it names a
-        // state of that key.
-        if (size_t(w) >= there.size() || there[size_t(w)].key != key) {
-            w = int(there.size());
-            there.emplace_back();
-        } else if (!before(missing, tenths, keys, there[size_t(w)].missing, there[size_t(w)].tenths,
-                           there[size_t(w)].keys)) {
+        if (w >= 0) {
+            State &s = there[size_t(w)];
+            if (!before(missing, tenths, keys, s.missing, s.tenths, s.keys))
+                return;
+            s.missing = missing;
+            s.tenths = tenths;
+            s.keys = keys;
+            s.prev = entry(i);
+            s.code = code;
             return;
         }
-        // Field by field: a whole State built first and copied stalls on its stores.
-        State &s = there[size_t(w)];
-        s.key = key;
-        s.missing = missing;
-        s.tenths = tenths;
-        s.keys = keys;
-        s.prev = entry(i);
-        s.code = code;
+        w = int(there.size());
+        there.push({key, missing, tenths, keys, entry(i), code});
     };
     if (from && !from->states.empty()) {
         for (const LimitCarry::State &s : from->states) {
@@ -487,8 +538,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             relaxMinKeys(p);
         }
         const size_t here = slotOf(p);
-        states.swap(ring[here]);
-        ring[here].clear();
+        current = &ring[here];
+        const States &states = *current;
         if (keepRoute)
             entryOf.assign(states.size(), -1);
 
@@ -616,12 +667,15 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
         }
-        if (!dense) {
-            for (const State &s : states)
+        for (const State &s : states) {
+            if (dense)
+                where(here, s.key) = -1;
+            else
                 whereSparse.erase(quint64(here) << 32 | quint32(s.key));
         }
+        ring[here].clear();
     }
-    states.swap(ring[slotOf(m_n)]);
+    const States &states = ring[slotOf(m_n)];
     const State *bestEnd = &states.front();
     for (const State &s : states) {
         if (before(s.missing, s.tenths, s.keys, bestEnd->missing, bestEnd->tenths, bestEnd->keys))
