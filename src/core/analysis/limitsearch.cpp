@@ -388,6 +388,109 @@ Rank priceOutright(const KeyPairs &pairs, const States &states, const std::vecto
     return least;
 }
 
+struct Entry {
+    int prev;
+    int code;
+};
+
+// States of the positions still ahead, in a ring: a piece spans at most the longest
+// word. Each slot holds one state per last key, the first of the best offered, found
+// through a table of slot and key unless that table would be too large. A class, not
+// lambdas: what the offers read then stays in registers.
+class Ring
+{
+public:
+    Ring(size_t size, size_t lastCount, bool keepRoute)
+        : m_slots(size), m_mask(size - 1), m_lastCount(lastCount),
+          dense(size * lastCount <= lookupCaps().ringSlots), m_keepRoute(keepRoute),
+          m_whereDense(dense ? size * lastCount : 0, -1)
+    {
+    }
+
+    size_t slotOf(int at) const { return size_t(at) & m_mask; }
+    States &operator[](size_t slot) { return m_slots[slot]; }
+
+    // The states of the position searched, read where they lie: no piece ends where
+    // it starts, so none is added to them meanwhile.
+    const States &begin(size_t here)
+    {
+        m_current = &m_slots[here];
+        if (m_keepRoute)
+            m_entryOf.assign(m_current->size(), -1);
+        return *m_current;
+    }
+
+    void end(size_t here)
+    {
+        for (const State &s : m_slots[here]) {
+            if (dense)
+                m_whereDense[here * m_lastCount + size_t(s.key)] = -1;
+            else
+                m_whereSparse.erase(quint64(here) << 32 | quint32(s.key));
+        }
+        m_slots[here].clear();
+    }
+
+    // A state at a later position coming from state `i` of this one: kept if it is the
+    // first of the best of its last key there.
+    void offer(size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code, int i)
+    {
+        States &there = m_slots[slot];
+        int &w = dense ? m_whereDense[slot * m_lastCount + size_t(key)] : whereSparse(slot, key);
+        if (w >= 0) {
+            State &s = there[size_t(w)];
+            if (!before(missing, tenths, keys, s.missing, s.tenths, s.keys))
+                return;
+            s.missing = missing;
+            s.tenths = tenths;
+            s.keys = keys;
+            s.prev = entry(i);
+            s.code = code;
+            return;
+        }
+        w = int(there.size());
+        there.push({key, missing, tenths, keys, entry(i), code});
+    }
+
+    std::vector<Entry> entries;
+
+private:
+    int entry(int i)
+    {
+        if (!m_keepRoute || i < 0)
+            return -1;
+        const int e = m_entryOf[size_t(i)];
+        return e < 0 ? newEntry(i) : e;
+    }
+
+    // Out of line, as is the sparse look-up: the offers inline only the usual way.
+    __attribute__((noinline)) int newEntry(int i)
+    {
+        m_entryOf[size_t(i)] = int(entries.size());
+        entries.push_back({(*m_current)[size_t(i)].prev, (*m_current)[size_t(i)].code});
+        return m_entryOf[size_t(i)];
+    }
+
+    __attribute__((noinline)) int &whereSparse(size_t slot, int key)
+    {
+        return m_whereSparse.try_emplace(quint64(slot) << 32 | quint32(key), -1).first->second;
+    }
+
+    std::vector<States> m_slots;
+    size_t m_mask;
+    size_t m_lastCount;
+
+public:
+    const bool dense;
+
+private:
+    bool m_keepRoute;
+    std::vector<int> m_whereDense;
+    std::unordered_map<quint64, int> m_whereSparse;
+    const States *m_current = nullptr;
+    std::vector<int> m_entryOf;
+};
+
 } // namespace
 
 void Solver::startMinKeys()
@@ -444,76 +547,20 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                                  bool withMinKeys)
 {
     numberKeys(from);
-    struct Entry {
-        int prev;
-        int code;
-    };
     int longest = 1;
     for (const Code &c : m_codes)
         longest = std::max(longest, c.length);
-    // States of the positions still ahead, in a ring: a piece spans at most `longest`.
-    // Each slot holds one state per last key, the first of the best offered, found
-    // through a table of slot and key unless that table would be too large.
     // A power of two, so that finding a slot takes no division.
     size_t ringSize = 1;
     while (ringSize <= size_t(longest))
         ringSize *= 2;
     const size_t lastCount = m_lastClasses.size();
-    std::vector<States> ring(ringSize);
-    const bool dense = ringSize * lastCount <= lookupCaps().ringSlots;
-    std::vector<int> whereDense(dense ? ringSize * lastCount : 0, -1);
-    std::unordered_map<quint64, int> whereSparse;
-    // Kept out of line: the offers inline the dense look-up alone.
-    auto whereSparseAt = [&](size_t slot, int key) __attribute__((noinline))->int &
-    {
-        return whereSparse.try_emplace(quint64(slot) << 32 | quint32(key), -1).first->second;
-    };
-    auto where = [&](size_t slot, int key) -> int & {
-        if (dense)
-            return whereDense[slot * lastCount + size_t(key)];
-        return whereSparseAt(slot, key);
-    };
-    std::vector<Entry> entries;
+    Ring ring(ringSize, lastCount, keepRoute);
     if (keepRoute)
-        entries.reserve(size_t(m_n) * 2 + 1);
-    // The states of the position searched, read where they lie: no piece ends where
-    // it starts, so none is added to them meanwhile.
-    const States *current = nullptr;
-    std::vector<int> entryOf;
-    auto newEntry = [&](int i) __attribute__((noinline))
-    {
-        entryOf[size_t(i)] = int(entries.size());
-        entries.push_back({(*current)[size_t(i)].prev, (*current)[size_t(i)].code});
-        return entryOf[size_t(i)];
-    };
-    auto entry = [&](int i) {
-        if (!keepRoute || i < 0)
-            return -1;
-        const int e = entryOf[size_t(i)];
-        return e < 0 ? newEntry(i) : e;
-    };
-    auto slotOf = [&](int at) { return size_t(at) & (ringSize - 1); };
-    // A state at a later position coming from state `i` of this one: kept if it is the
-    // first of the best of its last key there.
-    auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code, int i)
-        __attribute__((always_inline))
-    {
-        States &there = ring[slot];
-        int &w = where(slot, key);
-        if (w >= 0) {
-            State &s = there[size_t(w)];
-            if (!before(missing, tenths, keys, s.missing, s.tenths, s.keys))
-                return;
-            s.missing = missing;
-            s.tenths = tenths;
-            s.keys = keys;
-            s.prev = entry(i);
-            s.code = code;
-            return;
-        }
-        w = int(there.size());
-        there.push({key, missing, tenths, keys, entry(i), code});
-    };
+        ring.entries.reserve(size_t(m_n) * 2 + 1);
+    auto slotOf = [&](int at) { return ring.slotOf(at); };
+    auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code,
+                     int i) { ring.offer(slot, key, missing, tenths, keys, code, i); };
     if (from && !from->states.empty()) {
         for (const LimitCarry::State &s : from->states) {
             const int key = int(std::find(m_lastClasses.begin(), m_lastClasses.end(), s.key) -
@@ -538,10 +585,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             relaxMinKeys(p);
         }
         const size_t here = slotOf(p);
-        current = &ring[here];
-        const States &states = *current;
-        if (keepRoute)
-            entryOf.assign(states.size(), -1);
+        const States &states = ring.begin(here);
 
         keyed.clear();
         auto piece = [&](int code, int to) {
@@ -610,70 +654,68 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                                : outright
                                    ? priceOutright(m_pairs, states, all ? allFirsts : firsts, best)
                                    : bestBefore.find(states, firsts, all, firstSlot);
-            const State &only = states.front();
-            const qint16 *onlyCost =
-                single ? m_pairs.cost.data() + size_t(only.key) * size_t(m_pairs.firstCount)
-                       : nullptr;
-            Rank priced;
-            // Read before the next call.
-            auto bestAt = [&](int f) -> const Rank & {
-                if (!single)
-                    return outright ? best[size_t(f)] : bestBefore.at(f);
-                priced = {only.missing, 0, only.tenths + onlyCost[f], only.keys};
-                return priced;
-            };
-            for (const auto &[code, to] : keyed) {
-                const Code &c = m_codes[size_t(code)];
-                const Rank &b = bestAt(c.firstIdx);
-                offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys, code,
-                      b.state);
-            }
             // Of a word's codes ending alike only the best goes on, the first of equals
             // in row order. They come by least 当量 inside: once the least state with it
-            // added loses, so do all after.
-            for (const int *ci = candBegin; ci != candEnd; ++ci) {
-                if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
-                    const Rank &b = bestAt(h.first);
-                    offer(slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
-                          b.keys + h.keys, h.code, b.state);
-                    continue;
+            // added loses, so do all after. Made once for each way of pricing, so that
+            // the loops ask no more which it is.
+            auto offerAll = [&](const auto &bestAt) {
+                for (const auto &[code, to] : keyed) {
+                    const Code &c = m_codes[size_t(code)];
+                    const Rank b = bestAt(c.firstIdx);
+                    offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys,
+                          code, b.state);
                 }
-                const Candidate &c = m_cands[size_t(*ci)];
-                const size_t slot = slotOf(p + c.length);
-                for (size_t g = 0; g < c.lasts.size(); ++g) {
-                    const auto *e = c.ends.data() + c.lastStart[g];
-                    const auto *end = c.ends.data() + c.lastStart[g + 1];
-                    const Rank *b = &bestAt(e->first);
-                    int missing = b->missing, state = b->state, code = e->code, row = e->row;
-                    qint64 tenths = b->tenths + e->inner, keys = b->keys + e->keys;
-                    for (++e; e != end; ++e) {
-                        if (before(missing, tenths, 0, least.missing, least.tenths + e->inner, 0))
-                            break;
-                        b = &bestAt(e->first);
-                        const qint64 t = b->tenths + e->inner, k = b->keys + e->keys;
-                        if (before(b->missing, t, k, missing, tenths, keys) ||
-                            (!before(missing, tenths, keys, b->missing, t, k) && e->row < row)) {
-                            missing = b->missing;
-                            state = b->state;
-                            code = e->code;
-                            row = e->row;
-                            tenths = t;
-                            keys = k;
-                        }
+                for (const int *ci = candBegin; ci != candEnd; ++ci) {
+                    if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
+                        const Rank b = bestAt(h.first);
+                        offer(slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
+                              b.keys + h.keys, h.code, b.state);
+                        continue;
                     }
-                    offer(slot, c.lasts[g], missing, tenths, keys, code, state);
+                    const Candidate &c = m_cands[size_t(*ci)];
+                    const size_t slot = slotOf(p + c.length);
+                    for (size_t g = 0; g < c.lasts.size(); ++g) {
+                        const auto *e = c.ends.data() + c.lastStart[g];
+                        const auto *end = c.ends.data() + c.lastStart[g + 1];
+                        const Rank b = bestAt(e->first);
+                        int missing = b.missing, state = b.state, code = e->code, row = e->row;
+                        qint64 tenths = b.tenths + e->inner, keys = b.keys + e->keys;
+                        for (++e; e != end; ++e) {
+                            if (before(missing, tenths, 0, least.missing, least.tenths + e->inner,
+                                       0))
+                                break;
+                            const Rank o = bestAt(e->first);
+                            const qint64 t = o.tenths + e->inner, k = o.keys + e->keys;
+                            if (before(o.missing, t, k, missing, tenths, keys) ||
+                                (!before(missing, tenths, keys, o.missing, t, k) && e->row < row)) {
+                                missing = o.missing;
+                                state = o.state;
+                                code = e->code;
+                                row = e->row;
+                                tenths = t;
+                                keys = k;
+                            }
+                        }
+                        offer(slot, c.lasts[g], missing, tenths, keys, code, state);
+                    }
                 }
+            };
+            if (single) {
+                const State &only = states.front();
+                const qint16 *onlyCost =
+                    m_pairs.cost.data() + size_t(only.key) * size_t(m_pairs.firstCount);
+                offerAll([&](int f) {
+                    return Rank{only.missing, 0, only.tenths + onlyCost[f], only.keys};
+                });
+            } else if (outright) {
+                offerAll([&](int f) -> const Rank & { return best[size_t(f)]; });
+            } else {
+                offerAll([&](int f) -> const Rank & { return bestBefore.at(f); });
             }
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
         }
-        for (const State &s : states) {
-            if (dense)
-                where(here, s.key) = -1;
-            else
-                whereSparse.erase(quint64(here) << 32 | quint32(s.key));
-        }
-        ring[here].clear();
+        ring.end(here);
     }
     const States &states = ring[slotOf(m_n)];
     const State *bestEnd = &states.front();
@@ -689,7 +731,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     Route r;
     if (keepRoute) {
         std::vector<int> backwards;
-        for (Entry e{bestEnd->prev, bestEnd->code}; e.code != kStart; e = entries[size_t(e.prev)])
+        for (Entry e{bestEnd->prev, bestEnd->code}; e.code != kStart;
+             e = ring.entries[size_t(e.prev)])
             backwards.push_back(e.code);
         r = routeOf(backwards);
     }
