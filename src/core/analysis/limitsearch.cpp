@@ -102,7 +102,7 @@ public:
     }
 
     // The best before each first key f in `firsts` (every first key when `all`;
-    // wanted[f] >= 0 says f is one of them), read by at(f) until the next call; a
+    // wanted[f] >= 0 says f is one of them), read through view() until the next call; a
     // lower bound of them.
     Rank find(const States &states, const std::vector<int> &firsts, bool all,
               const std::vector<int> &wanted)
@@ -171,7 +171,10 @@ public:
                 }
             }
             if (m_outCost <= 2 * inCost) {
-                fromStates(states, all, wanted);
+                if (all)
+                    fromStates<true>(states, wanted);
+                else
+                    fromStates<false>(states, wanted);
             } else {
                 auto byFirst = [&](int f) {
                     if (m_own[size_t(f)] == m_stamp)
@@ -199,14 +202,21 @@ public:
         return least;
     }
 
-    const Rank &at(int f) const
-    {
-        // A pointer chosen, not a branch taken: which keys have their own is scattered.
-        return m_at[size_t(f)] == m_stamp ? m_best[size_t(f)] : m_top;
-    }
+    // The best before each first key, in a copy that the offers' stores cannot be taken
+    // to change.
+    struct View {
+        const unsigned *at;
+        const Rank *best;
+        unsigned stamp;
+        Rank top;
+        const Rank &operator()(int f) const
+        {
+            return at[size_t(f)] == stamp ? best[size_t(f)] : top;
+        }
+    };
+    View view() const { return {m_at.data(), m_best.data(), m_stamp, m_top}; }
 
 private:
-    static constexpr size_t kRanked = 2;
     static constexpr size_t kAhead = 8;
 
     struct ByLast {
@@ -225,39 +235,51 @@ private:
         m_best[size_t(f)] = b;
     }
 
+    // The first two by rank in locals, and what the loop reads too: stores cannot be
+    // taken to change them.
     void rank(const States &states)
     {
-        m_ranked.clear();
-        m_candidates = 0;
-        m_outCost = 0;
-        m_leastMissing = states.front().missing;
-        m_leastTenths = states.front().tenths;
+        const int *outStart = m_pairs.outStart.data();
+        ByLast *byLast = m_byLast.data();
+        const unsigned stamp = m_stamp;
         const int firstCount = m_pairs.firstCount;
-        for (int i = 0; i < int(states.size()); ++i) {
+        int candidates = 0;
+        qint64 outCost = 0;
+        int leastMissing = states.front().missing;
+        qint64 leastTenths = states.front().tenths;
+        Rank first{}, second{};
+        const int count = int(states.size());
+        for (int i = 0; i < count; ++i) {
             const State &s = states[size_t(i)];
-            m_byLast[size_t(s.key)] = {m_stamp, i};
-            const int outs = m_pairs.outCount(s.key);
-            m_outCost += outs;
-            if (before(s.missing, s.tenths, 0, m_leastMissing, m_leastTenths, 0)) {
-                m_leastMissing = s.missing;
-                m_leastTenths = s.tenths;
+            byLast[size_t(s.key)] = {stamp, i};
+            const int outs = outStart[size_t(s.key) + 1] - outStart[size_t(s.key)];
+            outCost += outs;
+            if (before(s.missing, s.tenths, 0, leastMissing, leastTenths, 0)) {
+                leastMissing = s.missing;
+                leastTenths = s.tenths;
             }
             // Listed before every first key: never the top.
             if (s.key != 0 && outs == firstCount)
                 continue;
             const Rank u{s.missing, i, s.tenths + (s.key ? Equivalents::kUncoveredTenths : 0),
                          s.keys};
-            ++m_candidates;
-            if (m_ranked.size() == kRanked) {
-                if (!before(u, m_ranked.back()))
-                    continue;
-                m_ranked.pop_back();
+            if (++candidates == 1) {
+                first = u;
+            } else if (candidates == 2 || before(u, second)) {
+                second = u;
+                if (before(second, first))
+                    std::swap(first, second);
             }
-            m_ranked.insert(
-                std::upper_bound(m_ranked.begin(), m_ranked.end(), u,
-                                 [](const Rank &a, const Rank &b) { return before(a, b); }),
-                u);
         }
+        m_candidates = candidates;
+        m_outCost = outCost;
+        m_leastMissing = leastMissing;
+        m_leastTenths = leastTenths;
+        m_ranked.clear();
+        if (candidates > 0)
+            m_ranked.push_back(first);
+        if (candidates > 1)
+            m_ranked.push_back(second);
     }
 
     // A state before a key its pair is not listed with; never one listed before every
@@ -320,16 +342,25 @@ private:
 
     // The first keys the top state stands for, from the pairs out of each state that
     // could beat it.
-    void fromStates(const States &states, bool all, const std::vector<int> &wanted)
+    // A first key with a best of its own has it exactly: no pair beats it. What the
+    // loop reads is in locals, where stores cannot be taken to change it.
+    template <bool kAll> void fromStates(const States &states, const std::vector<int> &wanted)
     {
         const Rank top = m_top;
         const int *outStart = m_pairs.outStart.data();
         const auto *out = m_pairs.out.data();
-        for (int i = 0; i < int(states.size()); ++i) {
-            const State &s = states[size_t(i)];
+        const int *wants = wanted.data();
+        const unsigned stamp = m_stamp;
+        unsigned *at = m_at.data();
+        Rank *best = m_best.data();
+        int *touched = m_touched.data();
+        size_t touchedCount = m_touchedCount;
+        const size_t count = states.size();
+        for (size_t i = 0; i < count; ++i) {
+            const State &s = states[i];
             // Each state's pairs lie apart; their lines are asked for a few states ahead.
-            if (size_t(i) + kAhead < states.size())
-                __builtin_prefetch(out + outStart[size_t(states[size_t(i) + kAhead].key)]);
+            if (i + kAhead < count)
+                __builtin_prefetch(out + outStart[size_t(states[i + kAhead].key)]);
             if (s.missing > top.missing)
                 continue;
             const qint64 limit = s.missing == top.missing ? top.tenths - s.tenths
@@ -337,14 +368,21 @@ private:
             const auto *e = out + outStart[size_t(s.key)];
             const auto *end = out + outStart[size_t(s.key) + 1];
             for (; e != end && e->second <= limit; ++e) {
-                const int f = e->first;
-                if (m_own[size_t(f)] == m_stamp || !(all || wanted[size_t(f)] >= 0))
+                const size_t f = size_t(e->first);
+                if (!kAll && wants[f] < 0)
                     continue;
-                const Rank t{s.missing, i, s.tenths + e->second, s.keys};
-                if (before(t, at(f)))
-                    set(f, t);
+                const Rank t{s.missing, int(i), s.tenths + e->second, s.keys};
+                const bool own = at[f] == stamp;
+                if (before(t, own ? best[f] : top)) {
+                    best[f] = t;
+                    if (!own) {
+                        at[f] = stamp;
+                        touched[touchedCount++] = int(f);
+                    }
+                }
             }
         }
+        m_touchedCount = touchedCount;
     }
 
     const KeyPairs &m_pairs;
@@ -658,22 +696,22 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             // in row order. They come by least 当量 inside: once the least state with it
             // added loses, so do all after. Made once for each way of pricing, so that
             // the loops ask no more which it is.
-            auto offerAll = [&](const auto &bestAt) {
+            auto offerAll = [&](const auto bestAt) {
                 for (const auto &[code, to] : keyed) {
                     const Code &c = m_codes[size_t(code)];
                     const Rank b = bestAt(c.firstIdx);
-                    offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys,
-                          code, b.state);
+                    ring.offer(ring.slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner,
+                               b.keys + c.keys, code, b.state);
                 }
                 for (const int *ci = candBegin; ci != candEnd; ++ci) {
                     if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
                         const Rank b = bestAt(h.first);
-                        offer(slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
-                              b.keys + h.keys, h.code, b.state);
+                        ring.offer(ring.slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
+                                   b.keys + h.keys, h.code, b.state);
                         continue;
                     }
                     const Candidate &c = m_cands[size_t(*ci)];
-                    const size_t slot = slotOf(p + c.length);
+                    const size_t slot = ring.slotOf(p + c.length);
                     for (size_t g = 0; g < c.lasts.size(); ++g) {
                         const auto *e = c.ends.data() + c.lastStart[g];
                         const auto *end = c.ends.data() + c.lastStart[g + 1];
@@ -696,7 +734,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                                 keys = k;
                             }
                         }
-                        offer(slot, c.lasts[g], missing, tenths, keys, code, state);
+                        ring.offer(slot, c.lasts[g], missing, tenths, keys, code, state);
                     }
                 }
             };
@@ -710,7 +748,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             } else if (outright) {
                 offerAll([&](int f) -> const Rank & { return best[size_t(f)]; });
             } else {
-                offerAll([&](int f) -> const Rank & { return bestBefore.at(f); });
+                offerAll(bestBefore.view());
             }
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
