@@ -42,11 +42,6 @@ public:
             grow();
         m_v[m_size++] = s;
     }
-    void swap(States &other)
-    {
-        m_v.swap(other.m_v);
-        std::swap(m_size, other.m_size);
-    }
 
 private:
     void grow() { m_v.resize(std::max<size_t>(16, 2 * m_v.size())); }
@@ -341,9 +336,9 @@ private:
     }
 
     // The first keys the top state stands for, from the pairs out of each state that
-    // could beat it.
-    // A first key with a best of its own has it exactly: no pair beats it. What the
-    // loop reads is in locals, where stores cannot be taken to change it.
+    // could beat it. The first keys the top cannot stand for have their best exactly
+    // already: no pair beats it. What the loop reads is in locals, where stores cannot
+    // be taken to change it.
     template <bool kAll> void fromStates(const States &states, const std::vector<int> &wanted)
     {
         const Rank top = m_top;
@@ -372,10 +367,10 @@ private:
                 if (!kAll && wants[f] < 0)
                     continue;
                 const Rank t{s.missing, int(i), s.tenths + e->second, s.keys};
-                const bool own = at[f] == stamp;
-                if (before(t, own ? best[f] : top)) {
+                const bool has = at[f] == stamp;
+                if (before(t, has ? best[f] : top)) {
                     best[f] = t;
-                    if (!own) {
+                    if (!has) {
                         at[f] = stamp;
                         touched[touchedCount++] = int(f);
                     }
@@ -440,8 +435,8 @@ class Ring
 public:
     Ring(size_t size, size_t lastCount, bool keepRoute)
         : m_slots(size), m_mask(size - 1), m_lastCount(lastCount),
-          dense(size * lastCount <= lookupCaps().ringSlots), m_keepRoute(keepRoute),
-          m_whereDense(dense ? size * lastCount : 0, -1)
+          m_dense(size * lastCount <= lookupCaps().ringSlots), m_keepRoute(keepRoute),
+          m_whereDense(m_dense ? size * lastCount : 0, -1)
     {
     }
 
@@ -461,7 +456,7 @@ public:
     void end(size_t here)
     {
         for (const State &s : m_slots[here]) {
-            if (dense)
+            if (m_dense)
                 m_whereDense[here * m_lastCount + size_t(s.key)] = -1;
             else
                 m_whereSparse.erase(quint64(here) << 32 | quint32(s.key));
@@ -474,7 +469,7 @@ public:
     void offer(size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code, int i)
     {
         States &there = m_slots[slot];
-        int &w = dense ? m_whereDense[slot * m_lastCount + size_t(key)] : whereSparse(slot, key);
+        int &w = m_dense ? m_whereDense[slot * m_lastCount + size_t(key)] : whereSparse(slot, key);
         if (w >= 0) {
             State &s = there[size_t(w)];
             if (!before(missing, tenths, keys, s.missing, s.tenths, s.keys))
@@ -517,11 +512,7 @@ private:
     std::vector<States> m_slots;
     size_t m_mask;
     size_t m_lastCount;
-
-public:
-    const bool dense;
-
-private:
+    bool m_dense;
     bool m_keepRoute;
     std::vector<int> m_whereDense;
     std::unordered_map<quint64, int> m_whereSparse;
