@@ -477,6 +477,48 @@ private slots:
         caps = usual;
     }
 
+    // Many keys, a character with a code from every one of them and pairs listed at
+    // random: many states before every first key at once, against the plain search.
+    void aCodeFromEveryKey()
+    {
+        QRandomGenerator g(20261217);
+        QString keys;
+        for (int i = 0; i < 24; ++i)
+            keys += QChar(0x3400 + i);
+        const HanziSet hanzi(QStringLiteral("一二三"));
+        for (int round = 0; round < 60; ++round) {
+            QStringList rows, pairs;
+            for (QChar k : keys)
+                rows << QStringLiteral("一\t") + k + keys[int(g.bounded(keys.size()))];
+            for (int i = 0; i < 30; ++i)
+                rows << pick(g, QStringLiteral("一二三"), 1, 2) + QLatin1Char('\t') +
+                            pick(g, keys, 1, 3);
+            const int listed = 1 + int(g.bounded(6)); // in tenths of all pairs
+            for (QChar a : keys) {
+                for (QChar b : keys) {
+                    if (int(g.bounded(10)) < listed)
+                        pairs << QString(a) + b + QLatin1Char('\t') +
+                                     QString::number(double(5 + g.bounded(20)) / 10, 'f', 1);
+                }
+            }
+            const CodeTable t = table(rows);
+            const Equivalents eq = equivalents(pairs.join(QLatin1Char('\n')));
+            LimitInput in;
+            in.article = pick(g, QStringLiteral("一一一二三"), 1, 40);
+            in.table = &t;
+            in.hanzi = &hanzi;
+            const QString context = in.article + QLatin1Char('|') + rows.join(QLatin1Char('|'));
+
+            const auto [missing, tenths, keyCount] = BruteForce(in, eq).cheapest();
+            const Route r = cheapestRoutes(in, eq).minEquivalent;
+            QVERIFY2(r.missing == missing && r.tenths == tenths && r.keys == keyCount,
+                     qPrintable(context));
+            const QString pressed = r.pressedKeys();
+            QVERIFY2(streamTenths(pressed, eq) == tenths && pressed.size() == keyCount,
+                     qPrintable(context));
+        }
+    }
+
     // A word listed with thousands of codes ending in keys no pair lists: they all
     // cost alike, so the work stays that of one code.
     void manyCodesOfOneWord()

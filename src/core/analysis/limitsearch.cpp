@@ -23,6 +23,33 @@ struct State {
     int code;
 };
 
+// A position's states: a vector that only grows, so that adding one is a store and a
+// count, with no call.
+class States
+{
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    State &operator[](size_t i) { return m_v[i]; }
+    const State &operator[](size_t i) const { return m_v[i]; }
+    const State &front() const { return m_v.front(); }
+    const State *begin() const { return m_v.data(); }
+    const State *end() const { return m_v.data() + m_size; }
+    void clear() { m_size = 0; }
+    void push(const State &s)
+    {
+        if (m_size == m_v.size())
+            grow();
+        m_v[m_size++] = s;
+    }
+
+private:
+    void grow() { m_v.resize(std::max<size_t>(16, 2 * m_v.size())); }
+
+    std::vector<State> m_v;
+    size_t m_size = 0;
+};
+
 // A state's figures, maybe with a pair added, and its place among its position's
 // states: of equal figures the first state wins, in whatever order they are met.
 struct Rank {
@@ -52,39 +79,51 @@ inline bool before(const Rank &a, const Rank &b)
 
 // For each first key at a position, the best state to press it after, its pair added.
 // Pairs not listed all cost alike, so the best state whose pair is not listed is the
-// first such in one order of the states, almost always among the first few. Listed
-// pairs are then met cheapest first, from the first keys or from the states, whichever
-// has fewer to look at, and none is looked at once the least state with it added can
-// no longer win.
+// first such in one order of the states, almost always among the first few: that
+// `top` stands for every first key its key lists no pair with, and only the first keys
+// it does list, or that some listed pair makes cheaper, get a best of their own. Listed
+// pairs are met cheapest first, from the first keys or from the states, whichever has
+// fewer to look at, and none is looked at once the least state with it added can no
+// longer win. Marks by call stamp stand in for clearing: with 1,600 keys a pass over
+// them is what a position costs.
 class BestBefore
 {
 public:
     BestBefore(const KeyPairs &pairs, size_t lastCount)
-        : m_pairs(pairs), m_byLast(lastCount), m_via(size_t(pairs.firstCount))
+        : m_pairs(pairs), m_byLast(lastCount), m_best(size_t(pairs.firstCount)),
+          m_at(size_t(pairs.firstCount)), m_own(size_t(pairs.firstCount)),
+          m_touched(size_t(pairs.firstCount))
     {
-        for (Rank &r : m_byLast)
-            r.state = -1;
     }
 
-    // best[f] for each dense first key f of firsts; the least of them.
-    Rank find(const std::vector<State> &states, const std::vector<int> &firsts,
-              std::vector<Rank> &best)
+    // The best before each first key f in `firsts` (every first key when `all`;
+    // wanted[f] >= 0 says f is one of them), read through view() until the next call; a
+    // lower bound of them.
+    Rank find(const States &states, const std::vector<int> &firsts, bool all,
+              const std::vector<int> &wanted)
     {
+        if (++m_stamp == 0) {
+            // Wrapped: no mark may be taken for this call's.
+            std::fill(m_byLast.begin(), m_byLast.end(), ByLast{0, 0});
+            std::fill(m_at.begin(), m_at.end(), 0u);
+            std::fill(m_own.begin(), m_own.end(), 0u);
+            m_stamp = 1;
+        }
+        m_touchedCount = 0;
         rank(states);
-        ++m_viaStamp;
-        const int topKey = m_ranked.empty() ? -1 : states[size_t(m_ranked.front().state)].key;
-        qint64 inCost = 0;
-        bool any = false;
-        for (const int f : firsts) {
-            Rank &b = best[size_t(f)];
-            if (topKey == 0 || (topKey > 0 && !m_pairs.listed(topKey, f))) {
-                // Its listed pairs may come from the states' side instead.
-                b = m_ranked.front();
-                m_via[size_t(f)] = m_viaStamp;
-                any = true;
-                inCost += m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)];
-                continue;
-            }
+        const int firstCount = m_pairs.firstCount;
+        const bool haveTop = !m_ranked.empty();
+        if (haveTop)
+            m_top = m_ranked.front();
+        size_t owned = 0;
+        qint64 ownIn = 0;
+        auto own = [&](int f) {
+            if (m_own[size_t(f)] == m_stamp)
+                return;
+            m_own[size_t(f)] = m_stamp;
+            ++owned;
+            ownIn += inCount(f);
+            Rank b;
             b.state = -1;
             for (size_t j = 1; rankedAt(states, j); ++j) {
                 const Rank &u = m_ranked[j];
@@ -94,65 +133,153 @@ public:
                     break;
                 }
             }
+            fromFirst(states, f, b);
+            set(f, b);
+        };
+        if (!haveTop) {
+            if (all) {
+                for (int f = 0; f < firstCount; ++f)
+                    own(f);
+            } else {
+                for (const int f : firsts)
+                    own(f);
+            }
+        } else if (const int topKey = states[size_t(m_top.state)].key; topKey != 0) {
+            const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(topKey)];
+            const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(topKey) + 1];
+            for (; e != end; ++e) {
+                if (all || wanted[size_t(e->first)] >= 0)
+                    own(e->first);
+            }
         }
-        if (!any || m_outCost > 2 * inCost)
-            ++m_viaStamp;
-        else
-            fromStates(states, best);
-        Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
-        for (const int f : firsts) {
-            Rank &b = best[size_t(f)];
-            if (m_via[size_t(f)] != m_viaStamp)
-                fromFirst(f, b);
+        const size_t count = all ? size_t(firstCount) : firsts.size();
+        const bool any = owned < count;
+        if (any) {
+            // The pairs into the first keys the top state stands for.
+            qint64 inCost = 0;
+            if (all) {
+                inCost = qint64(m_pairs.in.size()) - ownIn;
+            } else {
+                for (const int f : firsts) {
+                    if (m_own[size_t(f)] != m_stamp)
+                        inCost += inCount(f);
+                }
+            }
+            if (m_outCost <= 2 * inCost) {
+                if (all)
+                    fromStates<true>(states, wanted);
+                else
+                    fromStates<false>(states, wanted);
+            } else {
+                auto byFirst = [&](int f) {
+                    if (m_own[size_t(f)] == m_stamp)
+                        return;
+                    Rank b = m_top;
+                    if (fromFirst(states, f, b))
+                        set(f, b);
+                };
+                if (all) {
+                    for (int f = 0; f < firstCount; ++f)
+                        byFirst(f);
+                } else {
+                    for (const int f : firsts)
+                        byFirst(f);
+                }
+            }
+        }
+        Rank least = any ? m_top : Rank{std::numeric_limits<int>::max(), -1, 0, 0};
+        for (size_t t = 0; t < m_touchedCount; ++t) {
+            const int f = m_touched[t];
+            const Rank &b = m_best[size_t(f)];
             if (before(b.missing, b.tenths, 0, least.missing, least.tenths, 0))
                 least = b;
         }
         return least;
     }
 
-    void clear(const std::vector<State> &states)
-    {
-        for (const State &s : states)
-            m_byLast[size_t(s.key)].state = -1;
-    }
+    // The best before each first key, in a copy that the offers' stores cannot be taken
+    // to change.
+    struct View {
+        const unsigned *at;
+        const Rank *best;
+        unsigned stamp;
+        Rank top;
+        const Rank &operator()(int f) const
+        {
+            return at[size_t(f)] == stamp ? best[size_t(f)] : top;
+        }
+    };
+    View view() const { return {m_at.data(), m_best.data(), m_stamp, m_top}; }
 
 private:
-    static constexpr size_t kRanked = 2;
+    static constexpr size_t kAhead = 8;
 
-    void rank(const std::vector<State> &states)
+    struct ByLast {
+        unsigned stamp;
+        int state;
+    };
+
+    int inCount(int f) const { return m_pairs.inStart[size_t(f) + 1] - m_pairs.inStart[size_t(f)]; }
+
+    void set(int f, const Rank &b)
     {
-        m_ranked.clear();
-        m_candidates = 0;
-        m_outCost = 0;
-        m_leastMissing = states.front().missing;
-        m_leastTenths = states.front().tenths;
-        for (int i = 0; i < int(states.size()); ++i) {
-            const State &s = states[size_t(i)];
-            m_byLast[size_t(s.key)] = {s.missing, i, s.tenths, s.keys};
-            m_outCost += m_pairs.outCount(s.key);
-            if (before(s.missing, s.tenths, 0, m_leastMissing, m_leastTenths, 0)) {
-                m_leastMissing = s.missing;
-                m_leastTenths = s.tenths;
-            }
-            Rank u;
-            if (!unlisted(states, i, u))
-                continue;
-            ++m_candidates;
-            if (m_ranked.size() == kRanked) {
-                if (!before(u, m_ranked.back()))
-                    continue;
-                m_ranked.pop_back();
-            }
-            m_ranked.insert(
-                std::upper_bound(m_ranked.begin(), m_ranked.end(), u,
-                                 [](const Rank &a, const Rank &b) { return before(a, b); }),
-                u);
+        if (m_at[size_t(f)] != m_stamp) {
+            m_at[size_t(f)] = m_stamp;
+            m_touched[m_touchedCount++] = f;
         }
+        m_best[size_t(f)] = b;
+    }
+
+    // The first two by rank in locals, and what the loop reads too: stores cannot be
+    // taken to change them.
+    void rank(const States &states)
+    {
+        const int *outStart = m_pairs.outStart.data();
+        ByLast *byLast = m_byLast.data();
+        const unsigned stamp = m_stamp;
+        const int firstCount = m_pairs.firstCount;
+        int candidates = 0;
+        qint64 outCost = 0;
+        int leastMissing = states.front().missing;
+        qint64 leastTenths = states.front().tenths;
+        Rank first{}, second{};
+        const int count = int(states.size());
+        for (int i = 0; i < count; ++i) {
+            const State &s = states[size_t(i)];
+            byLast[size_t(s.key)] = {stamp, i};
+            const int outs = outStart[size_t(s.key) + 1] - outStart[size_t(s.key)];
+            outCost += outs;
+            if (before(s.missing, s.tenths, 0, leastMissing, leastTenths, 0)) {
+                leastMissing = s.missing;
+                leastTenths = s.tenths;
+            }
+            // Listed before every first key: never the top.
+            if (s.key != 0 && outs == firstCount)
+                continue;
+            const Rank u{s.missing, i, s.tenths + (s.key ? Equivalents::kUncoveredTenths : 0),
+                         s.keys};
+            if (++candidates == 1) {
+                first = u;
+            } else if (candidates == 2 || before(u, second)) {
+                second = u;
+                if (before(second, first))
+                    std::swap(first, second);
+            }
+        }
+        m_candidates = candidates;
+        m_outCost = outCost;
+        m_leastMissing = leastMissing;
+        m_leastTenths = leastTenths;
+        m_ranked.clear();
+        if (candidates > 0)
+            m_ranked.push_back(first);
+        if (candidates > 1)
+            m_ranked.push_back(second);
     }
 
     // A state before a key its pair is not listed with; never one listed before every
     // first key.
-    bool unlisted(const std::vector<State> &states, int i, Rank &u) const
+    bool unlisted(const States &states, int i, Rank &u) const
     {
         const State &s = states[size_t(i)];
         if (s.key != 0 && m_pairs.outCount(s.key) == m_pairs.firstCount)
@@ -163,7 +290,7 @@ private:
 
     // Whether there is a j-th state ranked, ranking twice as many when the first few
     // were not enough.
-    bool rankedAt(const std::vector<State> &states, size_t j)
+    bool rankedAt(const States &states, size_t j)
     {
         if (j < m_ranked.size() || int(m_ranked.size()) >= m_candidates)
             return j < m_ranked.size();
@@ -180,10 +307,11 @@ private:
         return j < m_ranked.size();
     }
 
-    void fromFirst(int f, Rank &b) const
+    // Whether a listed pair into f makes b better.
+    bool fromFirst(const States &states, int f, Rank &b) const
     {
         constexpr qint64 kNever = std::numeric_limits<qint64>::max();
-        const Rank *byLast = m_byLast.data();
+        const ByLast *byLast = m_byLast.data();
         const auto *e = m_pairs.in.data() + m_pairs.inStart[size_t(f)];
         const auto *end = m_pairs.in.data() + m_pairs.inStart[size_t(f) + 1];
         // No pair dearer than this lets even the least state win.
@@ -191,55 +319,88 @@ private:
             return b.state >= 0 && b.missing == m_leastMissing ? b.tenths - m_leastTenths : kNever;
         };
         qint64 limit = dearest();
+        bool better = false;
         for (; e != end && e->second <= limit; ++e) {
-            const Rank &r = byLast[size_t(e->first)];
-            if (r.state < 0)
+            const ByLast &l = byLast[size_t(e->first)];
+            if (l.stamp != m_stamp)
                 continue;
-            const Rank t{r.missing, r.state, r.tenths + e->second, r.keys};
+            const State &s = states[size_t(l.state)];
+            const Rank t{s.missing, l.state, s.tenths + e->second, s.keys};
             if (b.state < 0 || before(t, b)) {
                 b = t;
                 limit = dearest();
+                better = true;
             }
         }
+        return better;
     }
 
-    // The first keys whose best so far is the first state ranked: none is worse.
-    void fromStates(const std::vector<State> &states, std::vector<Rank> &best) const
+    // The first keys the top state stands for, from the pairs out of each state that
+    // could beat it. The first keys the top cannot stand for have their best exactly
+    // already: no pair beats it. What the loop reads is in locals, where stores cannot
+    // be taken to change it.
+    template <bool kAll> void fromStates(const States &states, const std::vector<int> &wanted)
     {
-        const Rank &top = m_ranked.front();
-        for (int i = 0; i < int(states.size()); ++i) {
-            const State &s = states[size_t(i)];
+        const Rank top = m_top;
+        const int *outStart = m_pairs.outStart.data();
+        const auto *out = m_pairs.out.data();
+        const int *wants = wanted.data();
+        const unsigned stamp = m_stamp;
+        unsigned *at = m_at.data();
+        Rank *best = m_best.data();
+        int *touched = m_touched.data();
+        size_t touchedCount = m_touchedCount;
+        const size_t count = states.size();
+        for (size_t i = 0; i < count; ++i) {
+            const State &s = states[i];
+            // Each state's pairs lie apart; their lines are asked for a few states ahead.
+            if (i + kAhead < count)
+                __builtin_prefetch(out + outStart[size_t(states[i + kAhead].key)]);
             if (s.missing > top.missing)
                 continue;
             const qint64 limit = s.missing == top.missing ? top.tenths - s.tenths
                                                           : std::numeric_limits<qint64>::max();
-            const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(s.key)];
-            const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(s.key) + 1];
+            const auto *e = out + outStart[size_t(s.key)];
+            const auto *end = out + outStart[size_t(s.key) + 1];
             for (; e != end && e->second <= limit; ++e) {
-                if (m_via[size_t(e->first)] != m_viaStamp)
+                const size_t f = size_t(e->first);
+                if (!kAll && wants[f] < 0)
                     continue;
-                const Rank t{s.missing, i, s.tenths + e->second, s.keys};
-                if (before(t, best[size_t(e->first)]))
-                    best[size_t(e->first)] = t;
+                const Rank t{s.missing, int(i), s.tenths + e->second, s.keys};
+                const bool has = at[f] == stamp;
+                if (before(t, has ? best[f] : top)) {
+                    best[f] = t;
+                    if (!has) {
+                        at[f] = stamp;
+                        touched[touchedCount++] = int(f);
+                    }
+                }
             }
         }
+        m_touchedCount = touchedCount;
     }
 
     const KeyPairs &m_pairs;
-    std::vector<Rank> m_byLast; // the position's states by last key
-    std::vector<Rank> m_ranked; // those before a key not listed, in order, as far as needed
+    std::vector<ByLast> m_byLast; // the position's states by last key
+    std::vector<Rank> m_ranked;   // those before a key not listed, in order, as far as needed
+    Rank m_top{};
     int m_candidates = 0;
     qint64 m_outCost = 0;
     int m_leastMissing = 0;
     qint64 m_leastTenths = 0;
-    // By first key, m_viaStamp when its listed pairs come from the states' side.
-    std::vector<unsigned> m_via;
-    unsigned m_viaStamp = 0;
+    // By first key: its own best, when m_at is this call's stamp; m_own, when the top
+    // state cannot stand for it.
+    std::vector<Rank> m_best;
+    std::vector<unsigned> m_at;
+    std::vector<unsigned> m_own;
+    std::vector<int> m_touched; // the first keys with a best of their own
+    size_t m_touchedCount = 0;
+    unsigned m_stamp = 0;
 };
 
 // BestBefore::find for a few states before a few first keys, every pair priced.
-Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
-                   const std::vector<int> &firsts, std::vector<Rank> &best)
+Rank priceOutright(const KeyPairs &pairs, const States &states, const std::vector<int> &firsts,
+                   std::vector<Rank> &best)
 {
     Rank least{std::numeric_limits<int>::max(), -1, 0, 0};
     const qint16 *cost = pairs.cost.data();
@@ -259,6 +420,105 @@ Rank priceOutright(const KeyPairs &pairs, const std::vector<State> &states,
     }
     return least;
 }
+
+struct Entry {
+    int prev;
+    int code;
+};
+
+// States of the positions still ahead, in a ring: a piece spans at most the longest
+// word. Each slot holds one state per last key, the first of the best offered, found
+// through a table of slot and key unless that table would be too large. A class, not
+// lambdas: what the offers read then stays in registers.
+class Ring
+{
+public:
+    Ring(size_t size, size_t lastCount, bool keepRoute)
+        : m_slots(size), m_mask(size - 1), m_lastCount(lastCount),
+          m_dense(size * lastCount <= lookupCaps().ringSlots), m_keepRoute(keepRoute),
+          m_whereDense(m_dense ? size * lastCount : 0, -1)
+    {
+    }
+
+    size_t slotOf(int at) const { return size_t(at) & m_mask; }
+    States &operator[](size_t slot) { return m_slots[slot]; }
+
+    // The states of the position searched, read where they lie: no piece ends where
+    // it starts, so none is added to them meanwhile.
+    const States &begin(size_t here)
+    {
+        m_current = &m_slots[here];
+        if (m_keepRoute)
+            m_entryOf.assign(m_current->size(), -1);
+        return *m_current;
+    }
+
+    void end(size_t here)
+    {
+        for (const State &s : m_slots[here]) {
+            if (m_dense)
+                m_whereDense[here * m_lastCount + size_t(s.key)] = -1;
+            else
+                m_whereSparse.erase(quint64(here) << 32 | quint32(s.key));
+        }
+        m_slots[here].clear();
+    }
+
+    // A state at a later position coming from state `i` of this one: kept if it is the
+    // first of the best of its last key there.
+    void offer(size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code, int i)
+    {
+        States &there = m_slots[slot];
+        int &w = m_dense ? m_whereDense[slot * m_lastCount + size_t(key)] : whereSparse(slot, key);
+        if (w >= 0) {
+            State &s = there[size_t(w)];
+            if (!before(missing, tenths, keys, s.missing, s.tenths, s.keys))
+                return;
+            s.missing = missing;
+            s.tenths = tenths;
+            s.keys = keys;
+            s.prev = entry(i);
+            s.code = code;
+            return;
+        }
+        w = int(there.size());
+        there.push({key, missing, tenths, keys, entry(i), code});
+    }
+
+    std::vector<Entry> entries;
+
+private:
+    int entry(int i)
+    {
+        if (!m_keepRoute || i < 0)
+            return -1;
+        const int e = m_entryOf[size_t(i)];
+        return e < 0 ? newEntry(i) : e;
+    }
+
+    // Out of line, as is the sparse look-up: the offers inline only the usual way.
+    __attribute__((noinline)) int newEntry(int i)
+    {
+        m_entryOf[size_t(i)] = int(entries.size());
+        entries.push_back({(*m_current)[size_t(i)].prev, (*m_current)[size_t(i)].code});
+        return m_entryOf[size_t(i)];
+    }
+
+    __attribute__((noinline)) int &whereSparse(size_t slot, int key)
+    {
+        return m_whereSparse.try_emplace(quint64(slot) << 32 | quint32(key), -1).first->second;
+    }
+
+    std::vector<States> m_slots;
+    size_t m_mask;
+    size_t m_lastCount;
+    bool m_dense;
+    bool m_keepRoute;
+    std::vector<int> m_whereDense;
+    std::unordered_map<quint64, int> m_whereSparse;
+    const States *m_current = nullptr;
+    std::vector<int> m_entryOf;
+};
 
 } // namespace
 
@@ -316,68 +576,20 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                                  bool withMinKeys)
 {
     numberKeys(from);
-    struct Entry {
-        int prev;
-        int code;
-    };
     int longest = 1;
     for (const Code &c : m_codes)
         longest = std::max(longest, c.length);
-    // States of the positions still ahead, in a ring: a piece spans at most `longest`.
-    // Each slot holds one state per last key, the first of the best offered, found
-    // through a table of slot and key unless that table would be too large.
     // A power of two, so that finding a slot takes no division.
     size_t ringSize = 1;
     while (ringSize <= size_t(longest))
         ringSize *= 2;
     const size_t lastCount = m_lastClasses.size();
-    std::vector<std::vector<State>> ring(ringSize);
-    const bool dense = ringSize * lastCount <= lookupCaps().ringSlots;
-    std::vector<int> whereDense(dense ? ringSize * lastCount : 0, -1);
-    std::unordered_map<quint64, int> whereSparse;
-    auto where = [&](size_t slot, int key) -> int & {
-        if (dense)
-            return whereDense[slot * lastCount + size_t(key)];
-        return whereSparse.try_emplace(quint64(slot) << 32 | quint32(key), -1).first->second;
-    };
-    std::vector<Entry> entries;
+    Ring ring(ringSize, lastCount, keepRoute);
     if (keepRoute)
-        entries.reserve(size_t(m_n) * 2 + 1);
-    std::vector<State> states; // those of the position searched
-    std::vector<int> entryOf;
-    auto entry = [&](int i) {
-        if (!keepRoute || i < 0)
-            return -1;
-        int &e = entryOf[size_t(i)];
-        if (e < 0) {
-            e = int(entries.size());
-            entries.push_back({states[size_t(i)].prev, states[size_t(i)].code});
-        }
-        return e;
-    };
-    auto slotOf = [&](int at) { return size_t(at) & (ringSize - 1); };
-    // A state at a later position coming from state `i` of this one: kept if it is the
-    // first of the best of its last key there.
+        ring.entries.reserve(size_t(m_n) * 2 + 1);
+    auto slotOf = [&](int at) { return ring.slotOf(at); };
     auto offer = [&](size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code,
-                     int i) {
-        std::vector<State> &there = ring[slot];
-        int &w = where(slot, key);
-        if (w < 0) {
-            w = int(there.size());
-            there.emplace_back();
-        } else if (!before(missing, tenths, keys, there[size_t(w)].missing, there[size_t(w)].tenths,
-                           there[size_t(w)].keys)) {
-            return;
-        }
-        // Field by field: a whole State built first and copied stalls on its stores.
-        State &s = there[size_t(w)];
-        s.key = key;
-        s.missing = missing;
-        s.tenths = tenths;
-        s.keys = keys;
-        s.prev = entry(i);
-        s.code = code;
-    };
+                     int i) { ring.offer(slot, key, missing, tenths, keys, code, i); };
     if (from && !from->states.empty()) {
         for (const LimitCarry::State &s : from->states) {
             const int key = int(std::find(m_lastClasses.begin(), m_lastClasses.end(), s.key) -
@@ -391,7 +603,10 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     std::vector<std::pair<int, int>> keyed; // (code, to)
     std::vector<int> firsts;
     std::vector<int> firstSlot(size_t(m_pairs.firstCount), -1); // dense first key -> in firsts
-    std::vector<Rank> best(size_t(m_pairs.firstCount));         // by dense first key
+    std::vector<int> allFirsts(size_t(m_pairs.firstCount));
+    for (int f = 0; f < m_pairs.firstCount; ++f)
+        allFirsts[size_t(f)] = f;
+    std::vector<Rank> best(size_t(m_pairs.firstCount)); // by dense first key
     BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
         if (withMinKeys) {
@@ -399,10 +614,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             relaxMinKeys(p);
         }
         const size_t here = slotOf(p);
-        states.swap(ring[here]);
-        ring[here].clear();
-        if (keepRoute)
-            entryOf.assign(states.size(), -1);
+        const States &states = ring.begin(here);
 
         keyed.clear();
         auto piece = [&](int code, int to) {
@@ -431,7 +643,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
 
         firsts.clear();
-        bool outright = true;
+        // A word with a code for every first key asks for all of them: no list kept.
+        bool all = false;
         // One state, the usual case, is priced outright as each piece asks.
         const bool single = states.size() == 1 && !m_pairs.cost.empty();
         auto need = [&](int f) {
@@ -448,8 +661,12 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                 continue;
             }
             const Candidate &c = m_cands[size_t(*ci)];
-            for (int f : c.firsts)
-                need(f);
+            if (int(c.firsts.size()) == m_pairs.firstCount) {
+                all = true;
+            } else if (!all) {
+                for (int f : c.firsts)
+                    need(f);
+            }
             if (c.ends.size() < c.codes.size()) {
                 for (int code : c.codes) {
                     if (m_codes[size_t(code)].keys == 0)
@@ -458,79 +675,78 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             }
         }
 
-        if (single || (!firsts.empty() && !states.empty())) {
-            outright = single || (!m_pairs.cost.empty() && states.size() * firsts.size() <= 64);
+        if (single || ((all || !firsts.empty()) && !states.empty())) {
+            const size_t count = all ? allFirsts.size() : firsts.size();
+            const bool outright = single || (!m_pairs.cost.empty() && states.size() * count <= 64);
             // Alone, nothing is cut short below.
-            const Rank least = single     ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
-                               : outright ? priceOutright(m_pairs, states, firsts, best)
-                                          : bestBefore.find(states, firsts, best);
-            const State &only = states.front();
-            const qint16 *onlyCost =
-                single ? m_pairs.cost.data() + size_t(only.key) * size_t(m_pairs.firstCount)
-                       : nullptr;
-            Rank priced;
-            // Read before the next call.
-            auto bestAt = [&](int f) -> const Rank & {
-                if (!single)
-                    return best[size_t(f)];
-                priced = {only.missing, 0, only.tenths + onlyCost[f], only.keys};
-                return priced;
-            };
-            for (const auto &[code, to] : keyed) {
-                const Code &c = m_codes[size_t(code)];
-                const Rank &b = bestAt(c.firstIdx);
-                offer(slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner, b.keys + c.keys, code,
-                      b.state);
-            }
+            const Rank least = single ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
+                               : outright
+                                   ? priceOutright(m_pairs, states, all ? allFirsts : firsts, best)
+                                   : bestBefore.find(states, firsts, all, firstSlot);
             // Of a word's codes ending alike only the best goes on, the first of equals
             // in row order. They come by least 当量 inside: once the least state with it
-            // added loses, so do all after.
-            for (const int *ci = candBegin; ci != candEnd; ++ci) {
-                if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
-                    const Rank &b = bestAt(h.first);
-                    offer(slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
-                          b.keys + h.keys, h.code, b.state);
-                    continue;
+            // added loses, so do all after. Made once for each way of pricing, so that
+            // the loops ask no more which it is.
+            auto offerAll = [&](const auto bestAt) {
+                for (const auto &[code, to] : keyed) {
+                    const Code &c = m_codes[size_t(code)];
+                    const Rank b = bestAt(c.firstIdx);
+                    ring.offer(ring.slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner,
+                               b.keys + c.keys, code, b.state);
                 }
-                const Candidate &c = m_cands[size_t(*ci)];
-                const size_t slot = slotOf(p + c.length);
-                for (size_t g = 0; g < c.lasts.size(); ++g) {
-                    const auto *e = c.ends.data() + c.lastStart[g];
-                    const auto *end = c.ends.data() + c.lastStart[g + 1];
-                    const Rank *b = &bestAt(e->first);
-                    int missing = b->missing, state = b->state, code = e->code, row = e->row;
-                    qint64 tenths = b->tenths + e->inner, keys = b->keys + e->keys;
-                    for (++e; e != end; ++e) {
-                        if (before(missing, tenths, 0, least.missing, least.tenths + e->inner, 0))
-                            break;
-                        b = &bestAt(e->first);
-                        const qint64 t = b->tenths + e->inner, k = b->keys + e->keys;
-                        if (before(b->missing, t, k, missing, tenths, keys) ||
-                            (!before(missing, tenths, keys, b->missing, t, k) && e->row < row)) {
-                            missing = b->missing;
-                            state = b->state;
-                            code = e->code;
-                            row = e->row;
-                            tenths = t;
-                            keys = k;
-                        }
+                for (const int *ci = candBegin; ci != candEnd; ++ci) {
+                    if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
+                        const Rank b = bestAt(h.first);
+                        ring.offer(ring.slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
+                                   b.keys + h.keys, h.code, b.state);
+                        continue;
                     }
-                    offer(slot, c.lasts[g], missing, tenths, keys, code, state);
+                    const Candidate &c = m_cands[size_t(*ci)];
+                    const size_t slot = ring.slotOf(p + c.length);
+                    for (size_t g = 0; g < c.lasts.size(); ++g) {
+                        const auto *e = c.ends.data() + c.lastStart[g];
+                        const auto *end = c.ends.data() + c.lastStart[g + 1];
+                        const Rank b = bestAt(e->first);
+                        int missing = b.missing, state = b.state, code = e->code, row = e->row;
+                        qint64 tenths = b.tenths + e->inner, keys = b.keys + e->keys;
+                        for (++e; e != end; ++e) {
+                            if (before(missing, tenths, 0, least.missing, least.tenths + e->inner,
+                                       0))
+                                break;
+                            const Rank o = bestAt(e->first);
+                            const qint64 t = o.tenths + e->inner, k = o.keys + e->keys;
+                            if (before(o.missing, t, k, missing, tenths, keys) ||
+                                (!before(missing, tenths, keys, o.missing, t, k) && e->row < row)) {
+                                missing = o.missing;
+                                state = o.state;
+                                code = e->code;
+                                row = e->row;
+                                tenths = t;
+                                keys = k;
+                            }
+                        }
+                        ring.offer(slot, c.lasts[g], missing, tenths, keys, code, state);
+                    }
                 }
+            };
+            if (single) {
+                const State &only = states.front();
+                const qint16 *onlyCost =
+                    m_pairs.cost.data() + size_t(only.key) * size_t(m_pairs.firstCount);
+                offerAll([&](int f) {
+                    return Rank{only.missing, 0, only.tenths + onlyCost[f], only.keys};
+                });
+            } else if (outright) {
+                offerAll([&](int f) -> const Rank & { return best[size_t(f)]; });
+            } else {
+                offerAll(bestBefore.view());
             }
             for (int f : firsts)
                 firstSlot[size_t(f)] = -1;
         }
-        if (!outright)
-            bestBefore.clear(states);
-        for (const State &s : states) {
-            if (dense)
-                where(here, s.key) = -1;
-            else
-                whereSparse.erase(quint64(here) << 32 | quint32(s.key));
-        }
+        ring.end(here);
     }
-    states.swap(ring[slotOf(m_n)]);
+    const States &states = ring[slotOf(m_n)];
     const State *bestEnd = &states.front();
     for (const State &s : states) {
         if (before(s.missing, s.tenths, s.keys, bestEnd->missing, bestEnd->tenths, bestEnd->keys))
@@ -544,7 +760,8 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     Route r;
     if (keepRoute) {
         std::vector<int> backwards;
-        for (Entry e{bestEnd->prev, bestEnd->code}; e.code != kStart; e = entries[size_t(e.prev)])
+        for (Entry e{bestEnd->prev, bestEnd->code}; e.code != kStart;
+             e = ring.entries[size_t(e.prev)])
             backwards.push_back(e.code);
         r = routeOf(backwards);
     }
