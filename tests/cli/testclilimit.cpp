@@ -101,6 +101,24 @@ private slots:
         }
     }
 
+    // Pairs of keys that are not ASCII live in a hash whose order changes from process
+    // to process; the output, and so merging outputs of several runs, must not.
+    void sameBytesInEveryProcess()
+    {
+        write(QStringLiteral("eq-cjk.tsv"),
+              QStringLiteral("中a\t1.1\n国b\t1.2\n人c\t1.3\na中\t1.4\nb国\t1.5\nc人\t1.6\n"
+                             "中国\t1.7\n国人\t1.8\nzg\t1\n"));
+        const QStringList args{"limit",      "a.txt",  "--equivalents",
+                               "eq-cjk.tsv", "--json", "--figures-only"};
+        QString first;
+        QCOMPARE(run(args, &first), 0);
+        for (int i = 0; i < 4; ++i) {
+            QString again;
+            QCOMPARE(run(args, &again), 0);
+            QCOMPARE(again, first);
+        }
+    }
+
     void plain()
     {
         QString out;

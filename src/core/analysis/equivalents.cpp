@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <tuple>
+
 #include "race/article.h"
 #include "race/textdecode.h"
 
@@ -94,6 +97,11 @@ std::vector<Equivalents::Pair> Equivalents::pairs() const
     }
     for (auto it = m_other.begin(); it != m_other.end(); ++it)
         out.push_back({char16_t(it.key() >> 16), char16_t(it.key() & 0xFFFF), it.value()});
+    // In key order, not the hash's, which changes from process to process: outputs,
+    // their digests and so merges must not.
+    std::sort(out.begin(), out.end(), [](const Pair &a, const Pair &b) {
+        return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+    });
     return out;
 }
 

@@ -40,7 +40,7 @@ public:
     // The same, -1 when it is not listed: one look-up where tenths() and covers() take two.
     int listedTenths(QChar first, QChar second) const { return find(first, second); }
     int size() const { return m_size; }
-    // Every listed pair: first key, second key, tenths.
+    // Every listed pair: first key, second key, tenths; by first key, then second.
     struct Pair {
         char16_t first, second;
         int tenths;
