@@ -298,8 +298,7 @@ int runLimit(const QStringList &args)
     }
     if (!streamed) {
         setup.recordSplits = true;
-        const RaceOutcome race = runRace(setup);
-        limit = raceLimit(setup, race, *eq);
+        limit = figuresOnly ? limitFigures(setup, *eq) : raceLimit(setup, runRace(setup), *eq);
         cutPlaces(setup, setup.article, shard.startsSafe, shard.spoiled);
         shard.sides = {wholeShard(limit.champion), wholeShard(limit.challenger)};
     }

@@ -82,14 +82,25 @@ private slots:
         for (int i = 0; article.size() < 1200000; ++i)
             article += pieces[(i * 7 + i / 3) % 4];
         write(QStringLiteral("long.txt"), article);
-        QString whole, figures;
+        QString whole, figures, fromInput;
         QCOMPARE(run({"limit", "long.txt", "--equivalents", "eq.tsv", "--json"}, &whole), 0);
         QCOMPARE(run({"limit", "long.txt", "--equivalents", "eq.tsv", "--json", "--figures-only"},
                      &figures),
                  0);
+        // Standard input is read whole, its figures found in one piece.
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("long.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(lingbo::test::runCli(
+                     dir.path(),
+                     {"limit", "-", "--equivalents", "eq.tsv", "--json", "--figures-only"},
+                     &fromInput, nullptr, file.readAll()),
+                 0);
         QJsonObject w = QJsonDocument::fromJson(whole.toUtf8()).object();
         const QJsonObject f = QJsonDocument::fromJson(figures.toUtf8()).object();
         QVERIFY(!f.isEmpty());
+        const QJsonObject in = QJsonDocument::fromJson(fromInput.toUtf8()).object();
+        for (const char *key : {"articleLength", "champion", "challenger"})
+            QCOMPARE(in.value(key), f.value(key));
         for (const char *side : {"champion", "challenger"}) {
             QJsonObject ws = w.value(side).toObject();
             const QJsonObject fs = f.value(side).toObject();

@@ -349,4 +349,23 @@ LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
     return o;
 }
 
+LimitOutcome limitFigures(const RaceSetup &setup, const Equivalents &equivalents)
+{
+    RaceSetup counted = setup;
+    counted.recordSplits = true;
+    counted.keepTexts = false; // the figures read the race's pieces, not its texts
+    const RaceOutcome race = runRace(counted);
+    LimitOutcome o;
+    o.articleLength = setup.article.size();
+    auto side = [&](Side s) {
+        LimitFigures f(equivalents, setup.entrant(s).name);
+        f.add(counted, race.side(s), s);
+        return f.result();
+    };
+    auto challenger = std::async(std::launch::async, side, Side::Challenger);
+    o.champion = side(Side::Champion);
+    o.challenger = challenger.get();
+    return o;
+}
+
 } // namespace lingbo

@@ -229,4 +229,8 @@ private:
     int m_length = 0;
 };
 
+// Both sides' figures of the whole article, as LimitFigures gives them for one piece:
+// no route is kept, so memory is that of the race, not of every place's states.
+LimitOutcome limitFigures(const RaceSetup &setup, const Equivalents &equivalents);
+
 } // namespace lingbo
