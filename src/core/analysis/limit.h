@@ -230,7 +230,7 @@ private:
 };
 
 // Both sides' figures of the whole article, as LimitFigures gives them for one piece:
-// no route is kept, so memory is that of the race, not of every place's states.
+// no route is kept, so no place's states outlive the search.
 LimitOutcome limitFigures(const RaceSetup &setup, const Equivalents &equivalents);
 
 } // namespace lingbo
