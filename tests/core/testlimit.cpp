@@ -198,6 +198,20 @@ Raced raceAndRoutes(LimitInput in, const Equivalents &eq, Engine engine = Engine
     return r;
 }
 
+// The least 当量, with the route and as figures only, against the plain search.
+void checkLeastEquivalent(const LimitInput &in, const Equivalents &eq, const QString &context)
+{
+    const auto [missing, tenths, keyCount] = BruteForce(in, eq).cheapest();
+    const Route r = cheapestRoutes(in, eq).minEquivalent;
+    QVERIFY2(r.missing == missing && r.tenths == tenths && r.keys == keyCount, qPrintable(context));
+    const QString pressed = r.pressedKeys();
+    QVERIFY2(streamTenths(pressed, eq) == tenths && pressed.size() == keyCount,
+             qPrintable(context));
+    LimitCarry carry;
+    const Route f = cheapestRoutes(in, eq, carry).minEquivalent;
+    QVERIFY2(f.missing == missing && f.tenths == tenths && f.keys == keyCount, qPrintable(context));
+}
+
 } // namespace
 
 class TestLimit : public QObject
@@ -462,17 +476,9 @@ private slots:
             in.options = {g.bounded(4) == 0, g.bounded(2) == 0};
             const QString context = in.article + QLatin1Char('|') + rows.join(QLatin1Char('|'));
 
-            const auto [missing, tenths, keyCount] = BruteForce(in, eq).cheapest();
-            const Route r = cheapestRoutes(in, eq).minEquivalent;
-            QVERIFY2(r.missing == missing && r.tenths == tenths && r.keys == keyCount,
-                     qPrintable(context));
-            const QString pressed = r.pressedKeys();
-            QVERIFY2(streamTenths(pressed, eq) == tenths && pressed.size() == keyCount,
-                     qPrintable(context));
-            LimitCarry carry;
-            const Route f = cheapestRoutes(in, eq, carry).minEquivalent;
-            QVERIFY2(f.missing == missing && f.tenths == tenths && f.keys == keyCount,
-                     qPrintable(context));
+            checkLeastEquivalent(in, eq, context);
+            if (QTest::currentTestFailed())
+                return;
         }
         caps = usual;
     }
@@ -509,13 +515,9 @@ private slots:
             in.hanzi = &hanzi;
             const QString context = in.article + QLatin1Char('|') + rows.join(QLatin1Char('|'));
 
-            const auto [missing, tenths, keyCount] = BruteForce(in, eq).cheapest();
-            const Route r = cheapestRoutes(in, eq).minEquivalent;
-            QVERIFY2(r.missing == missing && r.tenths == tenths && r.keys == keyCount,
-                     qPrintable(context));
-            const QString pressed = r.pressedKeys();
-            QVERIFY2(streamTenths(pressed, eq) == tenths && pressed.size() == keyCount,
-                     qPrintable(context));
+            checkLeastEquivalent(in, eq, context);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 

@@ -115,6 +115,15 @@ public:
         const bool haveTop = !m_ranked.empty();
         if (haveTop)
             m_top = m_ranked.front();
+        auto eachFirst = [&](auto &&work) {
+            if (all) {
+                for (int f = 0; f < firstCount; ++f)
+                    work(f);
+            } else {
+                for (const int f : firsts)
+                    work(f);
+            }
+        };
         size_t owned = 0;
         qint64 ownIn = 0;
         auto own = [&](int f) {
@@ -137,13 +146,7 @@ public:
             set(f, b);
         };
         if (!haveTop) {
-            if (all) {
-                for (int f = 0; f < firstCount; ++f)
-                    own(f);
-            } else {
-                for (const int f : firsts)
-                    own(f);
-            }
+            eachFirst(own);
         } else if (const int topKey = states[size_t(m_top.state)].key; topKey != 0) {
             const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(topKey)];
             const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(topKey) + 1];
@@ -171,20 +174,13 @@ public:
                 else
                     fromStates<false>(states, wanted);
             } else {
-                auto byFirst = [&](int f) {
+                eachFirst([&](int f) {
                     if (m_own[size_t(f)] == m_stamp)
                         return;
                     Rank b = m_top;
                     if (fromFirst(states, f, b))
                         set(f, b);
-                };
-                if (all) {
-                    for (int f = 0; f < firstCount; ++f)
-                        byFirst(f);
-                } else {
-                    for (const int f : firsts)
-                        byFirst(f);
-                }
+                });
             }
         }
         Rank least = any ? m_top : Rank{std::numeric_limits<int>::max(), -1, 0, 0};
