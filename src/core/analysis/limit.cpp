@@ -337,16 +337,26 @@ SideLimit sideLimit(const RaceSetup &setup, Side side, const Equivalents &equiva
     return sideLimit(setup, race, side, equivalents);
 }
 
-LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
-                       const Equivalents &equivalents)
+namespace
+{
+
+// Both sides of the article, the challenger on a thread of its own.
+template <typename SideOf> LimitOutcome bothSides(const RaceSetup &setup, SideOf side)
 {
     LimitOutcome o;
     o.articleLength = setup.article.size();
-    auto challenger = std::async(
-        std::launch::async, [&] { return sideLimit(setup, race, Side::Challenger, equivalents); });
-    o.champion = sideLimit(setup, race, Side::Champion, equivalents);
+    auto challenger = std::async(std::launch::async, side, Side::Challenger);
+    o.champion = side(Side::Champion);
     o.challenger = challenger.get();
     return o;
+}
+
+} // namespace
+
+LimitOutcome raceLimit(const RaceSetup &setup, const RaceOutcome &race,
+                       const Equivalents &equivalents)
+{
+    return bothSides(setup, [&](Side s) { return sideLimit(setup, race, s, equivalents); });
 }
 
 LimitOutcome limitFigures(const RaceSetup &setup, const Equivalents &equivalents)
@@ -355,17 +365,11 @@ LimitOutcome limitFigures(const RaceSetup &setup, const Equivalents &equivalents
     counted.recordSplits = true;
     counted.keepTexts = false; // the figures read the race's pieces, not its texts
     const RaceOutcome race = runRace(counted);
-    LimitOutcome o;
-    o.articleLength = setup.article.size();
-    auto side = [&](Side s) {
+    return bothSides(setup, [&](Side s) {
         LimitFigures f(equivalents, setup.entrant(s).name);
         f.add(counted, race.side(s), s);
         return f.result();
-    };
-    auto challenger = std::async(std::launch::async, side, Side::Challenger);
-    o.champion = side(Side::Champion);
-    o.challenger = challenger.get();
-    return o;
+    });
 }
 
 } // namespace lingbo

@@ -93,7 +93,8 @@ private:
     }
     // The stretches of the finished pass, `missing` the characters dropped as missing
     // (from codes too); null when no code holds one.
-    void recordSplit(const CharSet &hanzi, const CharSet *missing, RaceSplit &split) const;
+    void recordSplit(const CharSet &hanzi, const CharSet *missing,
+                     const std::vector<int> &startCode, RaceSplit &split) const;
     bool collectAlive(const WordIndex &index, int word, int length);
     bool sharesInserted(QStringView word) const;
     bool mayLeaveCode(QStringView word) const;
@@ -459,13 +460,13 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     }
     t.missingChars.truncate(int(o - t.missingChars.constData()));
 
+    const std::vector<int> startCode = startCodes();
     if (split)
-        recordSplit(hanzi, missSet.get(), *split);
+        recordSplit(hanzi, missSet.get(), startCode, *split);
     // The key sequence without the missing characters.
     t.keySequence = QString(int(n - m_takenCount + m_insertedLength), Qt::Uninitialized);
     QChar *begin = t.keySequence.data();
     o = begin;
-    const std::vector<int> startCode = startCodes();
     for (int p = 0; p < n;) {
         const int code = startCode[size_t(p)];
         if (code < 0) {
@@ -485,7 +486,8 @@ void FastPass::classify(const CharSet &hanzi, RaceTally &t, RaceSplit *split) co
     detail::dropLeadingBlank(t.keySequence);
 }
 
-void FastPass::recordSplit(const CharSet &hanzi, const CharSet *missing, RaceSplit &split) const
+void FastPass::recordSplit(const CharSet &hanzi, const CharSet *missing,
+                           const std::vector<int> &startCode, RaceSplit &split) const
 {
     const int n = m_article.size();
     const QChar *a = m_article.constData();
@@ -494,7 +496,6 @@ void FastPass::recordSplit(const CharSet &hanzi, const CharSet *missing, RaceSpl
     // once per place of the article.
     split.pieces.resize(n - m_takenCount + m_spanCount);
     RacedPiece *piece = split.pieces.data();
-    const std::vector<int> startCode = startCodes();
     for (int p = 0; p < n;) {
         const int code = startCode[size_t(p)];
         if (code < 0) {
@@ -569,7 +570,7 @@ void FastPass::count(const CharSet &hanzi, double rate, SideResult &r, RaceSplit
         spaces += codeSpaces * m_codeSpans[size_t(id)];
     }
     if (split)
-        recordSplit(hanzi, missSet.get(), *split);
+        recordSplit(hanzi, missSet.get(), startCodes(), *split);
     r.counted = true;
     r.nonHanziCount = nonHanzi;
     r.missingCount = missing;
