@@ -107,11 +107,17 @@ void hostile(const char *what, const QStringList &codes, const Equivalents &eq, 
     RaceOutcome outcome;
     outcome.champion = race;
     SideLimit s;
-    const double cpu = cpuSeconds();
-    const double seconds = timed([&] { s = sideLimit(setup, outcome, Side::Champion, eq); });
+    double cpu = cpuSeconds();
+    double seconds = timed([&] { s = sideLimit(setup, outcome, Side::Champion, eq); });
     std::printf("%-26s %7.3f s wall %7.3f s cpu: %d codes, %d characters, least 当量 %s\n", what,
                 seconds, cpuSeconds() - cpu, int(codes.size()), size,
                 qPrintable(tenthsText(s.minEquivalent.tenths)));
+    // As corpora are measured: the figures without the routes.
+    LimitFigures figures(eq, QString());
+    cpu = cpuSeconds();
+    seconds = timed([&] { figures.add(setup, race, Side::Champion); });
+    std::printf("%-26s %7.3f s wall %7.3f s cpu: figures only, least 当量 %s\n", "", seconds,
+                cpuSeconds() - cpu, qPrintable(tenthsText(figures.result().minEquivalent.tenths)));
 }
 
 void hostileCases(int size)

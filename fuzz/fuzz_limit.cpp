@@ -125,5 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     if (r.minEquivalent.missing == r.race.missing)
         check(r.minEquivalent.tenths <= r.race.tenths, "the least 当量 exceeds the race's");
     check(r.minEquivalent.missing == r.minKeys.missing, "the two minima miss differently");
+    // The figures alone, searched without a route, are the route's.
+    LimitCarry carry;
+    const Route f = cheapestRoutes(li, eq, carry).minEquivalent;
+    check(f.missing == r.minEquivalent.missing && f.tenths == r.minEquivalent.tenths &&
+              f.keys == r.minEquivalent.keys,
+          "the least 当量 differs without its route");
     return 0;
 }

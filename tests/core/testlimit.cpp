@@ -451,7 +451,7 @@ private slots:
         const CodeTable forced = table({QStringLiteral("x\ta;")});
         const QString keys = QStringLiteral("abcdef ;'2");
         for (int round = 0; round < 400; ++round) {
-            caps = round % 2 ? detail::LookupCaps{0, 0} : usual;
+            caps = round % 2 ? detail::LookupCaps{0, 0, 0} : usual;
             QStringList rows, pairs;
             const int tableRows = int(g.bounded(80));
             for (int i = 0; i < tableRows; ++i)
@@ -492,7 +492,11 @@ private slots:
         for (int i = 0; i < 24; ++i)
             keys += QChar(0x3400 + i);
         const HanziSet hanzi(QStringLiteral("一二三"));
+        // Every other round the figures alone by the plain search too.
+        detail::LookupCaps &caps = detail::lookupCaps();
+        const detail::LookupCaps usual = caps;
         for (int round = 0; round < 60; ++round) {
+            caps.packedSlots = round % 2 ? 0 : usual.packedSlots;
             QStringList rows, pairs;
             for (QChar k : keys)
                 rows << QStringLiteral("一\t") + k + keys[int(g.bounded(keys.size()))];
@@ -519,6 +523,24 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+        caps = usual;
+    }
+
+    // Thousands of missing characters among words of many codes: the figures alone
+    // count from a base that moves as they grow, and must stay those of the route.
+    void longArticleManyMissing()
+    {
+        QRandomGenerator g(20261218);
+        const HanziSet hanzi(QStringLiteral("一二三"));
+        const CodeTable t =
+            table({QStringLiteral("一\tab"), QStringLiteral("一\tc"), QStringLiteral("二\tba"),
+                   QStringLiteral("一二\tabc"), QStringLiteral("二一\td")});
+        const Equivalents eq = equivalents(QStringLiteral("ab\t0.5\nba\t2.5\ncd\t1.2\nda\t0.1"));
+        LimitInput in;
+        in.article = pick(g, QStringLiteral("一二三三"), 12000, 12000);
+        in.table = &t;
+        in.hanzi = &hanzi;
+        checkLeastEquivalent(in, eq, QStringLiteral("long article"));
     }
 
     // A word listed with thousands of codes ending in keys no pair lists: they all

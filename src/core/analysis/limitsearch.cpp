@@ -518,6 +518,72 @@ private:
 
 } // namespace
 
+void Solver::startPlaces(Place &place) const
+{
+    const size_t firstCount = size_t(m_pairs.firstCount);
+    place.firsts.clear();
+    place.askedAt.assign(firstCount, -1);
+    place.allFirsts.resize(firstCount);
+    for (size_t f = 0; f < firstCount; ++f)
+        place.allFirsts[f] = int(f);
+}
+
+void Solver::readPlace(int p, Place &place) const
+{
+    place.keyless.clear();
+    place.keyed.clear();
+    for (const int f : place.firsts)
+        place.askedAt[size_t(f)] = -1;
+    place.firsts.clear();
+    place.all = false;
+    auto piece = [&](int code, int to) {
+        if (code == kMissing || m_codes[size_t(code)].keys == 0)
+            place.keyless.emplace_back(code, to);
+        else
+            place.keyed.emplace_back(code, to);
+    };
+    if (const int code = m_raceAt[size_t(p)]; code >= 0)
+        piece(code, p + m_codes[size_t(code)].length);
+    else if (code == kMissing)
+        piece(kMissing, p + 1);
+    place.candBegin = m_posCand.data() + m_posStart[size_t(p)];
+    place.candEnd = m_posCand.data() + m_posStart[size_t(p) + 1];
+    if (m_forcedAt[size_t(p)] >= 0) {
+        piece(m_forcedAt[size_t(p)], p + 1);
+        place.candEnd = place.candBegin;
+    } else if (!m_ownRow[size_t(p)]) {
+        piece(aloneAt(p), p + 1);
+    }
+    auto ask = [&](int f) {
+        if (place.askedAt[size_t(f)] < 0) {
+            place.askedAt[size_t(f)] = int(place.firsts.size());
+            place.firsts.push_back(f);
+        }
+    };
+    for (const auto &[code, to] : place.keyed)
+        ask(m_codes[size_t(code)].firstIdx);
+    for (const int *ci = place.candBegin; ci != place.candEnd; ++ci) {
+        if (const int f = m_hot[size_t(*ci)].first; f >= 0) {
+            ask(f);
+            continue;
+        }
+        const Candidate &c = m_cands[size_t(*ci)];
+        // A word with a code for every first key asks for all of them: no list kept.
+        if (int(c.firsts.size()) == m_pairs.firstCount) {
+            place.all = true;
+        } else if (!place.all) {
+            for (const int f : c.firsts)
+                ask(f);
+        }
+        if (c.ends.size() < c.codes.size()) {
+            for (const int code : c.codes) {
+                if (m_codes[size_t(code)].keys == 0)
+                    piece(code, p + c.length);
+            }
+        }
+    }
+}
+
 void Solver::startMinKeys()
 {
     m_fewest.resize(size_t(m_n) + 1);
@@ -579,6 +645,13 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
     size_t ringSize = 1;
     while (ringSize <= size_t(longest))
         ringSize *= 2;
+    if (!keepRoute && packs(ringSize, longest)) {
+        Route r;
+        if (packedFigures(from, to, withMinKeys, longest, ringSize, r))
+            return r;
+        if (withMinKeys)
+            startMinKeys(); // searched again beside the plain search
+    }
     const size_t lastCount = m_lastClasses.size();
     Ring ring(ringSize, lastCount, keepRoute);
     if (keepRoute)
@@ -596,12 +669,9 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         offer(slotOf(0), 0, 0, 0, 0, kStart, -1);
     }
 
-    std::vector<std::pair<int, int>> keyed; // (code, to)
-    std::vector<int> firsts;
-    std::vector<int> firstSlot(size_t(m_pairs.firstCount), -1); // dense first key -> in firsts
-    std::vector<int> allFirsts(size_t(m_pairs.firstCount));
-    for (int f = 0; f < m_pairs.firstCount; ++f)
-        allFirsts[size_t(f)] = f;
+    Place place;
+    startPlaces(place);
+    const std::vector<int> &firsts = place.firsts;
     std::vector<Rank> best(size_t(m_pairs.firstCount)); // by dense first key
     BestBefore bestBefore(m_pairs, lastCount);
     for (int p = 0; p < m_n; ++p) {
@@ -611,74 +681,28 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
         }
         const size_t here = slotOf(p);
         const States &states = ring.begin(here);
-
-        keyed.clear();
-        auto piece = [&](int code, int to) {
-            if (code == kMissing || m_codes[size_t(code)].keys == 0) {
-                // Nothing pressed: every state goes on with its last key.
-                const size_t slot = slotOf(to);
-                for (int i = 0; i < int(states.size()); ++i) {
-                    const State &s = states[size_t(i)];
-                    offer(slot, s.key, s.missing + (code == kMissing), s.tenths, s.keys, code, i);
-                }
-                return;
+        readPlace(p, place);
+        // Nothing pressed: every state goes on with its last key.
+        for (const auto &[code, to] : place.keyless) {
+            const size_t slot = slotOf(to);
+            for (int i = 0; i < int(states.size()); ++i) {
+                const State &s = states[size_t(i)];
+                offer(slot, s.key, s.missing + (code == kMissing), s.tenths, s.keys, code, i);
             }
-            keyed.emplace_back(code, to);
-        };
-        if (const int code = m_raceAt[size_t(p)]; code >= 0)
-            piece(code, p + m_codes[size_t(code)].length);
-        else if (code == kMissing)
-            piece(kMissing, p + 1);
-        const int *candBegin = m_posCand.data() + m_posStart[size_t(p)];
-        const int *candEnd = m_posCand.data() + m_posStart[size_t(p) + 1];
-        if (m_forcedAt[size_t(p)] >= 0) {
-            piece(m_forcedAt[size_t(p)], p + 1);
-            candEnd = candBegin;
-        } else if (!m_ownRow[size_t(p)]) {
-            piece(aloneAt(p), p + 1);
         }
-
-        firsts.clear();
-        // A word with a code for every first key asks for all of them: no list kept.
-        bool all = false;
+        const std::vector<std::pair<int, int>> &keyed = place.keyed;
+        const int *candBegin = place.candBegin, *candEnd = place.candEnd;
+        const bool all = place.all;
         // One state, the usual case, is priced outright as each piece asks.
         const bool single = states.size() == 1 && !m_pairs.cost.empty();
-        auto need = [&](int f) {
-            if (!single && firstSlot[size_t(f)] < 0) {
-                firstSlot[size_t(f)] = int(firsts.size());
-                firsts.push_back(f);
-            }
-        };
-        for (const auto &[code, to] : keyed)
-            need(m_codes[size_t(code)].firstIdx);
-        for (const int *ci = candBegin; ci != candEnd; ++ci) {
-            if (const int f = m_hot[size_t(*ci)].first; f >= 0) {
-                need(f);
-                continue;
-            }
-            const Candidate &c = m_cands[size_t(*ci)];
-            if (int(c.firsts.size()) == m_pairs.firstCount) {
-                all = true;
-            } else if (!all) {
-                for (int f : c.firsts)
-                    need(f);
-            }
-            if (c.ends.size() < c.codes.size()) {
-                for (int code : c.codes) {
-                    if (m_codes[size_t(code)].keys == 0)
-                        piece(code, p + c.length);
-                }
-            }
-        }
 
         if (single || ((all || !firsts.empty()) && !states.empty())) {
-            const size_t count = all ? allFirsts.size() : firsts.size();
+            const size_t count = place.asked().size();
             const bool outright = single || (!m_pairs.cost.empty() && states.size() * count <= 64);
             // Alone, nothing is cut short below.
-            const Rank least = single ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
-                               : outright
-                                   ? priceOutright(m_pairs, states, all ? allFirsts : firsts, best)
-                                   : bestBefore.find(states, firsts, all, firstSlot);
+            const Rank least = single     ? Rank{std::numeric_limits<int>::min(), -1, 0, 0}
+                               : outright ? priceOutright(m_pairs, states, place.asked(), best)
+                                          : bestBefore.find(states, firsts, all, place.askedAt);
             // Of a word's codes ending alike only the best goes on, the first of equals
             // in row order. They come by least 当量 inside: once the least state with it
             // added loses, so do all after. Made once for each way of pricing, so that
@@ -737,8 +761,6 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             } else {
                 offerAll(bestBefore.view());
             }
-            for (int f : firsts)
-                firstSlot[size_t(f)] = -1;
         }
         ring.end(here);
     }

@@ -84,6 +84,8 @@ struct CandidateHot {
 struct LookupCaps {
     size_t pairBits = size_t(1) << 26;
     size_t ringSlots = size_t(1) << 24;
+    // The states of the search for figures only, packed: sixteen bytes a slot.
+    size_t packedSlots = size_t(1) << 21;
 };
 LookupCaps &lookupCaps();
 
@@ -117,6 +119,24 @@ struct KeyPairs {
         const auto b = outFirsts.begin() + outStart[size_t(last)];
         return std::binary_search(b, b + outCount(last), first);
     }
+};
+
+// What starts at one place of the article, as the searches read it.
+struct Place {
+    // Pieces pressing no key, in the order met (a missing character or a code of no
+    // keys), and the codes with keys outside the candidates: (code, where it ends).
+    std::vector<std::pair<int, int>> keyless;
+    std::vector<std::pair<int, int>> keyed;
+    const int *candBegin = nullptr; // the candidates starting there
+    const int *candEnd = nullptr;
+    // The dense first keys asked for, every one when `all`; askedAt[f] is f's place
+    // in `firsts`, -1 when it is not asked for.
+    std::vector<int> firsts;
+    bool all = false;
+    std::vector<int> askedAt;
+    std::vector<int> allFirsts;
+
+    const std::vector<int> &asked() const { return all ? allFirsts : firsts; }
 };
 
 // What the figures of one piece need, without any route.
@@ -180,7 +200,15 @@ private:
     // Without keepRoute only the figures: no memory per position.
     Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to,
                              bool withMinKeys = false);
+    // The same figures, packed, when they fit: no route, so no tie between equals matters.
+    // False, leaving `to` as it was, when a figure outgrew its room after all.
+    bool packs(size_t ringSize, int longest) const;
+    bool packedFigures(const LimitCarry *from, LimitCarry *to, bool withMinKeys, int longest,
+                       size_t ringSize, Route &r);
     Route routeOf(const std::vector<int> &codesBackwards) const;
+    // Ready for this article's first keys, then what starts at p.
+    void startPlaces(Place &place) const;
+    void readPlace(int p, Place &place) const;
     // The code typing the character at `p` alone, or kMissing.
     int aloneAt(int p) const;
 
