@@ -170,8 +170,13 @@ class PackedBest
 {
 public:
     explicit PackedBest(const KeyPairs &pairs)
-        : m_pairs(pairs), m_firstCount(size_t(pairs.firstCount)), m_best(m_firstCount, kNone)
+        : m_pairs(pairs), m_firstCount(size_t(pairs.firstCount)), m_best(m_firstCount, kNone),
+          m_cheapestOut(pairs.outStart.size() - 1, kNone)
     {
+        for (size_t l = 0; l < m_cheapestOut.size(); ++l) {
+            if (pairs.outCount(int(l)) > 0)
+                m_cheapestOut[l] = tenthsOf(pairs.out[size_t(pairs.outStart[l])].second);
+        }
     }
 
     Packed operator[](int f) const { return m_best[size_t(f)]; }
@@ -234,9 +239,10 @@ private:
         m_top = m_second = {kNone, -1};
         for (const int key : keys) {
             m_least = std::min(m_least, at[key]);
-            m_outCost += m_pairs.outCount(key);
-            if (!candidate(key))
-                continue;
+            const int outs = m_pairs.outCount(key);
+            m_outCost += outs;
+            if (key != 0 && size_t(outs) == m_firstCount)
+                continue; // not a candidate
             ++m_candidates;
             const Ranked u = unlisted(at, key);
             if (u < m_second) {
@@ -306,7 +312,16 @@ private:
     {
         const Packed top = m_top.first;
         Packed *best = m_best.data();
+        // Only states whose cheapest pair beats the top, gathered without a branch: which
+        // they are follows no pattern a branch could learn.
+        m_live.resize(keys.size());
+        size_t live = 0;
         for (const int key : keys) {
+            m_live[live] = key;
+            live += at[key] + m_cheapestOut[size_t(key)] < top;
+        }
+        for (size_t i = 0; i < live; ++i) {
+            const int key = m_live[i];
             const Packed v = at[key];
             const auto *e = m_pairs.out.data() + m_pairs.outStart[size_t(key)];
             const auto *end = m_pairs.out.data() + m_pairs.outStart[size_t(key) + 1];
@@ -322,7 +337,9 @@ private:
 
     const KeyPairs &m_pairs;
     size_t m_firstCount;
-    std::vector<Packed> m_best; // by dense first key, those asked for
+    std::vector<Packed> m_best;        // by dense first key, those asked for
+    std::vector<Packed> m_cheapestOut; // by last key: its cheapest listed pair, or kNone
+    std::vector<int> m_live;
     std::vector<Ranked> m_ranked;
     Ranked m_top, m_second;
     Packed m_least = kNone;
