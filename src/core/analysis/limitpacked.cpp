@@ -416,27 +416,17 @@ bool Solver::packedFigures(const LimitCarry *from, LimitCarry *to, bool withMinK
                 }
                 return bound;
             };
-            for (const auto &[code, to] : place.keyed) {
-                const Code &c = m_codes[size_t(code)];
-                ring.offer(ring.slotOf(to), c.lastIdx, best[c.firstIdx] + cost(c.inner, c.keys));
-            }
-            for (const int *ci = place.candBegin; ci != place.candEnd; ++ci) {
-                if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
-                    ring.offer(ring.slotOf(p + h.length), h.last,
-                               best[h.first] + cost(h.inner, h.keys));
-                    continue;
-                }
-                const Candidate &c = m_cands[size_t(*ci)];
-                const size_t slot = ring.slotOf(p + c.length);
-                for (size_t g = 0; g < c.lasts.size(); ++g) {
-                    const auto *e = c.ends.data() + c.lastStart[g];
-                    const auto *end = c.ends.data() + c.lastStart[g + 1];
+            eachEnding(
+                p, place,
+                [&](int first, int last, qint64 inner, int keys, int, int to) {
+                    ring.offer(ring.slotOf(to), last, best[first] + cost(inner, keys));
+                },
+                [&](const Candidate::End *e, const Candidate::End *end, int last, int to) {
                     Packed v = best[e->first] + cost(e->inner, e->keys);
                     for (++e; e != end && !(v < lowerBound() + tenthsOf(e->inner)); ++e)
                         v = std::min(v, best[e->first] + cost(e->inner, e->keys));
-                    ring.offer(slot, c.lasts[g], v);
-                }
-            }
+                    ring.offer(ring.slotOf(to), last, v);
+                });
         }
         if (!ring.end(here))
             return false;

@@ -690,8 +690,6 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                 offer(slot, s.key, s.missing + (code == kMissing), s.tenths, s.keys, code, i);
             }
         }
-        const std::vector<std::pair<int, int>> &keyed = place.keyed;
-        const int *candBegin = place.candBegin, *candEnd = place.candEnd;
         const bool all = place.all;
         // One state, the usual case, is priced outright as each piece asks.
         const bool single = states.size() == 1 && !m_pairs.cost.empty();
@@ -706,48 +704,38 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
             // Of a word's codes ending alike only the best goes on, the first of equals
             // in row order. They come by least 当量 inside: once the least state with it
             // added loses, so do all after. Made once for each way of pricing, so that
-            // the loops ask no more which it is.
-            auto offerAll = [&](const auto bestAt) {
-                for (const auto &[code, to] : keyed) {
-                    const Code &c = m_codes[size_t(code)];
-                    const Rank b = bestAt(c.firstIdx);
-                    ring.offer(ring.slotOf(to), c.lastIdx, b.missing, b.tenths + c.inner,
-                               b.keys + c.keys, code, b.state);
-                }
-                for (const int *ci = candBegin; ci != candEnd; ++ci) {
-                    if (const CandidateHot &h = m_hot[size_t(*ci)]; h.first >= 0) {
-                        const Rank b = bestAt(h.first);
-                        ring.offer(ring.slotOf(p + h.length), h.last, b.missing, b.tenths + h.inner,
-                                   b.keys + h.keys, h.code, b.state);
-                        continue;
-                    }
-                    const Candidate &c = m_cands[size_t(*ci)];
-                    const size_t slot = ring.slotOf(p + c.length);
-                    for (size_t g = 0; g < c.lasts.size(); ++g) {
-                        const auto *e = c.ends.data() + c.lastStart[g];
-                        const auto *end = c.ends.data() + c.lastStart[g + 1];
-                        const Rank b = bestAt(e->first);
-                        int missing = b.missing, state = b.state, code = e->code, row = e->row;
-                        qint64 tenths = b.tenths + e->inner, keys = b.keys + e->keys;
-                        for (++e; e != end; ++e) {
-                            if (before(missing, tenths, 0, least.missing, least.tenths + e->inner,
-                                       0))
-                                break;
-                            const Rank o = bestAt(e->first);
-                            const qint64 t = o.tenths + e->inner, k = o.keys + e->keys;
-                            if (before(o.missing, t, k, missing, tenths, keys) ||
-                                (!before(missing, tenths, keys, o.missing, t, k) && e->row < row)) {
-                                missing = o.missing;
-                                state = o.state;
-                                code = e->code;
-                                row = e->row;
-                                tenths = t;
-                                keys = k;
-                            }
+            // the loops ask no more which it is, and kept out of line: inside the search
+            // they lose the registers they live in.
+            auto offerAll = [&](const auto bestAt) __attribute__((noinline))
+            {
+                auto one = [&](int first, int last, qint64 inner, int keys, int code, int to) {
+                    const Rank b = bestAt(first);
+                    ring.offer(ring.slotOf(to), last, b.missing, b.tenths + inner, b.keys + keys,
+                               code, b.state);
+                };
+                auto group = [&](const Candidate::End *e, const Candidate::End *end, int last,
+                                 int to) {
+                    const Rank b = bestAt(e->first);
+                    int missing = b.missing, state = b.state, code = e->code, row = e->row;
+                    qint64 tenths = b.tenths + e->inner, keys = b.keys + e->keys;
+                    for (++e; e != end; ++e) {
+                        if (before(missing, tenths, 0, least.missing, least.tenths + e->inner, 0))
+                            break;
+                        const Rank o = bestAt(e->first);
+                        const qint64 t = o.tenths + e->inner, k = o.keys + e->keys;
+                        if (before(o.missing, t, k, missing, tenths, keys) ||
+                            (!before(missing, tenths, keys, o.missing, t, k) && e->row < row)) {
+                            missing = o.missing;
+                            state = o.state;
+                            code = e->code;
+                            row = e->row;
+                            tenths = t;
+                            keys = k;
                         }
-                        ring.offer(slot, c.lasts[g], missing, tenths, keys, code, state);
                     }
-                }
+                    ring.offer(ring.slotOf(to), last, missing, tenths, keys, code, state);
+                };
+                eachEnding(p, place, one, group);
             };
             if (single) {
                 const State &only = states.front();

@@ -209,6 +209,34 @@ private:
     // Ready for this article's first keys, then what starts at p.
     void startPlaces(Place &place) const;
     void readPlace(int p, Place &place) const;
+    // The codes with keys starting at p, as the searches offer them: one alone,
+    // one(first, last, inner, keys, code, to), or a word's codes ending in one last key,
+    // group(ends, endsEnd, last, to), cheapest inside first.
+    template <typename One, typename Group>
+    void eachEnding(int p, const Place &place, One &&one, Group &&group) const
+    {
+        // In locals: the offers' stores cannot be taken to change them.
+        const Code *codes = m_codes.data();
+        const CandidateHot *hot = m_hot.data();
+        const Candidate *cands = m_cands.data();
+        for (const auto &[code, to] : place.keyed) {
+            const Code &c = codes[size_t(code)];
+            one(c.firstIdx, c.lastIdx, c.inner, c.keys, code, to);
+        }
+        for (const int *ci = place.candBegin; ci != place.candEnd; ++ci) {
+            if (const CandidateHot &h = hot[size_t(*ci)]; h.first >= 0) {
+                one(h.first, h.last, h.inner, h.keys, h.code, p + h.length);
+                continue;
+            }
+            const Candidate &c = cands[size_t(*ci)];
+            const Candidate::End *ends = c.ends.data();
+            const int *lastStart = c.lastStart.data();
+            const int *lasts = c.lasts.data();
+            const int to = p + c.length;
+            for (size_t g = 0, groups = c.lasts.size(); g < groups; ++g)
+                group(ends + lastStart[g], ends + lastStart[g + 1], lasts[g], to);
+        }
+    }
     // The code typing the character at `p` alone, or kMissing.
     int aloneAt(int p) const;
 
