@@ -4,7 +4,7 @@
 // then words of two to four characters in a shuffled order) and a random article.
 // The article is repeated or cut to SIZE characters (default 1,000,000).
 // Then the hostile cases on SIZE characters of one word: a word with 2,116 codes, and
-// an equivalents table of 1,600 keys.
+// an equivalents table of 1,600 keys, each with its routes and as figures only.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 

@@ -444,7 +444,8 @@ private slots:
     void matchesAPlainSearch()
     {
         QRandomGenerator g(20261216);
-        // Every other round through the hashed and sorted look-ups huge key sets use.
+        // Every other round through the hashed and sorted look-ups huge key sets use,
+        // and the figures alone by the plain search.
         detail::LookupCaps &caps = detail::lookupCaps();
         const detail::LookupCaps usual = caps;
         const HanziSet hanzi(QStringLiteral("一二三"));

@@ -88,7 +88,6 @@ public:
     size_t slotOf(int at) const { return size_t(at) & m_mask; }
     const Packed *at(size_t slot) const { return m_states.data() + slot * m_lastCount; }
     const std::vector<int> &held(size_t slot) const { return m_held[slot]; }
-    const Figures &base() const { return m_base; }
 
     void offer(size_t slot, int key, Packed v)
     {
@@ -362,7 +361,8 @@ bool Solver::packs(size_t ringSize, int longest) const
     }
     const qint64 most = std::numeric_limits<qint16>::max();
     const qint64 span = std::max(longest, 1);
-    return inner < (qint64(1) << 40) && keys < (qint64(1) << 40) &&
+    // Each bound first, so that the products cannot overflow.
+    return roomy({span, 0, 0}) && inner < (qint64(1) << 40) && keys < (qint64(1) << 40) &&
            roomy({span, span * (inner + most), span * keys});
 }
 
@@ -418,8 +418,8 @@ bool Solver::packedFigures(const LimitCarry *from, LimitCarry *to, bool withMinK
             };
             eachEnding(
                 p, place,
-                [&](int first, int last, qint64 inner, int keys, int, int to) {
-                    ring.offer(ring.slotOf(to), last, best[first] + cost(inner, keys));
+                [&](int first, int last, qint64 inner, int codeKeys, int, int to) {
+                    ring.offer(ring.slotOf(to), last, best[first] + cost(inner, codeKeys));
                 },
                 [&](const Candidate::End *e, const Candidate::End *end, int last, int to) {
                     Packed v = best[e->first] + cost(e->inner, e->keys);

@@ -84,7 +84,7 @@ struct CandidateHot {
 struct LookupCaps {
     size_t pairBits = size_t(1) << 26;
     size_t ringSlots = size_t(1) << 24;
-    // The states of the search for figures only, packed: sixteen bytes a slot.
+    // The states of the search for figures only, packed: eight bytes a slot.
     size_t packedSlots = size_t(1) << 21;
 };
 LookupCaps &lookupCaps();
@@ -200,8 +200,9 @@ private:
     // Without keepRoute only the figures: no memory per position.
     Route minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCarry *to,
                              bool withMinKeys = false);
-    // The same figures, packed, when they fit: no route, so no tie between equals matters.
-    // False, leaving `to` as it was, when a figure outgrew its room after all.
+    // The same figures, packed, when they fit: no route, so no tie between equals
+    // matters. packedFigures is false, leaving `to` as it was, when a figure outgrew
+    // its room after all.
     bool packs(size_t ringSize, int longest) const;
     bool packedFigures(const LimitCarry *from, LimitCarry *to, bool withMinKeys, int longest,
                        size_t ringSize, Route &r);
