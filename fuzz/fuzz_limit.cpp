@@ -8,6 +8,7 @@
 #include "analysis/keystats.h"
 #include "analysis/keystream.h"
 #include "analysis/limit.h"
+#include "analysis/limitsolver.h"
 #include "fuzzutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
@@ -125,6 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     if (r.minEquivalent.missing == r.race.missing)
         check(r.minEquivalent.tenths <= r.race.tenths, "the least 当量 exceeds the race's");
     check(r.minEquivalent.missing == r.minKeys.missing, "the two minima miss differently");
+    // Freeing at every turn the ways back no state leads through leaves the route as it
+    // was.
+    detail::LookupCaps &caps = detail::lookupCaps();
+    const size_t ways = caps.ways;
+    caps.ways = 0;
+    const Routes freed = cheapestRoutes(li, eq);
+    caps.ways = ways;
+    check(freed.minEquivalent.text() == r.minEquivalent.text(),
+          "freeing the ways back changes the route");
     // The figures alone, searched without a route, are the route's.
     LimitCarry carry;
     const Route f = cheapestRoutes(li, eq, carry).minEquivalent;

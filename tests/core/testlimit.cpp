@@ -445,14 +445,14 @@ private slots:
     {
         QRandomGenerator g(20261216);
         // Every other round through the hashed and sorted look-ups huge key sets use,
-        // and the figures alone by the plain search.
+        // the figures alone by the plain search, and the ways back freed at every turn.
         detail::LookupCaps &caps = detail::lookupCaps();
         const detail::LookupCaps usual = caps;
         const HanziSet hanzi(QStringLiteral("一二三"));
         const CodeTable forced = table({QStringLiteral("x\ta;")});
         const QString keys = QStringLiteral("abcdef ;'2");
         for (int round = 0; round < 400; ++round) {
-            caps = round % 2 ? detail::LookupCaps{0, 0, 0} : usual;
+            caps = round % 2 ? detail::LookupCaps{0, 0, 0, 0} : usual;
             QStringList rows, pairs;
             const int tableRows = int(g.bounded(80));
             for (int i = 0; i < tableRows; ++i)
@@ -523,6 +523,13 @@ private slots:
             checkLeastEquivalent(in, eq, context);
             if (QTest::currentTestFailed())
                 return;
+            // Freeing at every turn the ways back no state leads through leaves the route
+            // as it was.
+            const QString route = cheapestRoutes(in, eq).minEquivalent.text();
+            caps.ways = 0;
+            const QString freed = cheapestRoutes(in, eq).minEquivalent.text();
+            caps.ways = usual.ways;
+            QVERIFY2(freed == route, qPrintable(context));
         }
         caps = usual;
     }

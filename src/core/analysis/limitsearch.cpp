@@ -462,7 +462,8 @@ public:
 
     // A state at a later position coming from state `i` of this one: kept if it is the
     // first of the best of its last key there.
-    void offer(size_t slot, int key, int missing, qint64 tenths, qint64 keys, int code, int i)
+    __attribute__((always_inline)) void offer(size_t slot, int key, int missing, qint64 tenths,
+                                              qint64 keys, int code, int i)
     {
         States &there = m_slots[slot];
         int &w = m_dense ? m_whereDense[slot * m_lastCount + size_t(key)] : whereSparse(slot, key);
@@ -481,6 +482,10 @@ public:
         there.push({key, missing, tenths, keys, entry(i), code});
     }
 
+    // The ways back. Those no state leads through any more are collected once the pool
+    // holds eight times what the last collection kept, and used again: with thousands
+    // of keys most ways close within a few places, and a collection walks only the
+    // ways still open.
     std::vector<Entry> entries;
 
 private:
@@ -495,9 +500,48 @@ private:
     // Out of line, as is the sparse look-up: the offers inline only the usual way.
     __attribute__((noinline)) int newEntry(int i)
     {
-        m_entryOf[size_t(i)] = int(entries.size());
-        entries.push_back({(*m_current)[size_t(i)].prev, (*m_current)[size_t(i)].code});
-        return m_entryOf[size_t(i)];
+        if (m_free < 0 && entries.size() >= m_collectAt)
+            collect();
+        const Entry made{(*m_current)[size_t(i)].prev, (*m_current)[size_t(i)].code};
+        int e = m_free;
+        if (e >= 0) {
+            m_free = entries[size_t(e)].prev;
+            entries[size_t(e)] = made;
+        } else {
+            e = int(entries.size());
+            entries.push_back(made);
+        }
+        m_entryOf[size_t(i)] = e;
+        return e;
+    }
+
+    // Marks what the states of every slot, and the entries made at the place searched,
+    // lead back through; frees the rest, each free entry's prev the next free one.
+    __attribute__((noinline)) void collect()
+    {
+        std::vector<char> &marked = m_marked;
+        marked.assign(entries.size(), 0);
+        auto mark = [&](int e) {
+            for (; e >= 0 && !marked[size_t(e)]; e = entries[size_t(e)].prev)
+                marked[size_t(e)] = 1;
+        };
+        for (const States &slot : m_slots) {
+            for (const State &s : slot)
+                mark(s.prev);
+        }
+        for (const int e : m_entryOf)
+            mark(e);
+        size_t open = 0;
+        for (size_t e = entries.size(); e-- > 0;) {
+            if (marked[e]) {
+                ++open;
+            } else {
+                entries[e].prev = m_free;
+                m_free = int(e);
+            }
+        }
+        // None: at every turn, which tests ask for.
+        m_collectAt = lookupCaps().ways ? std::max(lookupCaps().ways, 8 * open) : 0;
     }
 
     __attribute__((noinline)) int &whereSparse(size_t slot, int key)
@@ -514,6 +558,9 @@ private:
     std::unordered_map<quint64, int> m_whereSparse;
     const States *m_current = nullptr;
     std::vector<int> m_entryOf;
+    size_t m_collectAt = lookupCaps().ways;
+    int m_free = -1;
+    std::vector<char> m_marked;
 };
 
 } // namespace

@@ -86,6 +86,9 @@ struct LookupCaps {
     size_t ringSlots = size_t(1) << 24;
     // The states of the search for figures only, packed: eight bytes a slot.
     size_t packedSlots = size_t(1) << 21;
+    // The ways back a route search makes before it first frees those no state leads
+    // through any more.
+    size_t ways = size_t(1) << 22;
 };
 LookupCaps &lookupCaps();
 
