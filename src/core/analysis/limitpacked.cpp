@@ -219,10 +219,7 @@ private:
     using Ranked = std::pair<Packed, int>; // a state's figure with a pair not listed, its key
 
     // A state listed before every first key never stands for any.
-    bool candidate(int key) const
-    {
-        return key == 0 || size_t(m_pairs.outCount(key)) != m_firstCount;
-    }
+    bool candidate(int key, int outs) const { return key == 0 || size_t(outs) != m_firstCount; }
     static Ranked unlisted(const Packed *at, int key)
     {
         return {key ? at[key] + kUncovered : at[key], key};
@@ -240,8 +237,8 @@ private:
             m_least = std::min(m_least, at[key]);
             const int outs = m_pairs.outCount(key);
             m_outCost += outs;
-            if (key != 0 && size_t(outs) == m_firstCount)
-                continue; // not a candidate
+            if (!candidate(key, outs))
+                continue;
             ++m_candidates;
             const Ranked u = unlisted(at, key);
             if (u < m_second) {
@@ -265,7 +262,7 @@ private:
                     everyState = true;
                     m_ranked.clear();
                     for (const int key : keys) {
-                        if (candidate(key))
+                        if (candidate(key, m_pairs.outCount(key)))
                             m_ranked.push_back(unlisted(at, key));
                     }
                 }
@@ -373,8 +370,7 @@ bool Solver::packedFigures(const LimitCarry *from, LimitCarry *to, bool withMinK
     std::vector<std::pair<int, Figures>> carried;
     if (from && !from->states.empty()) {
         for (const LimitCarry::State &s : from->states) {
-            const int key = int(std::find(m_lastClasses.begin(), m_lastClasses.end(), s.key) -
-                                m_lastClasses.begin());
+            const int key = lastIndex(s.key);
             carried.emplace_back(key, Figures{s.missing, s.tenths, s.keys});
         }
     } else {

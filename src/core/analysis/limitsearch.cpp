@@ -708,8 +708,7 @@ Route Solver::minEquivalentRoute(bool keepRoute, const LimitCarry *from, LimitCa
                      int i) { ring.offer(slot, key, missing, tenths, keys, code, i); };
     if (from && !from->states.empty()) {
         for (const LimitCarry::State &s : from->states) {
-            const int key = int(std::find(m_lastClasses.begin(), m_lastClasses.end(), s.key) -
-                                m_lastClasses.begin());
+            const int key = lastIndex(s.key);
             offer(slotOf(0), key, s.missing, s.tenths, s.keys, kStart, -1);
         }
     } else {

@@ -241,6 +241,12 @@ private:
                 group(ends + lastStart[g], ends + lastStart[g + 1], lasts[g], to);
         }
     }
+    // The dense last key of a key carried in, as numberKeys numbered it.
+    int lastIndex(int key) const
+    {
+        return int(std::find(m_lastClasses.begin(), m_lastClasses.end(), key) -
+                   m_lastClasses.begin());
+    }
     // The code typing the character at `p` alone, or kMissing.
     int aloneAt(int p) const;
 
