@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <random>
 
-#include "analysis/detailviews.h"
-#include "analysis/fingering.h"
-#include "analysis/keyusage.h"
-#include "analysis/otherstats.h"
 #include "benchutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
+#include "views/detailviews.h"
+#include "views/fingering.h"
+#include "views/keyusage.h"
+#include "views/otherstats.h"
 
 using namespace lingbo;
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <random>
 
-#include "analysis/evaluation.h"
-#include "race/textdecode.h"
+#include "evaluate/evaluation.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

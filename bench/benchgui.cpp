@@ -22,9 +22,9 @@
 
 #include "chrome/pictures.h"
 #include "mainwindow/velmo.h"
-#include "race/textdecode.h"
 #include "settings/appsettings.h"
 #include "skin/skin.h"
+#include "text/textdecode.h"
 
 namespace
 {

@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
-#include "analysis/keystats.h"
-#include "analysis/keystream.h"
+#include "driver/racedriver.h"
+#include "keystats/keystats.h"
 #include "race/article.h"
-#include "race/racedriver.h"
-#include "race/textdecode.h"
+#include "race/keystream.h"
 #include "render/keystatspictures.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

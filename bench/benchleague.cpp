@@ -11,8 +11,8 @@
 
 #include "league/league.h"
 #include "race/article.h"
-#include "race/datafolders.h"
-#include "race/textdecode.h"
+#include "settings/datafolders.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

@@ -12,13 +12,13 @@
 #include <random>
 #include <sys/resource.h>
 
-#include "analysis/equivalents.h"
-#include "analysis/limitreport.h"
 #include "benchutil.h"
+#include "driver/racedriver.h"
+#include "limit/equivalents.h"
+#include "limit/limitreport.h"
 #include "race/article.h"
 #include "race/codetable.h"
-#include "race/racedriver.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

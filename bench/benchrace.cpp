@@ -17,7 +17,7 @@
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

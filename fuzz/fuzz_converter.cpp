@@ -6,7 +6,7 @@
 
 #include "fuzzutil.h"
 #include "race/codetable.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 #include "tools/converter.h"
 
 using namespace lingbo;

@@ -8,8 +8,8 @@
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
-#include "race/textdecode.h"
 #include "race/wordindex.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

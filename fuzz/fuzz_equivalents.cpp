@@ -1,8 +1,8 @@
 // The equivalents file: parsing either succeeds without a message or fails with one
 // naming a line; whatever it reads, the figures built on it stay in range.
-#include "analysis/equivalents.h"
 #include "fuzzutil.h"
-#include "race/textdecode.h"
+#include "limit/equivalents.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

@@ -4,10 +4,10 @@
 // Option bit 0: frequencies from the list's text read as an article instead.
 #include <cmath>
 
-#include "analysis/evaluation.h"
-#include "analysis/evaluationreport.h"
+#include "evaluate/evaluation.h"
+#include "evaluate/evaluationreport.h"
 #include "fuzzutil.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

@@ -1,10 +1,10 @@
 // The fcitx 4 readers, binary and text, on the same bytes: neither may crash, and
 // every table they give must be one word and one code a line, neither empty nor
 // holding white space, because the converter splits lines at white space.
+#include "formats/qtcore/fcitxmb.h"
+#include "formats/qtcore/fcitxtext.h"
 #include "fuzzutil.h"
-#include "import/fcitxmb.h"
-#include "import/fcitxtext.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

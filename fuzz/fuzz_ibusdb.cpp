@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "formats/extlibs/ibusdb.h"
 #include "fuzzutil.h"
-#include "import/ibusdb.h"
 
 using namespace lingbo;
 

@@ -2,10 +2,10 @@
 // to the keys; pairs and runs stay within the stream; the report and JSON are made.
 #include <numeric>
 
-#include "analysis/keystats.h"
-#include "analysis/keystatsreport.h"
 #include "fuzzutil.h"
-#include "race/textdecode.h"
+#include "keystats/keystats.h"
+#include "keystats/keystatsreport.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

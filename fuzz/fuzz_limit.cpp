@@ -4,16 +4,16 @@
 // Input: option byte, then article, table, symbol file and an equivalents table,
 // separated by 0x1F. Option bits: 0 single characters only, 1 ;' selection keys,
 // 2 the literal engine, 3 the full compiled-in character set.
-#include "analysis/equivalents.h"
-#include "analysis/keystats.h"
-#include "analysis/keystream.h"
-#include "analysis/limit.h"
-#include "analysis/limitsolver.h"
 #include "fuzzutil.h"
+#include "keystats/keystats.h"
+#include "limit/equivalents.h"
+#include "limit/limit.h"
+#include "limit/limitsolver.h"
 #include "race/article.h"
 #include "race/codetable.h"
+#include "race/keystream.h"
 #include "race/raceengine.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

@@ -9,19 +9,19 @@
 // of the set, so most inputs use a small set and run many times faster).
 #include <cstdio>
 
-#include "analysis/detailviews.h"
-#include "analysis/fingering.h"
-#include "analysis/keyusage.h"
-#include "analysis/otherstats.h"
-#include "analysis/tallyreport.h"
 #include "fuzzutil.h"
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
 #include "race/report.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 #include "tools/frequency.h"
 #include "tools/shuffle.h"
+#include "views/detailviews.h"
+#include "views/fingering.h"
+#include "views/keyusage.h"
+#include "views/otherstats.h"
+#include "views/tallyreport.h"
 
 using namespace lingbo;
 

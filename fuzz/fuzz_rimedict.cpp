@@ -1,10 +1,10 @@
 // The Rime dictionary parser and the plain table it gives: every line of an
 // imported table must be one word and one code, neither empty nor holding white
 // space, because the converter splits lines at white space.
+#include "formats/qtcore/rimedict.h"
 #include "fuzzutil.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 #include "tools/converter.h"
-#include "tools/rimedict.h"
 
 using namespace lingbo;
 

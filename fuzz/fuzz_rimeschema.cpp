@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "formats/qtcore/rimealgebra.h"
 #include "fuzzutil.h"
-#include "import/rimealgebra.h"
 
 using namespace lingbo;
 

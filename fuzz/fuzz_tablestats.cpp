@@ -4,7 +4,7 @@
 
 #include "fuzzutil.h"
 #include "race/characters.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 #include "tools/tablestats.h"
 
 using namespace lingbo;

@@ -1,8 +1,8 @@
 // The text-layout importer on any bytes, in every layout: whatever it hands back is a
 // plain table of lines "word TAB code" that the converter reads one row per line.
+#include "formats/qtcore/textlayout.h"
 #include "fuzzutil.h"
-#include "import/textlayout.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

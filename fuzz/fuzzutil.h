@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/importedtable.h"
+#include "formats/qtcore/importedtable.h"
 
 namespace lingbo::fuzz
 {

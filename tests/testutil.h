@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include "driver/racedriver.h"
 #include "race/codetable.h"
-#include "race/racedriver.h"
 #include "race/raceengine.h"
 
 namespace lingbo::test

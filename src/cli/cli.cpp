@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "import/anytable.h"
+#include "formats/extlibs/anytable.h"
 #include "race/article.h"
-#include "race/datafolders.h"
-#include "race/textdecode.h"
+#include "settings/datafolders.h"
+#include "text/textdecode.h"
 
 namespace lingbo::cli
 {

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "import/tableformat.h"
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
+#include "formats/qtcore/tableformat.h"
 #include "settings/appsettings.h"
 
 namespace lingbo::cli

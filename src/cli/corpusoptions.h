@@ -6,7 +6,7 @@
 
 #include "cli.h"
 #include "corpus/articlereader.h"
-#include "corpus/keystatsjoin.h"
+#include "keystats/keystatsjoin.h"
 
 namespace lingbo::cli
 {

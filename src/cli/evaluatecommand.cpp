@@ -2,9 +2,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
-#include "analysis/evaluation.h"
-#include "analysis/evaluationreport.h"
 #include "cli.h"
+#include "evaluate/evaluation.h"
+#include "evaluate/evaluationreport.h"
 
 namespace lingbo::cli
 {

@@ -1,8 +1,8 @@
 // lingbo-cli heatmap: the keyboards and load charts of both sides as PNG.
 #include <QDir>
 
-#include "analysis/keystatsides.h"
 #include "cli.h"
+#include "keystats/keystatsides.h"
 #include "keystatsroute.h"
 #include "render/keystatspictures.h"
 

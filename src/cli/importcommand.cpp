@@ -3,12 +3,12 @@
 #include <QFileInfo>
 
 #include "cli.h"
-#include "import/tableimport.h"
+#include "formats/extlibs/tableimport.h"
+#include "formats/qtcore/importedtable.h"
 #include "race/codetable.h"
-#include "race/datafolders.h"
+#include "settings/datafolders.h"
+#include "text/filewrite.h"
 #include "tools/converter.h"
-#include "tools/filewrite.h"
-#include "tools/importedtable.h"
 
 namespace lingbo::cli
 {

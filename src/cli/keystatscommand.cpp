@@ -3,10 +3,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "analysis/keystats.h"
-#include "analysis/keystatsreport.h"
 #include "cli.h"
 #include "corpusoptions.h"
+#include "keystats/keystats.h"
+#include "keystats/keystatsreport.h"
 #include "keystatsroute.h"
 #include "shardjson.h"
 

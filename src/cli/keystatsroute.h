@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/keystatsides.h"
 #include "cli.h"
+#include "keystats/keystatsides.h"
 
 namespace lingbo::cli
 {

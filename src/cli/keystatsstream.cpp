@@ -5,10 +5,10 @@
 
 #include <unistd.h>
 
-#include "analysis/keystream.h"
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
 #include "corpusoptions.h"
+#include "race/keystream.h"
 
 namespace lingbo::cli
 {

@@ -6,17 +6,17 @@
 
 #include <unistd.h>
 
-#include "analysis/equivalents.h"
 #include "cli.h"
-#include "import/anytable.h"
+#include "formats/extlibs/anytable.h"
+#include "formats/qtcore/importedtable.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
 #include "league/leaguesetup.h"
+#include "limit/equivalents.h"
 #include "race/article.h"
-#include "race/datafolders.h"
-#include "race/textdecode.h"
+#include "settings/datafolders.h"
 #include "shardjson.h"
-#include "tools/importedtable.h"
+#include "text/textdecode.h"
 
 namespace lingbo::cli
 {

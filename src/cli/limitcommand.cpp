@@ -6,14 +6,14 @@
 
 #include <future>
 
-#include "analysis/equivalents.h"
-#include "analysis/limitreport.h"
-#include "analysis/limitshard.h"
 #include "cli.h"
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
 #include "corpusoptions.h"
 #include "jsonout.h"
+#include "limit/equivalents.h"
+#include "limit/limitreport.h"
+#include "limit/limitshard.h"
 #include "race/article.h"
 #include "shardjson.h"
 

@@ -6,10 +6,10 @@
 
 #include <limits>
 
-#include "analysis/equivalents.h"
-#include "analysis/keystatsreport.h"
 #include "corpus/piecerace.h"
+#include "keystats/keystatsreport.h"
 #include "league/leaguereport.h"
+#include "limit/equivalents.h"
 #include "shardjson.h"
 
 namespace lingbo::cli

@@ -2,15 +2,15 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
-#include "analysis/otherstats.h"
 #include "cli.h"
 #include "corpusoptions.h"
+#include "driver/racedriver.h"
 #include "race/article.h"
 #include "race/codetable.h"
-#include "race/racedriver.h"
 #include "race/report.h"
-#include "race/textdecode.h"
 #include "shardjson.h"
+#include "text/textdecode.h"
+#include "views/otherstats.h"
 
 namespace lingbo::cli
 {

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "analysis/detailviews.h"
-#include "analysis/equivalents.h"
-#include "analysis/fingering.h"
-#include "analysis/keyusage.h"
-#include "analysis/otherstats.h"
 #include "corpus/piecerace.h"
+#include "limit/equivalents.h"
 #include "race/report.h"
+#include "views/detailviews.h"
+#include "views/fingering.h"
+#include "views/keyusage.h"
+#include "views/otherstats.h"
 
 namespace lingbo::cli
 {

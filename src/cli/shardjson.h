@@ -9,12 +9,12 @@
 
 #include <array>
 
-#include "analysis/keystatsides.h"
-#include "analysis/limitshard.h"
 #include "cli.h"
-#include "corpus/keystatsjoin.h"
 #include "jsonout.h"
+#include "keystats/keystatsides.h"
+#include "keystats/keystatsjoin.h"
 #include "league/league.h"
+#include "limit/limitshard.h"
 
 namespace lingbo::cli
 {

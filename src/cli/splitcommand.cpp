@@ -8,7 +8,7 @@
 #include "corpus/piecerace.h"
 #include "corpusoptions.h"
 #include "shardjson.h"
-#include "tools/filewrite.h"
+#include "text/filewrite.h"
 
 namespace lingbo::cli
 {

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 
-#include "tools/filewrite.h"
+#include "text/filewrite.h"
 
 namespace lingbo
 {

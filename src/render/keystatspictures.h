@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-#include "analysis/keystatsides.h"
+#include "keystats/keystatsides.h"
 #include "render/barchart.h"
 #include "render/keyboardpicture.h"
 

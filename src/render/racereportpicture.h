@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QString>
 
-#include "analysis/racereport.h"
+#include "racereport/racereport.h"
 #include "render/picturestyle.h"
 
 class QPainter;

@@ -9,11 +9,11 @@
 
 #include <csignal>
 
-#include "analysis/keystats.h"
-#include "analysis/keystatsreport.h"
-#include "analysis/keystream.h"
 #include "cli/clirunner.h"
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
+#include "keystats/keystats.h"
+#include "keystats/keystatsreport.h"
+#include "race/keystream.h"
 #include "settings/appsettings.h"
 
 using namespace lingbo;

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "analysis/charsets.h"
+#include "evaluate/charsets.h"
 
 using namespace lingbo;
 

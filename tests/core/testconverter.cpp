@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 #include "tools/converter.h"
 
 using namespace lingbo;

@@ -1,8 +1,8 @@
 // The detail views behind the panel buttons.
 #include <QtTest>
 
-#include "analysis/detailviews.h"
 #include "testutil.h"
+#include "views/detailviews.h"
 
 using namespace lingbo;
 

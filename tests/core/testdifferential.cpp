@@ -9,9 +9,9 @@
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/raceengine.h"
-#include "race/textdecode.h"
 #include "race/wordindex.h"
 #include "testutil.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

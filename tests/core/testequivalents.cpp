@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "analysis/equivalents.h"
+#include "limit/equivalents.h"
 
 using namespace lingbo;
 

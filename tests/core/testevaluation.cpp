@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "analysis/evaluation.h"
-#include "analysis/evaluationreport.h"
-#include "race/textdecode.h"
+#include "evaluate/evaluation.h"
+#include "evaluate/evaluationreport.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

@@ -2,8 +2,8 @@
 // were made with Debian's txt2mb and mb2txt (see tests/data/import/fcitx/README.md).
 #include <QtTest>
 
-#include "import/fcitxmb.h"
-#include "import/fcitxtext.h"
+#include "formats/qtcore/fcitxmb.h"
+#include "formats/qtcore/fcitxtext.h"
 
 using namespace lingbo;
 

@@ -3,8 +3,8 @@
 #include <QSet>
 #include <QtTest>
 
-#include "analysis/fingering.h"
 #include "race/article.h"
+#include "views/fingering.h"
 
 using namespace lingbo;
 

@@ -1,9 +1,9 @@
 // Candidate order of imported rows: the plain table the converter numbers.
 #include <QtTest>
 
-#include "import/textlayout.h"
+#include "formats/qtcore/importedtable.h"
+#include "formats/qtcore/textlayout.h"
 #include "race/codetable.h"
-#include "tools/importedtable.h"
 
 using namespace lingbo;
 

@@ -1,8 +1,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "analysis/keystats.h"
-#include "analysis/keystatsreport.h"
+#include "keystats/keystats.h"
+#include "keystats/keystatsreport.h"
 
 using namespace lingbo;
 

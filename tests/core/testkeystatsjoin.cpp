@@ -4,8 +4,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "analysis/keystatsreport.h"
-#include "corpus/keystatsjoin.h"
+#include "keystats/keystatsjoin.h"
+#include "keystats/keystatsreport.h"
 
 using namespace lingbo;
 

@@ -1,7 +1,7 @@
 // 编码统计 over the key sequences.
 #include <QtTest>
 
-#include "analysis/keyusage.h"
+#include "views/keyusage.h"
 
 using namespace lingbo;
 

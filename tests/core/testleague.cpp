@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "analysis/equivalents.h"
-#include "analysis/limitreport.h"
 #include "league/league.h"
 #include "league/leaguereport.h"
+#include "limit/equivalents.h"
+#include "limit/limitreport.h"
 #include "race/article.h"
 
 using namespace lingbo;

@@ -8,15 +8,15 @@
 #include <set>
 #include <tuple>
 
-#include "analysis/equivalents.h"
-#include "analysis/keystats.h"
-#include "analysis/keystream.h"
-#include "analysis/limit.h"
-#include "analysis/limitsolver.h"
 #include "corpus/piecerace.h"
+#include "driver/racedriver.h"
+#include "keystats/keystats.h"
+#include "limit/equivalents.h"
+#include "limit/limit.h"
+#include "limit/limitsolver.h"
 #include "race/article.h"
 #include "race/codetable.h"
-#include "race/racedriver.h"
+#include "race/keystream.h"
 #include "race/raceengine.h"
 #include "testutil.h"
 

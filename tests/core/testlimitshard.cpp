@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "analysis/equivalents.h"
-#include "analysis/limit.h"
-#include "analysis/limitshard.h"
 #include "corpus/piecerace.h"
+#include "driver/racedriver.h"
+#include "limit/equivalents.h"
+#include "limit/limit.h"
+#include "limit/limitshard.h"
 #include "race/codetable.h"
-#include "race/racedriver.h"
 #include "race/raceengine.h"
 #include "testutil.h"
 

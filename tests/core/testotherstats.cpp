@@ -1,7 +1,7 @@
 // 其余统计: word-list files against the conversions of the last race.
 #include <QtTest>
 
-#include "analysis/otherstats.h"
+#include "views/otherstats.h"
 
 using namespace lingbo;
 

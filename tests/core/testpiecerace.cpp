@@ -10,11 +10,11 @@
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
+#include "driver/racedriver.h"
 #include "race/article.h"
-#include "race/racedriver.h"
-#include "race/textdecode.h"
 #include "settings/appsettings.h"
 #include "testutil.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

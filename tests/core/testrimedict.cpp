@@ -1,8 +1,8 @@
 // Rime dictionaries read into plain source tables.
 #include <QtTest>
 
+#include "formats/qtcore/rimedict.h"
 #include "testutil.h"
-#include "tools/rimedict.h"
 
 using namespace lingbo;
 

@@ -1,8 +1,8 @@
 // Rime schemas: the speller's algebra spelling each syllable of the dictionary.
 #include <QtTest>
 
-#include "import/rimealgebra.h"
-#include "import/rimeschema.h"
+#include "formats/qtcore/rimealgebra.h"
+#include "formats/qtcore/rimeschema.h"
 #include "testutil.h"
 
 using namespace lingbo;

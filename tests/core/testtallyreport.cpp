@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "analysis/tallyreport.h"
+#include "views/tallyreport.h"
 
 using namespace lingbo;
 

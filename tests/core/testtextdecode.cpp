@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "race/codetable.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

@@ -2,8 +2,8 @@
 // first bytes.
 #include <QtTest>
 
-#include "import/tableformat.h"
-#include "import/textlayout.h"
+#include "formats/qtcore/tableformat.h"
+#include "formats/qtcore/textlayout.h"
 
 using namespace lingbo;
 

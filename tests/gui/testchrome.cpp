@@ -7,7 +7,7 @@
 #include "chrome/dialogchrome.h"
 #include "chrome/iconhelper.h"
 #include "dialogs/frmmessagebox.h"
-#include "race/datafolders.h"
+#include "settings/datafolders.h"
 
 class TestChrome : public QObject
 {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "analysis/evaluatewindow.h"
-#include "analysis/evaluationreport.h"
+#include "evaluate/evaluationreport.h"
 #include "gui/mainwindow/fixture.h"
 #include "mainwindow/velmo.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <sys/wait.h>
 
-#include "import/libimedict.h"
+#include "formats/extlibs/libimedict.h"
 
 using namespace lingbo;
 

@@ -10,8 +10,8 @@
 
 #include "robustutil.h"
 #include "settings/appsettings.h"
+#include "text/filewrite.h"
 #include "tools/converter.h"
-#include "tools/filewrite.h"
 
 using namespace lingbo;
 

@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
-#include "race/textdecode.h"
+#include "formats/qtcore/rimedict.h"
 #include "robustutil.h"
-#include "tools/rimedict.h"
+#include "text/textdecode.h"
 #include "tools/tablestats.h"
 
 using namespace lingbo;

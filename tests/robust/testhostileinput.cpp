@@ -4,14 +4,14 @@
 #include <QTextCodec>
 #include <QtTest>
 
-#include "analysis/otherstats.h"
-#include "analysis/tallyreport.h"
+#include "formats/qtcore/rimedict.h"
 #include "race/article.h"
-#include "race/textdecode.h"
 #include "robustutil.h"
+#include "text/textdecode.h"
 #include "tools/converter.h"
-#include "tools/rimedict.h"
 #include "tools/tablestats.h"
+#include "views/otherstats.h"
+#include "views/tallyreport.h"
 
 using namespace lingbo;
 

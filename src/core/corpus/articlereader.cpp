@@ -5,7 +5,7 @@
 #include <QIODevice>
 
 #include "race/article.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 namespace lingbo
 {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
 
 namespace lingbo
 {

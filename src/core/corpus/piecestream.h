@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "corpus/articlereader.h"
-#include "corpus/piecerace.h"
+#include "articlereader.h"
+#include "piecerace.h"
 
 namespace lingbo
 {

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/limitreport.h"
 #include "corpus/piecerace.h"
 #include "corpus/piecestream.h"
+#include "limit/limitreport.h"
 #include "race/article.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 
 namespace lingbo
 {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <functional>
 
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
 #include "race/tablestate.h"
 
 namespace lingbo

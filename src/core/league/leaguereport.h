@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "league/league.h"
+#include "league.h"
 
 namespace lingbo
 {

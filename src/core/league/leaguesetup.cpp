@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
-#include "analysis/equivalents.h"
+#include "limit/equivalents.h"
 #include "race/article.h"
 #include "race/codetable.h"
-#include "race/datafolders.h"
-#include "race/textdecode.h"
+#include "settings/datafolders.h"
+#include "text/textdecode.h"
 
 namespace lingbo
 {

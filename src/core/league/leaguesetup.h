@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "league/league.h"
+#include "league.h"
 #include "settings/appsettings.h"
 
 namespace lingbo

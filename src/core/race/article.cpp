@@ -6,7 +6,7 @@
 #include <bitset>
 
 #include "codetable.h"
-#include "textdecode.h"
+#include "text/textdecode.h"
 
 static void initCoreResources()
 {

@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <QVector>
 
-#include "race/racetally.h"
+#include "racetally.h"
 
 namespace lingbo
 {

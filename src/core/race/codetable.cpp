@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "textdecode.h"
+#include "text/textdecode.h"
 
 namespace lingbo
 {

@@ -1,6 +1,6 @@
 #include "tablestate.h"
 
-#include "race/codetable.h"
+#include "codetable.h"
 
 namespace lingbo
 {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "tools/filewrite.h"
+#include "text/filewrite.h"
 
 namespace lingbo
 {

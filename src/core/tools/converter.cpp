@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "tools/filewrite.h"
-#include "tools/linepieces.h"
-#include "tools/uniquecoderule.h"
+#include "text/filewrite.h"
+#include "text/linepieces.h"
+#include "uniquecoderule.h"
 
 namespace lingbo
 {

@@ -2,9 +2,9 @@
 
 #include <QVector>
 
-#include "analysis/tallyreport.h"
 #include "race/article.h"
 #include "race/characters.h"
+#include "views/tallyreport.h"
 
 namespace lingbo
 {

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "race/characters.h"
-#include "race/textdecode.h"
-#include "tools/linepieces.h"
+#include "text/linepieces.h"
+#include "text/textdecode.h"
 
 namespace lingbo
 {

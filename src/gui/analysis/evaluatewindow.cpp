@@ -20,16 +20,16 @@
 #include <memory>
 
 #include "analysis/backgroundjob.h"
-#include "analysis/evaluationreport.h"
 #include "analysis/figuretable.h"
 #include "analysis/skinpicturestyle.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
+#include "evaluate/evaluationreport.h"
 #include "race/codetable.h"
 #include "race/tablestate.h"
-#include "race/textdecode.h"
 #include "render/keyboardpicture.h"
 #include "render/linechart.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "analysis/evaluation.h"
 #include "chrome/framelesswindow.h"
+#include "evaluate/evaluation.h"
 
 class BackgroundJob;
 class QLabel;

@@ -18,9 +18,9 @@
 #include "analysis/chartview.h"
 #include "analysis/figuretable.h"
 #include "analysis/heatview.h"
-#include "analysis/keystatsreport.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
+#include "keystats/keystatsreport.h"
 
 namespace
 {

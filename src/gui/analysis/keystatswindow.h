@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "chrome/framelesswindow.h"
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
 #include "render/keystatspictures.h"
 
 class BackgroundJob;

@@ -24,9 +24,9 @@
 #include "dialogs/frmmessagebox.h"
 #include "league/leaguereport.h"
 #include "league/leaguesetup.h"
-#include "race/datafolders.h"
 #include "settings/appsettings.h"
-#include "tools/filewrite.h"
+#include "settings/datafolders.h"
+#include "text/filewrite.h"
 
 using namespace lingbo;
 

@@ -1,7 +1,7 @@
 #include "limitbars.h"
 
-#include "analysis/limit.h"
-#include "analysis/limitreport.h"
+#include "limit/limit.h"
+#include "limit/limitreport.h"
 
 namespace
 {

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "analysis/backgroundjob.h"
-#include "analysis/equivalents.h"
 #include "analysis/limitbars.h"
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
+#include "limit/equivalents.h"
 
 using namespace lingbo;
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "analysis/limitreport.h"
 #include "chrome/framelesswindow.h"
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
+#include "limit/limitreport.h"
 
 class QLabel;
 class QPushButton;

@@ -13,10 +13,10 @@
 
 #include "chrome/dialogchrome.h"
 #include "dialogs/frmmessagebox.h"
-#include "import/anytable.h"
-#include "race/datafolders.h"
-#include "race/textdecode.h"
+#include "formats/extlibs/anytable.h"
 #include "settings/appsettings.h"
+#include "settings/datafolders.h"
+#include "text/textdecode.h"
 #include "tools/converter.h"
 
 using lingbo::appSettings;

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QtGlobal>
 
-#include "race/datafolders.h"
+#include "settings/datafolders.h"
 
 #ifndef LINGBO_DOWNLOAD_URL
 #define LINGBO_DOWNLOAD_URL ""

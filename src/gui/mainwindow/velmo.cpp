@@ -13,12 +13,12 @@
 #include <QLineEdit>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "analysis/fingering.h"
 #include "chrome/dialogchrome.h"
 #include "race/article.h"
-#include "race/datafolders.h"
-#include "race/textdecode.h"
 #include "settings/appsettings.h"
+#include "settings/datafolders.h"
+#include "text/textdecode.h"
+#include "views/fingering.h"
 
 using namespace lingbo;
 

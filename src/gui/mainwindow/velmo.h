@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/tallyreport.h"
 #include "chrome/framelesswindow.h"
 #include "race/codetable.h"
 #include "race/racetally.h"
 #include "race/report.h"
+#include "views/tallyreport.h"
 
 class QAction;
 class QComboBox;

@@ -7,11 +7,11 @@
 #include <QAction>
 #include <QTextEdit>
 
-#include "analysis/fingering.h"
-#include "analysis/keyusage.h"
-#include "analysis/otherstats.h"
-#include "race/textdecode.h"
 #include "settings/appsettings.h"
+#include "text/textdecode.h"
+#include "views/fingering.h"
+#include "views/keyusage.h"
+#include "views/otherstats.h"
 
 using namespace lingbo;
 

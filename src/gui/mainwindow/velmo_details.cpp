@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "analysis/detailviews.h"
+#include "views/detailviews.h"
 
 using namespace lingbo;
 

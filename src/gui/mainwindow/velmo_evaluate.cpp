@@ -5,7 +5,7 @@
 #include "ui_velmo.h"
 
 #include "analysis/evaluatewindow.h"
-#include "race/datafolders.h"
+#include "settings/datafolders.h"
 
 void velmo::mbpcSlot()
 {

@@ -1,9 +1,9 @@
 // 更多分析 → 击键统计: opens its window on the last race's key sequences.
 #include "velmo.h"
 
-#include "analysis/keystatsides.h"
 #include "analysis/keystatswindow.h"
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
+#include "keystats/keystatsides.h"
 
 using lingbo::Side;
 

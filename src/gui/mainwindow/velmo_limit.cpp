@@ -2,7 +2,7 @@
 #include "velmo.h"
 
 #include "analysis/limitwindow.h"
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
 
 using namespace lingbo;
 

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QMenu>
 
-#include "race/datafolders.h"
 #include "settings/appsettings.h"
+#include "settings/datafolders.h"
 #include "skin/skin.h"
 
 using namespace lingbo;

@@ -10,12 +10,12 @@
 #include <QLineEdit>
 
 #include "dialogs/frmmessagebox.h"
+#include "driver/racedriver.h"
 #include "mainwindow/longlinebox.h"
 #include "race/codetable.h"
-#include "race/datafolders.h"
-#include "race/racedriver.h"
-#include "race/textdecode.h"
 #include "settings/appsettings.h"
+#include "settings/datafolders.h"
+#include "text/textdecode.h"
 
 using namespace lingbo;
 

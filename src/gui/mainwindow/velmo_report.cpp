@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "analysis/keystatsides.h"
 #include "analysis/skinpicturestyle.h"
 #include "dialogs/frmmessagebox.h"
-#include "race/racedriver.h"
+#include "driver/racedriver.h"
+#include "keystats/keystatsides.h"
 #include "render/racereportpicture.h"
 
 bool velmo::saveRaceReport(const QString &path, bool screenColours)

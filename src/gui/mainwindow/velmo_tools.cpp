@@ -8,7 +8,7 @@
 #include <QTextEdit>
 
 #include "dialogs/frmmessagebox2.h"
-#include "race/datafolders.h"
+#include "settings/datafolders.h"
 #include "tools/frequency.h"
 #include "tools/shuffle.h"
 #include "tools/tablestats.h"

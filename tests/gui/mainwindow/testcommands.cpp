@@ -7,18 +7,18 @@
 #include <QMenu>
 #include <QTextEdit>
 
-#include "analysis/detailviews.h"
-#include "analysis/fingering.h"
-#include "analysis/keyusage.h"
-#include "analysis/otherstats.h"
 #include "fixture.h"
 #include "gui/menuhelper.h"
 #include "mainwindow/helptexts.h"
 #include "mainwindow/velmo.h"
 #include "race/report.h"
-#include "race/textdecode.h"
+#include "text/textdecode.h"
 #include "tools/frequency.h"
 #include "tools/tablestats.h"
+#include "views/detailviews.h"
+#include "views/fingering.h"
+#include "views/keyusage.h"
+#include "views/otherstats.h"
 
 using namespace lingbo;
 using namespace lingbo::testing;
