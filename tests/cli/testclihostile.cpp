@@ -16,18 +16,6 @@ namespace
 {
 
 // Whether the process has its own SIGINT handler yet (the SigCgt mask of Linux).
-bool catchesInterrupt(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1;
-    }
-    return false;
-}
-
 // Clock ticks of processor time the process has used.
 qint64 cpuTicks(qint64 pid)
 {
@@ -113,7 +101,7 @@ private slots:
         p.start(QStringLiteral(LINGBO_CLI), args); // standard input stays open: reads block
         QVERIFY(p.waitForStarted());
         const qint64 pid = p.processId();
-        QTRY_VERIFY_WITH_TIMEOUT(catchesInterrupt(pid), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(lingbo::test::catchesInterrupt(pid), 20000);
         if (busyTicks > 0)
             QTRY_VERIFY_WITH_TIMEOUT(cpuTicks(pid) >= busyTicks, 20000);
         QCOMPARE(p.state(), QProcess::Running);

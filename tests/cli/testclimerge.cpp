@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -36,17 +37,6 @@ QString generatedArticle(quint32 seed, int units)
     for (int i = 0; i < units; ++i)
         s += pieces.at(g.bounded(pieces.size()));
     return s;
-}
-
-bool catchesInterrupt(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1;
-    return false;
 }
 
 } // namespace
@@ -329,7 +319,12 @@ private slots:
                 QStringList{"race", "big.txt", "--jobs", "1"} + kOptions);
         QVERIFY(p.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(catchesInterrupt(p.processId()), 20000);
-        QTest::qWait(300);
+        // Well into the article (its first megabytes read), not still at the start; looked
+        // at every millisecond, since the whole race may take well under a second.
+        QElapsedTimer waited;
+        waited.start();
+        while (bytesRead(p.processId()) < 2 * 1024 * 1024 && waited.elapsed() < 20000)
+            QThread::msleep(1);
         QCOMPARE(p.state(), QProcess::Running);
         ::kill(pid_t(p.processId()), SIGINT);
         QVERIFY(p.waitForFinished(20000));
