@@ -3,7 +3,7 @@
 # (lines) of the sample articles shuffled, so that it does not repeat one block:
 #   make-corpus.sh N [ARTICLE_DIR]   (default build/bin/自带文本, see make-sample-data.sh)
 # A line break is whitespace and the race removes it, so the corpus races as one
-# article; cut it into shards only where `lingbo-cli race` may cut (see the README).
+# article; cut it into shards only where `lingbo-cli race` may cut (see docs/corpus-scale.md).
 set -euo pipefail
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
