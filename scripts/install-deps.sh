@@ -16,6 +16,7 @@ PACKAGES=(
   libqrencode-dev zbar-tools libqt5svg5-dev
   fcitx-table-zhengma rime-data-double-pinyin libime-data
   libimetable-dev libimecore-dev libfcitx5utils-dev libboost-dev
+  dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db bash-completion
 )
 
 missing=()

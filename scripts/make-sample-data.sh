@@ -6,15 +6,17 @@
 #   自带文本/        the three lists of common characters and articles of poems and prose
 #   其余统计/        word lists for the other statistics
 #   CONFIG/settings.ini  two sample contestants chosen (only when there is none yet)
-# usage: make-sample-data.sh BIN_DIR   (the folder holding lingbo and lingbo-cli)
+# usage: make-sample-data.sh BIN_DIR [OUT_DIR]
+#   BIN_DIR: the folder holding lingbo and lingbo-cli; the data goes beside them, or
+#   into OUT_DIR (the package's sample data, share/lingbo once installed).
 # Work whose output exists is skipped; delete a file to have it made again.
 set -euo pipefail
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 here=$(cd "$(dirname "$0")" && pwd)
 data="$here/sample-data"
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BIN_DIR" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: $0 BIN_DIR [OUT_DIR]" >&2
   exit 2
 fi
 if [ ! -d "$1" ]; then
@@ -58,7 +60,12 @@ done
 [ "$missing" -eq 0 ] || exit 1
 command -v python3 >/dev/null || { echo "make-sample-data: python3 is missing" >&2; exit 1; }
 
-cd "$bin"
+out="$bin"
+if [ $# -eq 2 ]; then
+  mkdir -p "$2"
+  out=$(cd "$2" && pwd)
+fi
+cd "$out"
 mkdir -p 参赛输入法/符号文件 自带文本 其余统计 CONFIG
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

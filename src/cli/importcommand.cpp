@@ -116,8 +116,8 @@ int runImport(const QStringList &args)
     QString fileName, target;
     if (convert) {
         fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
-        target = kContestantFolder + QLatin1Char('/') + fileName;
-        QDir().mkpath(QStringLiteral("参赛输入法"));
+        target = inDataRoot(kContestantFolder + QLatin1Char('/') + fileName);
+        QDir().mkpath(inDataRoot(kContestantFolder));
         batch.add(target,
                   convertedTableBytes(convertTable(r.text, ConverterOptions::fromSettings(s))));
     }

@@ -151,8 +151,10 @@ int runLeague(const QStringList &args)
     request.rateGiven = a.has(QStringLiteral("rate"));
     request.limit = a.has(QStringLiteral("limit"));
     request.symbolsPath = a.value(QStringLiteral("symbols"));
-    request.tablePaths = expandAll(a.values(QStringLiteral("tables")), kContestantFolder);
-    request.articlePaths = expandAll(a.values(QStringLiteral("articles")), kArticleFolder);
+    request.tablePaths =
+        expandAll(a.values(QStringLiteral("tables")), inDataRoot(kContestantFolder));
+    request.articlePaths =
+        expandAll(a.values(QStringLiteral("articles")), inDataRoot(kArticleFolder));
     request.jobs = control.jobs;
     request.open = openAnyLeagueTable;
     QStringList notes;

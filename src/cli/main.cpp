@@ -6,6 +6,8 @@
 #include <new>
 
 #include "cli.h"
+#include "settings/userdata.h"
+#include "settings/version.h"
 #include "shardjson.h"
 
 using namespace lingbo::cli;
@@ -19,6 +21,10 @@ const char *const kHelp =
     "The headless face of 凌波键台: race two input methods' code tables on an article\n"
     "and run the program's tools from scripts. Paths are relative to the current\n"
     "directory, which is meant to be the program's folder (参赛输入法, 自带文本, CONFIG).\n"
+    "Installed, a command run outside such a folder takes its defaults (settings,\n"
+    "tables, symbol file, the league's folders) from the user's data folder,\n"
+    "$XDG_DATA_HOME/lingbo or ~/.local/share/lingbo, filled from the installed sample\n"
+    "data on first use.\n"
     "\n"
     "commands:\n"
     "  race ARTICLE        race the champion against the challenger\n"
@@ -38,10 +44,10 @@ const char *const kHelp =
     "  merge SHARD.json... the --json outputs of race or keystats over those files,\n"
     "                      combined into the output of one run over the whole\n"
     "\n"
-    "lingbo-cli COMMAND --help describes each command's options. \"--\" ends the\n"
-    "options: what follows is a file name even when it starts with \"--\". Ctrl-C stops\n"
-    "any command at once with exit status 130: nothing is printed, no file is left\n"
-    "half-written.\n";
+    "lingbo-cli COMMAND --help describes each command's options, lingbo-cli --version\n"
+    "prints the version. \"--\" ends the options: what follows is a file name even\n"
+    "when it starts with \"--\". Ctrl-C stops any command at once with exit status\n"
+    "130: nothing is printed, no file is left half-written.\n";
 
 // Commands that draw pictures: QPainter's text needs a QGuiApplication.
 bool drawsPictures(int argc, char **argv)
@@ -73,7 +79,20 @@ int main(int argc, char **argv)
         (args.isEmpty() ? err : out)(QString::fromUtf8(kHelp));
         return args.isEmpty() ? Usage : Ok;
     }
+    if (args.first() == QLatin1String("--version")) {
+        out(QStringLiteral("lingbo-cli %1\n").arg(lingbo::programVersion()));
+        return Ok;
+    }
     const QString command = args.takeFirst();
+    // Installed, the defaults (settings, tables, symbol file) come from the user's data
+    // folder, made on first use; the files a command is named stay relative to here.
+    if (!args.contains(QLatin1String("--help"))) {
+        const lingbo::DataPlaceChoice place = lingbo::chooseDataPlace(lingbo::dataPlaceInputs());
+        lingbo::useDataPlace(place, false);
+        for (const QString &note : place.notes)
+            err(QStringLiteral("lingbo-cli: %1: %2\n").arg(place.userFolder, note));
+        err(lingbo::dataPlaceWarning(place, QStringLiteral("lingbo-cli")));
+    }
     struct Command {
         const char *name;
         int (*run)(const QStringList &);

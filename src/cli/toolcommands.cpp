@@ -11,6 +11,7 @@
 #include "corpusoptions.h"
 #include "formats/extlibs/anytable.h"
 #include "race/article.h"
+#include "settings/datafolders.h"
 #include "text/textdecode.h"
 #include "tools/converter.h"
 #include "tools/frequency.h"
@@ -165,7 +166,7 @@ int runConvert(const QStringList &args)
         return Refused;
     }
     const QString dir = a.has(QStringLiteral("out-dir")) ? a.value(QStringLiteral("out-dir"))
-                                                         : QStringLiteral("参赛输入法");
+                                                         : inDataRoot(kContestantFolder);
     const QString name = converted.fileName;
     if (name.isEmpty() || dir.isEmpty() || !QDir().mkpath(dir)) {
         err(QStringLiteral("cannot write into %1\n").arg(dir));

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "datafolders.h"
 #include "text/filewrite.h"
 
 namespace lingbo
@@ -122,7 +123,7 @@ const QStringList &settingKeys()
 
 QString settingsFilePath()
 {
-    return QStringLiteral("CONFIG/settings.ini");
+    return inDataRoot(QStringLiteral("CONFIG/settings.ini"));
 }
 
 AppSettings &appSettings()

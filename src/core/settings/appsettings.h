@@ -36,7 +36,8 @@ struct AppSettings {
 // The 22 keys in the order they are read and written.
 const QStringList &settingKeys();
 
-// Relative to the current directory, as the program is started from its own folder.
+// Relative to the current directory, as the program is started from its own folder
+// (under dataRoot() when that is set).
 QString settingsFilePath();
 
 // The process-wide instance that every window reads and writes.

@@ -10,19 +10,43 @@ const QString kContestantFolder = QStringLiteral("参赛输入法");
 const QString kArticleFolder = QStringLiteral("自带文本");
 const QString kOtherStatsFolder = QStringLiteral("其余统计");
 
+namespace
+{
+QString &root()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void setDataRoot(const QString &folder)
+{
+    root() = folder;
+}
+
+QString dataRoot()
+{
+    return root();
+}
+
+QString inDataRoot(const QString &relative)
+{
+    return root().isEmpty() ? relative : root() + QLatin1Char('/') + relative;
+}
+
 QString contestantPath(const QString &name)
 {
-    return kContestantFolder + QLatin1Char('/') + name + QStringLiteral(".txt");
+    return inDataRoot(kContestantFolder + QLatin1Char('/') + name + QStringLiteral(".txt"));
 }
 
 QString symbolFilePath()
 {
-    return kContestantFolder + QStringLiteral("/符号文件/符号文件.txt");
+    return inDataRoot(kContestantFolder + QStringLiteral("/符号文件/符号文件.txt"));
 }
 
 QString articlePath(const QString &name)
 {
-    return kArticleFolder + QLatin1Char('/') + name + QStringLiteral(".txt");
+    return inDataRoot(kArticleFolder + QLatin1Char('/') + name + QStringLiteral(".txt"));
 }
 
 QString programDir()
@@ -30,6 +54,8 @@ QString programDir()
     const QString overridden = qEnvironmentVariable("LINGBO_PROGRAM_DIR");
     if (!overridden.isEmpty())
         return overridden;
+    if (!root().isEmpty())
+        return root();
     return QCoreApplication::applicationDirPath();
 }
 

@@ -14,7 +14,7 @@ QString otherStatsEntryName(const QString &fileName)
 
 QString otherStatsPath(const QString &entryName)
 {
-    return kOtherStatsFolder + QLatin1Char('/') + entryName + QStringLiteral(".txt");
+    return inDataRoot(kOtherStatsFolder + QLatin1Char('/') + entryName + QStringLiteral(".txt"));
 }
 
 OtherStatsSwitches OtherStatsSwitches::of(const QString &fileText)

@@ -1,16 +1,19 @@
 #include "helptexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <QtGlobal>
 
 #include "settings/datafolders.h"
+#include "settings/version.h"
 
 #ifndef LINGBO_DOWNLOAD_URL
 #define LINGBO_DOWNLOAD_URL ""
 #endif
-#ifndef LINGBO_VERSION
-#define LINGBO_VERSION ""
+#ifndef LINGBO_DOC_FROM_BIN
+#define LINGBO_DOC_FROM_BIN "../share/doc/lingbo"
 #endif
 
 namespace lingbo
@@ -22,7 +25,7 @@ QString aboutText()
                           "两种输入法同台赛码：比键数、码长、速度、选重、打词与指法。\n"
                           "右键窗口空白处打开全部命令。\n") +
            QStringLiteral("本版构建：%1，Qt %2（运行于 Qt %3），Font Awesome 图标字体。")
-               .arg(QStringLiteral(LINGBO_VERSION), QStringLiteral(QT_VERSION_STR),
+               .arg(programVersion(), QStringLiteral(QT_VERSION_STR),
                     QString::fromLatin1(qVersion()));
 }
 
@@ -32,7 +35,12 @@ QString downloadUrl()
     const QUrl url(setting);
     if (!url.scheme().isEmpty() || setting.isEmpty())
         return setting;
-    return QUrl::fromLocalFile(QDir(programDir()).absoluteFilePath(setting)).toString();
+    QString file = QDir(programDir()).absoluteFilePath(setting);
+    // Installed, the README is with the package's documentation.
+    if (!QFileInfo::exists(file))
+        file = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/" LINGBO_DOC_FROM_BIN "/") + setting);
+    return QUrl::fromLocalFile(file).toString();
 }
 
 QString downloadText(const QDate &today)

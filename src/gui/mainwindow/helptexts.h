@@ -10,7 +10,8 @@ namespace lingbo
 QString aboutText();
 
 // The download page: the build setting LINGBO_DOWNLOAD_URL; a value without a
-// scheme names a file beside the program, such as the README copied there.
+// scheme names a file beside the program, such as the README copied there, or
+// in the installed documentation.
 QString downloadUrl();
 
 // The download box: a link to the download page and the days since the first
