@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "settings/appsettings.h"
 #include "settings/datafolders.h"
 #include "settings/seeding.h"
 #include "settings/userdata.h"
@@ -33,6 +34,13 @@ QStringList filesBelow(const QString &dir)
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files << QDir(dir).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList withRecord(QStringList files)
+{
+    files << QString::fromLatin1(kSeedRecord);
     files.sort();
     return files;
 }
@@ -162,7 +170,7 @@ private slots:
         for (const QString &rel : m_samples)
             QCOMPARE(readAll(folder + QLatin1Char('/') + rel),
                      readAll(m_share + QLatin1Char('/') + rel));
-        QCOMPARE(filesBelow(folder), QStringList(m_samples) << QString::fromLatin1(kSeedRecord));
+        QCOMPARE(filesBelow(folder), withRecord(m_samples));
         QVERIFY(dataPlaceWarning(c, QStringLiteral("lingbo")).isEmpty());
 
         // A second start finds nothing to do.
@@ -216,7 +224,7 @@ private slots:
         const DataPlaceChoice c = chooseDataPlace(installed(home, at("homes")));
         QCOMPARE(int(c.place), int(DataPlace::UserFolder));
         QCOMPARE(c.added.size(), m_samples.size() - 1);
-        QCOMPARE(filesBelow(folder), QStringList(m_samples) << QString::fromLatin1(kSeedRecord));
+        QCOMPARE(filesBelow(folder), withRecord(m_samples));
         for (const QString &rel : m_samples)
             QCOMPARE(readAll(folder + QLatin1Char('/') + rel),
                      readAll(m_share + QLatin1Char('/') + rel));
@@ -300,6 +308,15 @@ private slots:
         QVERIFY(message.contains(m_share));
         if (!blocker.isEmpty())
             QCOMPARE(readAll(home + QLatin1Char('/') + blocker), QByteArray("in the way\n"));
+
+        // Nothing is written into the installed data, even by one who could.
+        const QByteArray before = readAll(m_share + QStringLiteral("/CONFIG/settings.ini"));
+        useDataPlace(c, false);
+        QCOMPARE(settingsFilePath(), m_share + QStringLiteral("/CONFIG/settings.ini"));
+        saveSettings();
+        setDataRoot(QString());
+        setDataReadOnly(false);
+        QCOMPARE(readAll(m_share + QStringLiteral("/CONFIG/settings.ini")), before);
     }
 
     void noHomeFallsBackToShare()

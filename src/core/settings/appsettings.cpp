@@ -139,6 +139,8 @@ void loadSettings()
 
 void saveSettings()
 {
+    if (dataReadOnly())
+        return;
     writeSettingsFile(settingsFilePath(), appSettings());
 }
 

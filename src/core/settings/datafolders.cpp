@@ -19,6 +19,21 @@ QString &root()
 }
 } // namespace
 
+namespace
+{
+bool g_readOnly = false;
+}
+
+void setDataReadOnly(bool readOnly)
+{
+    g_readOnly = readOnly;
+}
+
+bool dataReadOnly()
+{
+    return g_readOnly;
+}
+
 void setDataRoot(const QString &folder)
 {
     root() = folder;

@@ -19,6 +19,10 @@ extern const QString kOtherStatsFolder; // 其余统计
 // start) keeps every path below relative, as the portable layout has them.
 void setDataRoot(const QString &folder);
 QString dataRoot();
+// Set when the data folders are the installed sample data, which no one may change:
+// the settings are then kept in memory only.
+void setDataReadOnly(bool readOnly);
+bool dataReadOnly();
 // `relative` (a path inside the data folders) under dataRoot(), or unchanged.
 QString inDataRoot(const QString &relative);
 

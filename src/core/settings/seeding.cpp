@@ -99,8 +99,13 @@ int openSubfolder(int dir, const QByteArray &name, int &error)
         return -1;
     }
     const int fd = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         error = errno;
+        // A link answers ENOTDIR or ELOOP; say which it really is.
+        struct stat st;
+        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            error = ELOOP;
+    }
     return fd;
 }
 

@@ -110,6 +110,7 @@ void useDataPlace(const DataPlaceChoice &choice, bool moveIntoFolder)
     if (choice.place == DataPlace::CurrentFolder && !moveIntoFolder)
         return;
     setDataRoot(choice.folder);
+    setDataReadOnly(choice.place == DataPlace::ReadOnlyShare);
     if (moveIntoFolder)
         QDir::setCurrent(choice.folder);
 }
