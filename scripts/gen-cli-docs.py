@@ -17,7 +17,9 @@ import subprocess
 import sys
 
 OPTION = re.compile(r"^  (--[a-z][a-z0-9-]*)(?:[ =](\S+))?(?:\s{2,}(\S.*))?$")
-COMMAND = re.compile(r"^  ([a-z][a-z-]*)((?: [A-Z][A-Za-z.]*)*)(?:\s{2,}(\S.*))?$")
+# A command's arguments may run into its text with one blank after "...".
+COMMAND = re.compile(r"^  ([a-z][a-z-]*)((?: [A-Z][A-Za-z.]*)*)(?:(?:\s{2,}|(?<=\.\.\.) )(\S.*))?$")
+TERM = re.compile(r"^  ([a-z][a-z0-9-]*)\s{2,}(\S.*)$")
 # Values that name a file or a folder, by the word the help writes for them.
 FILE_WORDS = {"FILE", "TABLE", "ARTICLE", "SOURCE", "SYMBOLFILE", "PATH"}
 DIR_WORDS = {"DIR"}
@@ -59,6 +61,16 @@ def parse(text):
             continue
         m = OPTION.match(line)
         c = COMMAND.match(line) if in_commands else None
+        t = TERM.match(line) if not (m or c) else None
+        if t:
+            # A term and its meaning ("  rime    Rime dictionary ..."), read like an option.
+            body = [t.group(2)]
+            i += 1
+            while i < len(lines) and re.match(r"^ {4,}\S", lines[i]):
+                body.append(lines[i].strip())
+                i += 1
+            blocks.append(("option", t.group(1), "", body))
+            continue
         if m or c:
             first = (m.group(3) if m else c.group(3)) or ""
             body = [first] if first else []
@@ -107,6 +119,14 @@ def page_body(blocks, skip_usage=True):
             flush()
         elif kind == "text":
             line = b[1][0]
+            if re.match(r"^[a-z][a-z ]*:$", line):
+                # "options:", "files:": a heading of their own.
+                flush()
+                out.append(".SS %s" % line[:-1].capitalize())
+                continue
+            if line.startswith("  ") and "  " not in line.strip():
+                # Indented prose, not a table: filled like any paragraph.
+                line = line.strip()
             if line.startswith("  ") and para and not para[-1].startswith("  "):
                 flush()
             if line.startswith("  "):
@@ -212,7 +232,7 @@ def completion(commands, helps):
     for c in commands:
         opts, files, dirs, values, words = [], [], [], [], {}
         for b in helps[c[1]]:
-            if b[0] != "option" or b[1] in opts:
+            if b[0] != "option" or not b[1].startswith("--") or b[1] in opts:
                 continue
             opts.append(b[1])
             kind, listed = value_kind(b[2])
@@ -224,6 +244,12 @@ def completion(commands, helps):
                 values.append(b[1])
             elif kind == "words":
                 words[b[1]] = listed
+        # Choices the usage lines spell out: [--format text|csv|json|markdown].
+        for u in usage_of(helps[c[1]]):
+            for name, listed in re.findall(r"(--[a-z-]+)[ =]([a-z-]+(?:\|[a-z-]+)+)", u):
+                if name in opts:
+                    words[name] = listed.split("|")
+                    values = [v for v in values if v != name]
         if "--help" not in opts:
             opts.append("--help")
         out.append("    %s)" % c[1])
