@@ -12,6 +12,9 @@
 #include "settings/version.h"
 #include "skin/skin.h"
 
+// Written by cmake/version.cmake at every build, changed only with the version.
+#include "lingbo_version.h"
+
 namespace
 {
 
@@ -80,6 +83,7 @@ void printTo(FILE *stream, const QString &text)
 
 int main(int argc, char **argv)
 {
+    lingbo::setProgramVersion(QStringLiteral(LINGBO_FULL_VERSION));
     const Options options = readOptions(argc, argv);
     if (!options.error.isEmpty()) {
         printTo(stderr,

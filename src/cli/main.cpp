@@ -10,6 +10,9 @@
 #include "settings/version.h"
 #include "shardjson.h"
 
+// Written by cmake/version.cmake at every build, changed only with the version.
+#include "lingbo_version.h"
+
 using namespace lingbo::cli;
 
 namespace
@@ -72,6 +75,7 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    lingbo::setProgramVersion(QStringLiteral(LINGBO_FULL_VERSION));
     installInterruptHandler();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||

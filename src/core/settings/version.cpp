@@ -1,14 +1,25 @@
 #include "version.h"
 
-// Written by cmake/version.cmake at every build, changed only with the version.
-#include "lingbo_version.h"
-
 namespace lingbo
 {
 
+namespace
+{
+QString &slot()
+{
+    static QString version;
+    return version;
+}
+} // namespace
+
+void setProgramVersion(const QString &version)
+{
+    slot() = version;
+}
+
 QString programVersion()
 {
-    return QStringLiteral(LINGBO_FULL_VERSION);
+    return slot();
 }
 
 } // namespace lingbo
