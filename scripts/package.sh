@@ -32,3 +32,4 @@ desktop-file-validate "$tmp"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$tmp"/root/usr/share/metainfo/*.metainfo.xml
 # lintian refuses to run as root without this; it only reads the package.
 lintian --allow-root --fail-on error --tag-display-limit 0 "$deb"
+echo "lintian: no error"

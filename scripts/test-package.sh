@@ -32,12 +32,13 @@ files=$(dpkg -L lingbo)
 
 # The user: nobody, with a home and a working folder of its own and nothing else.
 chmod 755 "$tmp"
-mkdir "$tmp/home" "$tmp/empty"
-$SUDO chown 65534:65534 "$tmp/home" "$tmp/empty"
+mkdir "$tmp/home" "$tmp/empty" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+$SUDO chown 65534:65534 "$tmp/home" "$tmp/empty" "$tmp/runtime"
 as_user() {
   (cd "$tmp/empty" && $SUDO setpriv --reuid=65534 --regid=65534 --clear-groups \
     env -i HOME="$tmp/home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$tmp/empty" "$@")
+    XDG_RUNTIME_DIR="$tmp/runtime" "$@")
 }
 fail() { echo "test-package: $*" >&2; exit 1; }
 
@@ -66,8 +67,8 @@ as_user lingbo --version | grep -q "^lingbo [0-9]" || fail "lingbo --version"
 page=$(man -w lingbo-cli) && man -w lingbo >/dev/null || fail "man -w finds no page"
 echo "man pages: $page"
 completion=/usr/share/bash-completion/completions/lingbo-cli
-bash -c "source $completion && complete -p lingbo-cli && COMP_WORDS=(lingbo-cli ra) \
-  COMP_CWORD=1 _lingbo_cli && [ \"\${COMPREPLY[*]}\" = race ]" >/dev/null ||
+bash -c 'source "$1" && complete -p lingbo-cli && COMP_WORDS=(lingbo-cli ra) &&
+  COMP_CWORD=1 && _lingbo_cli && [ "${COMPREPLY[*]}" = race ]' bash "$completion" >/dev/null ||
   fail "the completion does not load or does not complete commands"
 echo "completion loads in bash"
 
