@@ -69,8 +69,8 @@ private:
     // The race as the portable program runs it inside the installed sample data.
     QString portableReport()
     {
-        const Run r = run(QStringLiteral(LINGBO_CLI), {QStringLiteral("race"), article()},
-                          m_share, home(QStringLiteral("portable")));
+        const Run r = run(QStringLiteral(LINGBO_CLI), {QStringLiteral("race"), article()}, m_share,
+                          home(QStringLiteral("portable")));
         [&] { QCOMPARE(r.status, 0); }();
         return r.out;
     }
@@ -103,8 +103,8 @@ private slots:
         const QString expected = portableReport();
         QVERIFY(expected.contains(QStringLiteral("擂主：甲")));
         const QString h = home(QStringLiteral("fresh"));
-        const Run r = run(m_bin + QStringLiteral("/lingbo-cli"), {QStringLiteral("race"), article()},
-                          at("empty"), h);
+        const Run r = run(m_bin + QStringLiteral("/lingbo-cli"),
+                          {QStringLiteral("race"), article()}, at("empty"), h);
         QCOMPARE(r.status, 0);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, expected);
@@ -122,8 +122,8 @@ private slots:
         const QString expected = portableReport();
         const QString h = home(QStringLiteral("blocked"));
         put(h + QStringLiteral("/.local"), "in the way\n");
-        const Run r = run(m_bin + QStringLiteral("/lingbo-cli"), {QStringLiteral("race"), article()},
-                          at("empty"), h);
+        const Run r = run(m_bin + QStringLiteral("/lingbo-cli"),
+                          {QStringLiteral("race"), article()}, at("empty"), h);
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, expected);
         QCOMPARE(r.err, QStringLiteral("lingbo-cli: cannot make the data folder %1/.local/share/"
@@ -139,8 +139,8 @@ private slots:
         put(work + QStringLiteral("/参赛输入法/丙.txt"), "你\tx\n好\ty\n");
         put(work + QStringLiteral("/CONFIG/settings.ini"), "[AppConfig]\nLz=\\x4e19\nLk=\\x4e19\n");
         const QString h = home(QStringLiteral("unused"));
-        const Run r = run(m_bin + QStringLiteral("/lingbo-cli"), {QStringLiteral("race"), article()},
-                          work, h);
+        const Run r = run(m_bin + QStringLiteral("/lingbo-cli"),
+                          {QStringLiteral("race"), article()}, work, h);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.startsWith(QStringLiteral("擂主：丙")), qPrintable(r.out));
         QVERIFY(QDir(h).isEmpty());
