@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "chrome/pictures.h"
-#include "dialogs/frmmessagebox2.h"
+#include "dialogs/dataplacenotice.h"
 #include "mainwindow/velmo.h"
 #include "settings/appsettings.h"
 #include "settings/userdata.h"
@@ -126,11 +126,7 @@ int main(int argc, char **argv)
             QApplication::exit(1);
         });
     } else if (place.place == lingbo::DataPlace::ReadOnlyShare) {
-        QTimer::singleShot(0, &window, [&place] {
-            frmMessageBox2 box;
-            box.setContent(lingbo::dataPlaceMessage(place), frmMessageBox2::Notice);
-            box.exec();
-        });
+        QTimer::singleShot(0, &window, [&place] { showDataPlaceNotice(place); });
     }
     return app.exec();
 }

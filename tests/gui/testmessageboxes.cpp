@@ -1,17 +1,21 @@
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include "chrome/dialogchrome.h"
+#include "dialogs/dataplacenotice.h"
 #include "dialogs/frmmessagebox.h"
 #include "dialogs/frmmessagebox2.h"
 #include "dialogs/frmmessagebox3.h"
 #include "gui/modalhelper.h"
 #include "mainwindow/helptexts.h"
 #include "render/qrdecode.h"
+#include "testutil.h"
 
 using lingbo::test::answerNextModal;
 
@@ -41,6 +45,7 @@ private slots:
     void box2ResizeKeepsCentredCorner();
     void box2LinkOpensInBrowser();
     void box3TitleAndPicture();
+    void dataPlaceNoticeOnlyWhenReadOnly();
 };
 
 template <class Box> static QPushButton *button(Box &box, const char *name)
@@ -274,6 +279,38 @@ void TestMessageBoxes::box3TitleAndPicture()
     auto seen = answerNextModal(true);
     QCOMPARE(box.exec(), 0);
     QVERIFY(seen->answered);
+}
+
+// A home where the data folder cannot be made is said in the window, in the program's
+// own box; a folder that could be made says nothing.
+void TestMessageBoxes::dataPlaceNoticeOnlyWhenReadOnly()
+{
+    QTemporaryDir tmp;
+    QVERIFY(QDir().mkpath(tmp.filePath("share/lingbo/参赛输入法")));
+    QVERIFY(QDir().mkpath(tmp.filePath("bin")));
+    QVERIFY(QDir().mkpath(tmp.filePath("home")));
+    QVERIFY(lingbo::test::writeFile(tmp.filePath("blocked/.local"), "in the way\n"));
+    lingbo::DataPlaceInputs in;
+    in.programDir = tmp.filePath("bin");
+    in.currentDir = tmp.path();
+    in.shareDir = tmp.filePath("share/lingbo");
+
+    in.home = tmp.filePath("home");
+    {
+        lingbo::test::ModalAnswer none("btnOk");
+        showDataPlaceNotice(lingbo::chooseDataPlace(in));
+        QVERIFY(!none.answered);
+    }
+
+    in.home = tmp.filePath("blocked");
+    lingbo::test::ModalAnswer answer("btnOk");
+    showDataPlaceNotice(lingbo::chooseDataPlace(in));
+    QVERIFY(answer.answered);
+    QCOMPARE(answer.title, QStringLiteral("提示"));
+    QCOMPARE(answer.text,
+             QStringLiteral("无法建立数据文件夹 %1/.local/share/lingbo（路径上已有同名文件）。\n"
+                            "本次只读使用 %2 中的自带数据：设置与转换的码表都不会保存。")
+                 .arg(in.home, in.shareDir));
 }
 
 QTEST_MAIN(TestMessageBoxes)
