@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Makes the man pages lingbo(1) and lingbo-cli(1) and the bash completion of
-lingbo-cli from the programs' own --help texts, so that none of them can say
-anything the programs do not.
+lingbo-cli from what the programs say of themselves, so that none of them can say
+anything the programs do not: lingbo-cli's option declarations (lingbo-cli
+--help-json, the same ones its parser and every --help are made from), its main
+--help for the introduction, and lingbo --help.
 
 usage: gen-cli-docs.py --cli LINGBO_CLI [--gui LINGBO] --out-dir DIR
 
 Writes DIR/lingbo-cli.1.gz, DIR/lingbo.1.gz (with --gui) and DIR/lingbo-cli.bash.
-The help texts are read as they are laid out: a "usage:" line, paragraphs, and
-option lines "  --name [ARG]   text" whose text goes on in deeper-indented lines;
-the main help lists the commands under "commands:" the same way."""
+Help texts are read as they are laid out: a "usage:" line, paragraphs, headings
+("options:"), and entries "  --name [ARG]   text" or "  term   text" whose text
+goes on in deeper-indented lines."""
 import argparse
 import gzip
+import json
 import os
 import re
 import subprocess
@@ -20,6 +23,8 @@ OPTION = re.compile(r"^  (--[a-z][a-z0-9-]*)(?:[ =](\S+))?(?:\s{2,}(\S.*))?$")
 # A command's arguments may run into its text with one blank after "...".
 COMMAND = re.compile(r"^  ([a-z][a-z-]*)((?: [A-Z][A-Za-z.]*)*)(?:(?:\s{2,}|(?<=\.\.\.) )(\S.*))?$")
 TERM = re.compile(r"^  ([a-z][a-z0-9-]*)\s{2,}(\S.*)$")
+WORD = r"[a-z][a-z0-9-]*(?: \([^)]*\))?"
+CHOICES = re.compile(r"(?:%s, )+%s or %s" % (WORD, WORD, WORD))
 # Values that name a file or a folder, by the word the help writes for them.
 FILE_WORDS = {"FILE", "TABLE", "ARTICLE", "SOURCE", "SYMBOLFILE", "PATH"}
 DIR_WORDS = {"DIR"}
@@ -174,22 +179,36 @@ def usage_of(blocks):
     return []
 
 
+def option_entry(o):
+    """A declared option as the parser's blocks: ("option", --name, VALUE, lines)."""
+    text = o["help"]
+    if o.get("repeatable"):
+        text += " (repeatable)"
+    if o.get("required"):
+        text += " (required)"
+    return ("option", "--" + o["name"], o.get("value", ""), [text])
+
+
 def cli_page(cli, version):
     main = parse(run_help(cli, ["--help"]))
-    commands = [b for b in main if b[0] == "command"]
+    commands = json.loads(run_help(cli, ["--help-json"]))["commands"]
+    listed = [("command", c["name"], c.get("argument", ""), [c["summary"]]) for c in commands]
     page = header("lingbo-cli", "race Chinese input methods' code tables from scripts", version)
     page += synopsis(usage_of(main) + ["lingbo-cli --version"])
     page += ".SH DESCRIPTION\n" + page_body([b for b in main if b[0] != "command"])
-    page += ".SH COMMANDS\n" + page_body(commands)
-    helps = {}
+    page += ".SH COMMANDS\n" + page_body(listed)
     for c in commands:
-        text = run_help(cli, [c[1], "--help"])
-        helps[c[1]] = parse(text)
-        page += '.SH "%s"\n' % ("LINGBO-CLI " + c[1].upper())
-        page += ".nf\n" + "\n".join(roff(u) for u in usage_of(helps[c[1]])) + "\n.fi\n"
-        page += page_body(helps[c[1]])
+        page += '.SH "%s"\n' % ("LINGBO-CLI " + c["name"].upper())
+        usage = [u.strip() for u in c["usage"].replace("usage:", "", 1).split("\n") if u.strip()]
+        page += ".nf\n" + "\n".join(roff(u) for u in usage) + "\n.fi\n"
+        page += page_body(parse(c.get("description", "")))
+        page += page_body([option_entry(o) for o in c["options"] if o["name"] != "help"])
+        if c.get("notes"):
+            page += page_body(parse(c["notes"]))
+        if c.get("refused"):
+            page += ".PP\nExit status 1: %s.\n" % roff(c["refused"])
     page += ".SH SEE ALSO\n.BR lingbo (1)\n"
-    return page, commands, helps
+    return page, commands
 
 
 def gui_page(gui, version):
@@ -212,10 +231,10 @@ def value_kind(arg):
     return ("none", []) if arg else ("flag", [])
 
 
-def completion(commands, helps):
+def completion(commands):
     out = [
         "# bash completion of lingbo-cli: its commands, options and file arguments.",
-        "# Made by scripts/gen-cli-docs.py from lingbo-cli's help texts; do not edit.",
+        "# Made by scripts/gen-cli-docs.py from lingbo-cli --help-json; do not edit.",
         "_lingbo_cli()",
         "{",
         "    local IFS=$'\\n'",
@@ -223,7 +242,7 @@ def completion(commands, helps):
         "    COMPREPLY=()",
         "    if [ \"$COMP_CWORD\" -eq 1 ]; then",
         "        COMPREPLY=($(compgen -W '%s' -- \"$cur\"))"
-        % "\n".join([c[1] for c in commands] + ["--help", "--version"]),
+        % "\n".join([c["name"] for c in commands] + ["--help", "--version"]),
         "        return",
         "    fi",
         "    local options='' files='' dirs='' values='' words=''",
@@ -231,28 +250,31 @@ def completion(commands, helps):
     ]
     for c in commands:
         opts, files, dirs, values, words = [], [], [], [], {}
-        for b in helps[c[1]]:
-            if b[0] != "option" or not b[1].startswith("--") or b[1] in opts:
-                continue
-            opts.append(b[1])
-            kind, listed = value_kind(b[2])
+        for o in c["options"]:
+            name = "--" + o["name"]
+            opts.append(name)
+            kind, listed = value_kind(o.get("value", ""))
+            if re.fullmatch(r"[A-Z]", o.get("value", "")):
+                # A one-letter value is a choice its help lists: "text, csv, json or markdown".
+                choices = CHOICES.search(o["help"])
+                if choices:
+                    kind = "words"
+                    listed = re.findall(r"[a-z][a-z0-9-]*", re.sub(r"\([^)]*\)", "", choices.group(0)))
+                    listed = [w for w in listed if w != "or"]
             if kind == "files":
-                files.append(b[1])
+                files.append(name)
             elif kind == "dirs":
-                dirs.append(b[1])
+                dirs.append(name)
             elif kind == "none":
-                values.append(b[1])
+                values.append(name)
             elif kind == "words":
-                words[b[1]] = listed
+                words[name] = listed
         # Choices the usage lines spell out: [--format text|csv|json|markdown].
-        for u in usage_of(helps[c[1]]):
-            for name, listed in re.findall(r"(--[a-z-]+)[ =]([a-z-]+(?:\|[a-z-]+)+)", u):
-                if name in opts:
-                    words[name] = listed.split("|")
-                    values = [v for v in values if v != name]
-        if "--help" not in opts:
-            opts.append("--help")
-        out.append("    %s)" % c[1])
+        for name, listed in re.findall(r"(--[a-z-]+)[ =]([a-z-]+(?:\|[a-z-]+)+)", c["usage"]):
+            if name in opts:
+                words[name] = listed.split("|")
+                values = [v for v in values if v != name]
+        out.append("    %s)" % c["name"])
         out.append("        options='%s'" % "\n".join(opts))
         out.append("        files=' %s '" % " ".join(files))
         out.append("        dirs=' %s '" % " ".join(dirs))
@@ -299,12 +321,12 @@ def main():
     a = ap.parse_args()
     os.makedirs(a.out_dir, exist_ok=True)
     version = run_help(a.cli, ["--version"]).split()[-1]
-    page, commands, helps = cli_page(a.cli, version)
+    page, commands = cli_page(a.cli, version)
     write_gz(os.path.join(a.out_dir, "lingbo-cli.1.gz"), page)
     if a.gui:
         write_gz(os.path.join(a.out_dir, "lingbo.1.gz"), gui_page(a.gui, version))
     with open(os.path.join(a.out_dir, "lingbo-cli.bash"), "w", encoding="utf-8") as f:
-        f.write(completion(commands, helps))
+        f.write(completion(commands))
 
 
 if __name__ == "__main__":

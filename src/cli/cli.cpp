@@ -55,7 +55,7 @@ void endInterrupted()
     static const char message[] = "interrupted\n";
     ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
     (void)written;
-    _exit(130);
+    _exit(Interrupted);
 }
 
 extern "C" void onInterrupt(int)
@@ -89,94 +89,14 @@ InterruptDeferred::~InterruptDeferred()
     }
 }
 
-Args::Args(const QStringList &args, const QStringList &valued, const QStringList &flags)
+bool settingsOfArgs(const Args &a, AppSettings &settings, int &status)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--")) {
-            m_positional += args.mid(i + 1);
-            return;
-        }
-        if (!a.startsWith(QLatin1String("--"))) {
-            m_positional.append(a);
-            continue;
-        }
-        QString name = a.mid(2);
-        QString value;
-        const int eq = name.indexOf(QLatin1Char('='));
-        const bool inlineValue = eq >= 0;
-        if (inlineValue) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        }
-        if (valued.contains(name)) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) {
-                    m_error = QStringLiteral("option --%1 needs a value").arg(name);
-                    return;
-                }
-                value = args.at(++i);
-            }
-            m_options.append({name, value});
-        } else if (flags.contains(name) && !inlineValue) {
-            m_options.append({name, QString()});
-        } else {
-            m_error = QStringLiteral("unknown option --%1").arg(name);
-            return;
-        }
-    }
-}
-
-bool Args::has(const QString &name) const
-{
-    for (const auto &o : m_options) {
-        if (o.first == name)
-            return true;
-    }
-    return false;
-}
-
-QString Args::value(const QString &name) const
-{
-    QString v;
-    for (const auto &o : m_options) {
-        if (o.first == name)
-            v = o.second;
-    }
-    return v;
-}
-
-QStringList Args::values(const QString &name) const
-{
-    QStringList vs;
-    for (const auto &o : m_options) {
-        if (o.first == name)
-            vs.append(o.second);
-    }
-    return vs;
-}
-
-bool parseCommand(const Args &a, const char *help, const QString &what, int &status,
-                  AppSettings *settings)
-{
-    if (a.has(QStringLiteral("help"))) {
-        out(QString::fromUtf8(help));
-        status = Ok;
-        return false;
-    }
-    if (!a.ok() || a.positional().size() != 1) {
-        err((a.ok() ? QStringLiteral("needs exactly one %1").arg(what) : a.error()) +
-            QStringLiteral("\n\n") + QString::fromUtf8(help));
-        status = Usage;
-        return false;
-    }
     QString error;
-    if (settings && !loadCliSettings(a.values(QStringLiteral("set")), *settings, error)) {
-        err(error);
-        status = Usage;
-        return false;
-    }
-    return true;
+    if (loadCliSettings(a.values(QStringLiteral("set")), settings, error))
+        return true;
+    err(error);
+    status = Usage;
+    return false;
 }
 
 bool refuseIrregular(const QString &path)
@@ -208,9 +128,18 @@ bool readInput(const QString &path, QString &text, QString *why)
     return readTextFile(path, text, why);
 }
 
-QStringList importOptionNames()
+QVector<Option> importOptions()
 {
-    return {QStringLiteral("format"), QStringLiteral("layout"), QStringLiteral("dictionary")};
+    return {{QStringLiteral("format"), QStringLiteral("F"),
+             QStringLiteral("the source's format when it should not be detected: text, fcitx, "
+                            "mb, libime, rime, schema or ibus")},
+            {QStringLiteral("layout"), QStringLiteral("L"),
+             QStringLiteral("which column of a text table holds the codes: word-tab-code, "
+                            "code-tab-word, word-space-code, code-space-word or code-words "
+                            "(\"code w1 w2 ...\", candidates in order)")},
+            {QStringLiteral("dictionary"), QStringLiteral("FILE"),
+             QStringLiteral("a Rime schema's dictionary (.dict.yaml) instead of the one it "
+                            "names")}};
 }
 
 bool parseImportOptions(const Args &a, ImportOptions &options, int &status)
@@ -269,10 +198,18 @@ bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &er
     return true;
 }
 
-QStringList raceOptions()
+QVector<Option> raceOptions()
 {
-    return {QStringLiteral("champion"), QStringLiteral("challenger"), QStringLiteral("symbols"),
-            QStringLiteral("rate"), QStringLiteral("set")};
+    return {{QStringLiteral("champion"), QStringLiteral("TABLE"),
+             QStringLiteral("champion's table (default 参赛输入法/<Lz>.txt)")},
+            {QStringLiteral("challenger"), QStringLiteral("TABLE"),
+             QStringLiteral("challenger's table (default 参赛输入法/<Lk>.txt)")},
+            {QStringLiteral("symbols"), QStringLiteral("FILE"),
+             QStringLiteral("symbol file (default 参赛输入法/符号文件/符号文件.txt)")},
+            {QStringLiteral("rate"), QStringLiteral("X"),
+             QStringLiteral("keystrokes per second (default: the setting Jj)")},
+            {QStringLiteral("set"), QStringLiteral("KEY=VALUE"),
+             QStringLiteral("override one of the 22 settings for this run"), Option::Repeatable}};
 }
 
 void warnIfNoDefaultSymbols(bool named, bool open)

@@ -5,13 +5,15 @@
 
 #include "driver/racedriver.h"
 #include "formats/qtcore/tableformat.h"
+#include "options.h"
 #include "settings/appsettings.h"
 
 namespace lingbo::cli
 {
 
-// Exit codes shared by every command.
-enum Exit { Ok = 0, Refused = 1, Usage = 2 };
+// Exit codes shared by every command (docs/cli.md): done; the input read but refused;
+// bad usage or a file that cannot be read or written. Ctrl-C ends with 130.
+enum Exit { Ok = 0, Refused = 1, Usage = 2, Interrupted = 130 };
 
 void out(const QString &text);
 void err(const QString &text);
@@ -34,32 +36,9 @@ public:
     InterruptDeferred &operator=(const InterruptDeferred &) = delete;
 };
 
-// Options of the form --name VALUE or --name=VALUE, flags, and positional arguments.
-class Args
-{
-public:
-    // `valued` lists the options that take a value; anything else starting with
-    // "--" must be in `flags`. A lone "--" ends the options: what follows is
-    // positional, even when it starts with "--".
-    Args(const QStringList &args, const QStringList &valued, const QStringList &flags);
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &error() const { return m_error; }
-    bool has(const QString &name) const;
-    QString value(const QString &name) const;
-    QStringList values(const QString &name) const;
-    const QStringList &positional() const { return m_positional; }
-
-private:
-    QList<QPair<QString, QString>> m_options;
-    QStringList m_positional;
-    QString m_error;
-};
-
-// Handles --help and the usage error of a command taking exactly one positional
-// argument (`what`) and, given `settings`, loads them with the command's --set
-// options. Returns false when the command should stop with `status`.
-bool parseCommand(const Args &a, const char *help, const QString &what, int &status,
-                  AppSettings *settings = nullptr);
+// The settings of CONFIG/settings.ini with the command's --set options applied.
+// Returns false with `status` set (after saying why) on a bad --set.
+bool settingsOfArgs(const Args &a, AppSettings &settings, int &status);
 
 // Says so and returns false when `path` names something other than a regular file:
 // a FIFO or a device would block the command or never end.
@@ -77,32 +56,16 @@ bool readInput(const QString &path, QString &text, QString *why = nullptr);
 bool readAnyTableArg(const QString &path, QString &text, bool &imported);
 
 // --format, --layout and --dictionary, shared by import and convert.
-QStringList importOptionNames();
+QVector<Option> importOptions();
 bool parseImportOptions(const Args &a, ImportOptions &options, int &status);
-#define IMPORT_OPTIONS_HELP                                                                        \
-    "  --format F          the source's format when it should not be detected: text,\n"            \
-    "                      fcitx, mb, libime, rime, schema or ibus\n"                              \
-    "  --layout L          which column of a text table holds the codes: word-tab-code,\n"         \
-    "                      code-tab-word, word-space-code, code-space-word or\n"                   \
-    "                      code-words (\"code w1 w2 ...\", candidates in order)\n"                 \
-    "  --dictionary FILE   a Rime schema's dictionary (.dict.yaml) instead of the one\n"           \
-    "                      it names\n"
 
 // Settings read (never written) from CONFIG/settings.ini in the current directory,
 // then each --set KEY=VALUE applied. Returns false with a message on a bad --set.
 bool loadCliSettings(const QStringList &sets, AppSettings &settings, QString &error);
 
-// The help lines of those options, for the commands' help texts.
-#define LINGBO_RACE_OPTIONS_HELP                                                                   \
-    "  --champion TABLE    champion's table (default 参赛输入法/<Lz>.txt)\n"                  \
-    "  --challenger TABLE  challenger's table (default 参赛输入法/<Lk>.txt)\n"                \
-    "  --symbols FILE      symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"  \
-    "  --rate X            keystrokes per second (default: the setting Jj)\n"                      \
-    "  --set KEY=VALUE     override one of the 22 settings for this run (repeatable)\n"
-
 // The options of every command that races: --champion, --challenger, --symbols,
 // --rate and --set.
-QStringList raceOptions();
+QVector<Option> raceOptions();
 // Reads ARTICLE (the one positional argument), the rate and the three tables as the
 // race command does, into a setup made from `settings`. A named table or symbol file
 // that cannot be read still races (its side types nothing, as in the window) but is
@@ -119,17 +82,9 @@ void openRaceTables(const Args &a, const AppSettings &settings, RaceSetup &setup
 // could not be read.
 void warnIfNoDefaultSymbols(bool named, bool open);
 
-int runRace(const QStringList &args);
-int runConvert(const QStringList &args);
-int runTableStats(const QStringList &args);
-int runFreq(const QStringList &args);
-int runSortFreq(const QStringList &args);
-int runImport(const QStringList &args);
-int runLimit(const QStringList &args);
-int runKeyStats(const QStringList &args);
-int runHeatmap(const QStringList &args);
-int runReport(const QStringList &args);
-int runLeague(const QStringList &args);
-int runEvaluate(const QStringList &args);
+// The commands, each declared beside its code.
+extern const Command raceCommand, convertCommand, tableStatsCommand, freqCommand, sortFreqCommand,
+    importCommand, limitCommand, keyStatsCommand, heatmapCommand, reportCommand, leagueCommand,
+    evaluateCommand, splitCommand, mergeCommand;
 
 } // namespace lingbo::cli

@@ -13,6 +13,13 @@
 namespace lingbo::cli
 {
 
+Option jobsOption()
+{
+    return {QStringLiteral("jobs"), QStringLiteral("N"),
+            QStringLiteral("race pieces of a long article on N threads at once (default: the "
+                           "number of cores); the outcome is the same for every N")};
+}
+
 bool parseJobs(const Args &a, int &jobs, int &status)
 {
     jobs = qBound(1, QThread::idealThreadCount(), 256);

@@ -13,12 +13,10 @@ namespace lingbo::cli
 
 // --jobs N of the commands that race one article: the article is cut at safe places
 // and its pieces race on N threads at once, with the same outcome for every N.
-#define LINGBO_JOBS_HELP                                                                           \
-    "  --jobs N            race pieces of a long article on N threads at once\n"                   \
-    "                      (default: the number of cores); the outcome is the same\n"              \
-    "                      for every N\n"
+Option jobsOption();
 
-// Reads --jobs (default: the number of cores). Returns false with `status` set.
+// Reads --jobs (default: the number of cores, at most 256), for every command that
+// has it. Returns false with `status` set.
 bool parseJobs(const Args &a, int &jobs, int &status);
 
 // The race of the setup's article on `jobs` threads.

@@ -12,33 +12,9 @@ namespace lingbo::cli
 namespace
 {
 
-const char *const kEvaluateHelp =
-    "usage: lingbo-cli evaluate TABLE [--freq FILE | --article FILE] [--charset FILE]...\n"
-    "                           [--json]\n"
-    "\n"
-    "Judges a code table on its own (码表评测). Its single characters (CJK ideographs)\n"
-    "count; a table with a code ending in _ is read as a race table, any other in file\n"
-    "order as candidate order. Prints static duplicates by full and by shortest code for\n"
-    "GB2312, GB2312一级, 通用规范, 通用规范一级 and every --charset file (the ideographs\n"
-    "in it, named after the file), then, weighted by frequency: selection rates, code\n"
-    "lengths, the gain curve of short codes, speed equivalents and key heat.\n"
-    "\n"
-    "  --freq FILE      frequencies from lines \"text TAB number\"\n"
-    "  --article FILE   frequencies from the character counts of an article\n"
-    "                   (without either, only the static figures are given)\n"
-    "  --charset FILE   one more character set; may be repeated\n"
-    "  --json           the figures as JSON, unrounded (null where nothing weighs)\n";
-
-} // namespace
-
-int runEvaluate(const QStringList &args)
+int runEvaluate(const Args &a)
 {
     const QString freqOption = QStringLiteral("freq"), articleOption = QStringLiteral("article");
-    const Args a(args, {freqOption, articleOption, QStringLiteral("charset")},
-                 {QStringLiteral("json"), QStringLiteral("help")});
-    int status = Ok;
-    if (!parseCommand(a, kEvaluateHelp, QStringLiteral("TABLE"), status))
-        return status;
     if (a.has(freqOption) && a.has(articleOption)) {
         err(QStringLiteral("--freq and --article exclude each other\n"));
         return Usage;
@@ -95,5 +71,36 @@ int runEvaluate(const QStringList &args)
         out(evaluationReport(ev));
     return Ok;
 }
+
+} // namespace
+
+const Command evaluateCommand{
+    QStringLiteral("evaluate"),
+    QStringLiteral("TABLE"),
+    Positionals::One,
+    QStringLiteral("a code table judged on its own, weighted by frequency"),
+    QStringLiteral(
+        "Judges a code table on its own (码表评测). Its single characters (CJK ideographs)\n"
+        "count; a table with a code ending in _ is read as a race table, any other in file\n"
+        "order as candidate order. Prints static duplicates by full and by shortest code for\n"
+        "GB2312, GB2312一级, 通用规范, 通用规范一级 and every --charset file (the ideographs\n"
+        "in it, named after the file), then, weighted by frequency: selection rates, code\n"
+        "lengths, the gain curve of short codes, speed equivalents and key heat. TABLE may\n"
+        "be in any format lingbo-cli import reads.\n"),
+    {{QStringLiteral("freq"), QStringLiteral("FILE"),
+      QStringLiteral("frequencies from lines \"text TAB number\"")},
+     {QStringLiteral("article"), QStringLiteral("FILE"),
+      QStringLiteral("frequencies from the character counts of an article (without either, only "
+                     "the static figures are given; not with --freq)")},
+     {QStringLiteral("charset"), QStringLiteral("FILE"), QStringLiteral("one more character set"),
+      Option::Repeatable},
+     {QStringLiteral("json"), QString(),
+      QStringLiteral("the figures as JSON, unrounded (null where nothing weighs)")}},
+    QString(),
+    QStringLiteral("a table in another format that cannot be imported or a malformed frequency "
+                   "list"),
+    {},
+    false,
+    runEvaluate};
 
 } // namespace lingbo::cli

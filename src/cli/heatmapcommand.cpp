@@ -12,39 +12,13 @@ namespace lingbo::cli
 namespace
 {
 
-const char *const kHeatmapHelp =
-    "usage: lingbo-cli heatmap ARTICLE --out DIR [options]\n"
-    "\n"
-    "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
-    "for standard input) as `race` does and draws each side's key stream for print\n"
-    "(twice the screen size) into DIR, which is made if missing:\n"
-    "  champion-heatmap.png    the champion's keyboard, each key by its share of keys\n"
-    "  challenger-heatmap.png  the same for the challenger\n"
-    "  difference-heatmap.png  the challenger's share minus the champion's\n"
-    "  finger-load.png         each finger's share of keys, both sides\n"
-    "  row-load.png            each row's share of keys, both sides\n"
-    "and prints the paths written. Needs no display.\n"
-    "\n"
-    "  --out DIR           where the pictures go (required)\n" LINGBO_RACE_OPTIONS_HELP
-        KEY_ROUTE_HELP "\n"
-    "Exit status: 0 on success, 1 for an empty article or a picture that cannot be\n"
-    "written, 2 for bad usage or an unreadable article.\n";
-
-} // namespace
-
-int runHeatmap(const QStringList &args)
+int runHeatmap(const Args &a)
 {
-    const Args a(args, raceOptions() + QStringList{QStringLiteral("out"), QStringLiteral("route")},
-                 {QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
-    if (!parseCommand(a, kHeatmapHelp, QStringLiteral("ARTICLE"), status, &s))
+    if (!settingsOfArgs(a, s, status))
         return status;
     const QString outDir = a.value(QStringLiteral("out"));
-    if (outDir.isEmpty()) {
-        err(QStringLiteral("needs --out DIR\n\n") + QString::fromUtf8(kHeatmapHelp));
-        return Usage;
-    }
     KeyStatsPair pair;
     if (!raceKeyStats(a, s, pair, status))
         return status;
@@ -58,9 +32,35 @@ int runHeatmap(const QStringList &args)
         err((failed == outDir ? QStringLiteral("cannot make the folder %1\n")
                               : QStringLiteral("cannot write %1\n"))
                 .arg(failed));
-        return Refused;
+        return Usage;
     }
     return Ok;
 }
+
+} // namespace
+
+const Command heatmapCommand{
+    QStringLiteral("heatmap"),
+    QStringLiteral("ARTICLE"),
+    Positionals::One,
+    QStringLiteral("keyboard heat maps and load charts as PNG"),
+    QStringLiteral(
+        "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
+        "for standard input) as `race` does and draws each side's key stream for print\n"
+        "(twice the screen size) into DIR, which is made if missing:\n"
+        "  champion-heatmap.png    the champion's keyboard, each key by its share of keys\n"
+        "  challenger-heatmap.png  the same for the challenger\n"
+        "  difference-heatmap.png  the challenger's share minus the champion's\n"
+        "  finger-load.png         each finger's share of keys, both sides\n"
+        "  row-load.png            each row's share of keys, both sides\n"
+        "and prints the paths written. Needs no display.\n"),
+    QVector<Option>{{QStringLiteral("out"), QStringLiteral("DIR"),
+                     QStringLiteral("where the pictures go"), Option::Required}} +
+        raceOptions() + QVector<Option>{routeOption()},
+    QString(),
+    QStringLiteral("an empty article"),
+    {},
+    true,
+    runHeatmap};
 
 } // namespace lingbo::cli

@@ -16,67 +16,15 @@ namespace lingbo::cli
 namespace
 {
 
-const char *const kImportHelp =
-    "usage: lingbo-cli import SOURCE [--out FILE] [--convert] [--set KEY=VALUE]...\n"
-    "                         [--format F] [--layout L] [--dictionary FILE]\n"
-    "                         [--drop-symbol-words SYMBOLFILE]\n"
-    "\n"
-    "Reads another input method's table and writes it as a plain source table, one\n"
-    "\"word<TAB>code\" line per entry, the candidates of each code in their order, as\n"
-    "the converter (赛码格式转换) takes it. The format is told by the file's content\n"
-    "and name (--format overrides it):\n"
-    "  text    plain text in any encoding (byte-order mark, UTF-8 or GBK): word TAB\n"
-    "          code, code TAB word, word SPACE code, code SPACE word, or \"code w1\n"
-    "          w2 ...\" listing a code's candidates in order. The column made of keys\n"
-    "          (ASCII without blanks) is the code; when both could be, --layout says\n"
-    "  fcitx   fcitx 4 / libime text: KEY=VALUE header, [Data], \"code word\" lines;\n"
-    "          Pinyin, Prompt and ConstructPhrase lines are left out and counted\n"
-    "  mb      fcitx 4 binary table (.mb)\n"
-    "  libime  fcitx 5 binary table (.main.dict), read with libime\n"
-    "  rime    Rime dictionary (.dict.yaml): columns from its columns: list, the\n"
-    "          candidates of a code by weight; import_tables read from its folder\n"
-    "  schema  Rime schema (.schema.yaml): its translator's dictionary, each\n"
-    "          syllable spelled by the speller's algebra (双拼 and the like)\n"
-    "  ibus    ibus-table database (.db, SQLite, opened read-only): candidates by\n"
-    "          freq, then user_freq\n"
-    "Entries whose word or code holds white space cannot be table lines and are\n"
-    "skipped; so are phrases a Rime dictionary leaves to its encoder. Both are counted.\n"
-    "\n"
-    "  --out FILE          write the plain table to FILE (UTF-8 with a byte-order mark)\n"
-    "                      instead of standard output; nothing is written on an error\n"
-    "  --convert           also convert it into a race table 参赛输入法/NAME.txt in the\n"
-    "                      current directory, as the 转换 button does, with the converter\n"
-    "                      options of CONFIG/settings.ini (Bpx Hpx Hx Kq Sp Kq2 Dp); NAME\n"
-    "                      is FILE's name, or SOURCE's without its format's ending. With\n"
-    "                      --convert the plain table is written only when --out is given\n"
-    "  --set KEY=VALUE     override a setting for this run, e.g. --set "
-    "Kq2=false\n" IMPORT_OPTIONS_HELP "  --drop-symbol-words SYMBOLFILE\n"
-    "                      leave out the entries whose word consists only of\n"
-    "                      characters SYMBOLFILE types (the full-width punctuation\n"
-    "                      many tables list under helper codes), so the race types\n"
-    "                      them through the symbol file as on a real keyboard; says\n"
-    "                      how many it left out\n"
-    "\n"
-    "Exit status: 0 on success, 1 when SOURCE cannot be read or is malformed (the\n"
-    "message names the file and the line or offset) or an output cannot be written,\n"
-    "2 for bad usage.\n";
-
-} // namespace
-
-int runImport(const QStringList &args)
+int runImport(const Args &a)
 {
-    const Args a(args,
-                 QStringList{QStringLiteral("out"), QStringLiteral("set"),
-                             QStringLiteral("drop-symbol-words")} +
-                     importOptionNames(),
-                 {QStringLiteral("convert"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
-    if (!parseCommand(a, kImportHelp, QStringLiteral("SOURCE"), status, &s))
+    if (!settingsOfArgs(a, s, status))
         return status;
     const QString source = a.positional().first();
     if (!refuseIrregular(source))
-        return Refused;
+        return Usage;
     const QString outPath = a.value(QStringLiteral("out"));
     const bool convert = a.has(QStringLiteral("convert"));
 
@@ -84,7 +32,7 @@ int runImport(const QStringList &args)
     const QString symbolPath = a.value(QStringLiteral("drop-symbol-words"));
     if (a.has(QStringLiteral("drop-symbol-words")) && !CodeTable::load(symbolPath, symbols)) {
         err(QStringLiteral("%1: cannot be read (--drop-symbol-words)\n").arg(symbolPath));
-        return Refused;
+        return Usage;
     }
 
     ImportOptions options;
@@ -124,12 +72,67 @@ int runImport(const QStringList &args)
     QString failed;
     if (!batch.commit(&failed)) {
         err(QStringLiteral("%1: cannot be written\n").arg(failed));
-        return Refused;
+        return Usage;
     }
     if (!convert)
         return Ok;
     err(QStringLiteral("%1: contestant %2\n").arg(target, convertedTableName(fileName)));
     return Ok;
 }
+
+} // namespace
+
+const Command importCommand{
+    QStringLiteral("import"),
+    QStringLiteral("SOURCE"),
+    Positionals::One,
+    QStringLiteral("read another input method's table (text, fcitx, Rime, ibus)"),
+    QStringLiteral(
+        "Reads another input method's table and writes it as a plain source table, one\n"
+        "\"word<TAB>code\" line per entry, the candidates of each code in their order, as\n"
+        "the converter (赛码格式转换) takes it. The format is told by the file's content\n"
+        "and name (--format overrides it):\n"
+        "  text    plain text in any encoding (byte-order mark, UTF-8 or GBK): word TAB\n"
+        "          code, code TAB word, word SPACE code, code SPACE word, or \"code w1\n"
+        "          w2 ...\" listing a code's candidates in order. The column made of keys\n"
+        "          (ASCII without blanks) is the code; when both could be, --layout says\n"
+        "  fcitx   fcitx 4 / libime text: KEY=VALUE header, [Data], \"code word\" lines;\n"
+        "          Pinyin, Prompt and ConstructPhrase lines are left out and counted\n"
+        "  mb      fcitx 4 binary table (.mb)\n"
+        "  libime  fcitx 5 binary table (.main.dict), read with libime\n"
+        "  rime    Rime dictionary (.dict.yaml): columns from its columns: list, the\n"
+        "          candidates of a code by weight; import_tables read from its folder\n"
+        "  schema  Rime schema (.schema.yaml): its translator's dictionary, each\n"
+        "          syllable spelled by the speller's algebra (双拼 and the like)\n"
+        "  ibus    ibus-table database (.db, SQLite, opened read-only): candidates by\n"
+        "          freq, then user_freq\n"
+        "Entries whose word or code holds white space cannot be table lines and are\n"
+        "skipped; so are phrases a Rime dictionary leaves to its encoder. Both are counted.\n"),
+    QVector<Option>{
+        {QStringLiteral("out"), QStringLiteral("FILE"),
+         QStringLiteral("write the plain table to FILE (UTF-8 with a byte-order mark) instead of "
+                        "standard output; nothing is written on an error")},
+        {QStringLiteral("convert"), QString(),
+         QStringLiteral("also convert it into a race table 参赛输入法/NAME.txt in the current "
+                        "directory, as the 转换 button does, with the converter options of "
+                        "CONFIG/settings.ini (Bpx Hpx Hx Kq Sp Kq2 Dp); NAME is FILE's name, or "
+                        "SOURCE's without its format's ending. With --convert the plain table is "
+                        "written only when --out is given")},
+        {QStringLiteral("set"), QStringLiteral("KEY=VALUE"),
+         QStringLiteral("override a setting for this run, e.g. --set Kq2=false"),
+         Option::Repeatable}} +
+        importOptions() +
+        QVector<Option>{
+            {QStringLiteral("drop-symbol-words"), QStringLiteral("SYMBOLFILE"),
+             QStringLiteral("leave out the entries whose word consists only of characters "
+                            "SYMBOLFILE types (the full-width punctuation many tables list under "
+                            "helper codes), so the race types them through the symbol file as on "
+                            "a real keyboard; says how many it left out")}},
+    QString(),
+    QStringLiteral("a source that is malformed (the message names the file and the line or "
+                   "offset)"),
+    {},
+    false,
+    runImport};
 
 } // namespace lingbo::cli

@@ -16,27 +16,6 @@ namespace lingbo::cli
 namespace
 {
 
-const char *const kKeyStatsHelp =
-    "usage: lingbo-cli keystats ARTICLE [options]\n"
-    "       lingbo-cli keystats --keys FILE [--json]\n"
-    "\n"
-    "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
-    "for standard input) as `race` does and describes each side's key stream (its key\n"
-    "sequence without the blanks between codes, _ as the space bar) on a US keyboard\n"
-    "typed with ten fingers: keys per row, finger and hand, the hands' bias, adjacent\n"
-    "key pairs by class, left-right alternations and runs of one key.\n"
-    "\n" LINGBO_RACE_OPTIONS_HELP KEY_ROUTE_HELP LINGBO_JOBS_HELP
-    "  --keys FILE         describe a recorded key stream instead of racing: each\n"
-    "                      character is one key, a blank or _ the space bar, line\n"
-    "                      breaks are ignored; - reads standard input; takes no\n"
-    "                      ARTICLE and no race option\n"
-    "  --json              one JSON object: \"champion\" and \"challenger\" (with --keys:\n"
-    "                      \"recorded\"), each with name, keys, rows, fingers, hands,\n"
-    "                      bias, pairs, pinkyInterference, rowJumps, alternations, runs\n"
-    "\n"
-    "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
-    "unreadable file.\n";
-
 void print(const QVector<QPair<QString, QJsonObject>> &json, const QStringList &texts, bool asJson,
            QJsonObject o = {})
 {
@@ -53,11 +32,11 @@ int recorded(const Args &a)
 {
     // A recorded stream has no race: race options with it are a mistake worth hearing of.
     bool raceOption = false;
-    for (const QString &option : raceOptions())
-        raceOption = raceOption || a.has(option);
+    for (const Option &option : raceOptions())
+        raceOption = raceOption || a.has(option.name);
     if (!a.positional().isEmpty() || raceOption || a.has(QStringLiteral("route"))) {
         err(QStringLiteral("--keys takes the place of ARTICLE and the race options\n\n") +
-            QString::fromUtf8(kKeyStatsHelp));
+            helpText(a.command()));
         return Usage;
     }
     const QString path = a.value(QStringLiteral("keys"));
@@ -75,19 +54,17 @@ int recorded(const Args &a)
     return Ok;
 }
 
-} // namespace
-
-int runKeyStats(const QStringList &args)
+int runKeyStats(const Args &a)
 {
-    const Args a(args,
-                 raceOptions() + QStringList{QStringLiteral("keys"), QStringLiteral("route"),
-                                             QStringLiteral("jobs")},
-                 {QStringLiteral("json"), QStringLiteral("help")});
-    if (a.ok() && !a.has(QStringLiteral("help")) && a.has(QStringLiteral("keys")))
+    if (a.has(QStringLiteral("keys")))
         return recorded(a);
+    if (a.positional().size() != 1) {
+        err(QStringLiteral("needs exactly one ARTICLE\n\n") + helpText(a.command()));
+        return Usage;
+    }
     int status = Ok;
     AppSettings s;
-    if (!parseCommand(a, kKeyStatsHelp, QStringLiteral("ARTICLE"), status, &s))
+    if (!settingsOfArgs(a, s, status))
         return status;
     KeyRoute route = KeyRoute::Race;
     if (a.has(QStringLiteral("route")) &&
@@ -149,5 +126,36 @@ int runKeyStats(const QStringList &args)
     print(json, texts, a.has(QStringLiteral("json")), extra);
     return Ok;
 }
+
+} // namespace
+
+const Command keyStatsCommand{
+    QStringLiteral("keystats"),
+    QStringLiteral("ARTICLE"),
+    Positionals::Own,
+    QStringLiteral("statistics of both sides' key streams"),
+    QStringLiteral(
+        "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
+        "for standard input) as `race` does and describes each side's key stream (its key\n"
+        "sequence without the blanks between codes, _ as the space bar) on a US keyboard\n"
+        "typed with ten fingers: keys per row, finger and hand, the hands' bias, adjacent\n"
+        "key pairs by class, left-right alternations and runs of one key.\n"),
+    raceOptions() +
+        QVector<Option>{
+            routeOption(),
+            jobsOption(),
+            {QStringLiteral("keys"), QStringLiteral("FILE"),
+             QStringLiteral("describe a recorded key stream instead of racing: each character is "
+                            "one key, a blank or _ the space bar, line breaks are ignored; - reads "
+                            "standard input; takes no ARTICLE and no race option")},
+            {QStringLiteral("json"), QString(),
+             QStringLiteral("one JSON object: \"champion\" and \"challenger\" (with --keys: "
+                            "\"recorded\"), each with name, keys, rows, fingers, hands, bias, "
+                            "pairs, pinkyInterference, rowJumps, alternations, runs")}},
+    QString(),
+    QStringLiteral("an empty article"),
+    {QStringLiteral("--keys FILE [--json]")},
+    false,
+    runKeyStats};
 
 } // namespace lingbo::cli

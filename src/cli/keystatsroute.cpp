@@ -7,6 +7,14 @@
 namespace lingbo::cli
 {
 
+Option routeOption()
+{
+    return {
+        QStringLiteral("route"), QStringLiteral("R"),
+        QStringLiteral("whose keys: race (the race's, default), min-keys or min-equivalent (the "
+                       "theoretical limit's cheapest routes, built-in equivalents)")};
+}
+
 QString articleName(const QString &path, const QString &article)
 {
     if (path == QLatin1String("-"))

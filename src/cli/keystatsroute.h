@@ -6,10 +6,8 @@
 namespace lingbo::cli
 {
 
-#define KEY_ROUTE_HELP                                                                             \
-    "  --route R           whose keys: race (the race's, default), min-keys or\n"                  \
-    "                      min-equivalent (the theoretical limit's cheapest routes,\n"             \
-    "                      built-in equivalents)\n"
+// --route R of keystats and heatmap: whose keys are described.
+Option routeOption();
 
 // The article's name as the pictures and reports write it: its file name without
 // the extension, or its opening words for standard input.

@@ -73,8 +73,7 @@ void raceWhole(const RaceSetup &setup, int jobs, StreamedKeyStats &stats)
     const bool cut = rule.any() && !rule.spoiledBy(article);
     const QVector<int> starts = cut ? pieceStarts(article, rule, kPieceChars) : QVector<int>{0};
     Joiner joiner(stats);
-    stats.startsSafe = !article.isEmpty() && rule.safeBefore(article.at(0));
-    stats.spoiled = rule.spoiledBy(article);
+    cutPlaces(rule, article, stats.startsSafe, stats.spoiled);
     PieceProgress progress(QStringLiteral("击键统计"));
     int i = 0;
     racePieces(

@@ -2,11 +2,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QThread>
 
 #include <unistd.h>
 
 #include "cli.h"
+#include "corpusoptions.h"
 #include "formats/extlibs/anytable.h"
 #include "formats/qtcore/importedtable.h"
 #include "league/league.h"
@@ -23,39 +23,6 @@ namespace lingbo::cli
 
 namespace
 {
-
-const char *const kLeagueHelp =
-    "usage: lingbo-cli league [--tables PATH]... [--articles PATH]... [--symbols FILE]\n"
-    "                         [--rate X] [--set KEY=VALUE]... [--jobs N]\n"
-    "                         [--format text|csv|json|markdown] [--limit]\n"
-    "\n"
-    "Races every table on every article and ranks them: per article by 速度 (the\n"
-    "verdict's figure) with 码长, 选重率, 打词率, 空格数 and 缺字; overall by the speed\n"
-    "that follows from total keys over total characters typed. A side with missing\n"
-    "characters (缺字) has \"*\" after its place and is marked 有缺字: its speed counts\n"
-    "only what it typed. A table file that cannot be read, is empty or is not text\n"
-    "is listed with that mark and not ranked. Every table races with the champion's\n"
-    "options (Zdz, Zxc) and the symbol file.\n"
-    "\n"
-    "  --tables PATH       a table file, or a folder whose *.txt files are tables;\n"
-    "                      repeatable (default: every table of 参赛输入法/). Any\n"
-    "                      format lingbo-cli import reads is imported on the fly\n"
-    "                      with the converter's defaults, saying so on stderr\n"
-    "  --articles PATH     an article file, or a folder of *.txt articles; repeatable\n"
-    "                      (default: every article of 自带文本/)\n"
-    "  --symbols FILE      the symbol file (default 参赛输入法/符号文件/符号文件.txt)\n"
-    "  --rate X            keystrokes per second (default: the setting Jj)\n"
-    "  --set KEY=VALUE     override a setting for this run\n"
-    "  --jobs N            races at once (default: the number of cores)\n"
-    "  --format F          text (default), csv, json or markdown\n"
-    "  --limit             also each race's theoretical limit: 理论码长 (the fewest\n"
-    "                      keys that type the same characters, per character typed)\n"
-    "                      and 码均当量 (the race's key-pair 当量 per key), with the\n"
-    "                      built-in equivalents (see lingbo-cli limit); slower\n"
-    "\n"
-    "Progress goes to standard error when it is a terminal; Ctrl-C stops cleanly\n"
-    "(exit status 130, nothing printed). Exit status: 0, 1 when there is no table or\n"
-    "no article to race, 2 for bad usage.\n";
 
 // Any table format: a race text as it is, others imported with the converter's
 // defaults. A file no importer reads is left to the league's own marks.
@@ -102,47 +69,21 @@ QStringList expandAll(const QStringList &paths, const QString &folder)
     return files;
 }
 
-} // namespace
-
-int runLeague(const QStringList &args)
+int runLeague(const Args &a)
 {
-    const Args a(args,
-                 {QStringLiteral("tables"), QStringLiteral("articles"), QStringLiteral("symbols"),
-                  QStringLiteral("rate"), QStringLiteral("set"), QStringLiteral("jobs"),
-                  QStringLiteral("format")},
-                 {QStringLiteral("help"), QStringLiteral("limit")});
-    if (a.has(QStringLiteral("help"))) {
-        out(QString::fromUtf8(kLeagueHelp));
-        return Ok;
-    }
-    if (!a.ok() || !a.positional().isEmpty()) {
-        err((a.ok() ? QStringLiteral("league takes no positional argument") : a.error()) +
-            QStringLiteral("\n\n") + QString::fromUtf8(kLeagueHelp));
-        return Usage;
-    }
+    int status = Ok;
     AppSettings settings;
-    QString error;
-    if (!loadCliSettings(a.values(QStringLiteral("set")), settings, error)) {
-        err(error);
-        return Usage;
-    }
+    if (!settingsOfArgs(a, settings, status))
+        return status;
     LeagueFormat format = LeagueFormat::Text;
     if (a.has(QStringLiteral("format")) &&
         !leagueFormatFromName(a.value(QStringLiteral("format")), format)) {
         err(QStringLiteral("--format wants text, csv, json or markdown\n"));
         return Usage;
     }
-    int status = Ok;
     LeagueControl control;
-    control.jobs = QThread::idealThreadCount();
-    if (a.has(QStringLiteral("jobs"))) {
-        bool ok = false;
-        control.jobs = a.value(QStringLiteral("jobs")).toInt(&ok);
-        if (!ok || control.jobs < 1 || control.jobs > 256) {
-            err(QStringLiteral("--jobs wants a number from 1 to 256\n"));
-            return Usage;
-        }
-    }
+    if (!parseJobs(a, control.jobs, status))
+        return status;
 
     LeagueRequest request;
     request.settings = settings;
@@ -194,5 +135,50 @@ int runLeague(const QStringList &args)
     out(leagueText(outcome, format));
     return Ok;
 }
+
+} // namespace
+
+const Command leagueCommand{
+    QStringLiteral("league"),
+    QString(),
+    Positionals::None,
+    QStringLiteral("every contestant over every article"),
+    QStringLiteral(
+        "Races every table on every article and ranks them: per article by 速度 (the\n"
+        "verdict's figure) with 码长, 选重率, 打词率, 空格数 and 缺字; overall by the speed\n"
+        "that follows from total keys over total characters typed. A side with missing\n"
+        "characters (缺字) has \"*\" after its place and is marked 有缺字: its speed counts\n"
+        "only what it typed. A table file that cannot be read, is empty or is not text\n"
+        "is listed with that mark and not ranked. Every table races with the champion's\n"
+        "options (Zdz, Zxc) and the symbol file.\n"),
+    {{QStringLiteral("tables"), QStringLiteral("PATH"),
+      QStringLiteral("a table file, or a folder whose *.txt files are tables (default: every "
+                     "table of 参赛输入法/). Any format lingbo-cli import reads is imported on the "
+                     "fly with the converter's defaults, saying so on stderr"),
+      Option::Repeatable},
+     {QStringLiteral("articles"), QStringLiteral("PATH"),
+      QStringLiteral("an article file, or a folder of *.txt articles (default: every article of "
+                     "自带文本/)"),
+      Option::Repeatable},
+     {QStringLiteral("symbols"), QStringLiteral("FILE"),
+      QStringLiteral("the symbol file (default 参赛输入法/符号文件/符号文件.txt)")},
+     {QStringLiteral("rate"), QStringLiteral("X"),
+      QStringLiteral("keystrokes per second (default: the setting Jj)")},
+     {QStringLiteral("set"), QStringLiteral("KEY=VALUE"),
+      QStringLiteral("override a setting for this run"), Option::Repeatable},
+     {QStringLiteral("jobs"), QStringLiteral("N"),
+      QStringLiteral("races at once (default: the number of cores)")},
+     {QStringLiteral("format"), QStringLiteral("F"),
+      QStringLiteral("text (default), csv, json or markdown")},
+     {QStringLiteral("limit"), QString(),
+      QStringLiteral("also each race's theoretical limit: 理论码长 (the fewest keys that type the "
+                     "same characters, per character typed) and 码均当量 (the race's key-pair 当量 "
+                     "per key), with the built-in equivalents (see lingbo-cli limit); slower")}},
+    QStringLiteral("Progress goes to standard error when it is a terminal; Ctrl-C stops cleanly\n"
+                   "(exit status 130, nothing printed).\n"),
+    QStringLiteral("no table or no article to race"),
+    {},
+    false,
+    runLeague};
 
 } // namespace lingbo::cli

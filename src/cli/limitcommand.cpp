@@ -14,35 +14,15 @@
 #include "limit/equivalents.h"
 #include "limit/limitreport.h"
 #include "limit/limitshard.h"
+#include "limitshardjson.h"
 #include "race/article.h"
-#include "shardjson.h"
+#include "text/textdecode.h"
 
 namespace lingbo::cli
 {
 
 namespace
 {
-
-const char *const kLimitHelp =
-    "usage: lingbo-cli limit ARTICLE [options]\n"
-    "\n"
-    "Races both sides on ARTICLE (a file, or - for standard input) as the race command\n"
-    "does, then computes for each side the theoretical limit with the same table, side\n"
-    "options, symbol file and forced table: the route with fewest keys and the route\n"
-    "with least 当量 (key-pair speed equivalents), both exact. Prints the race beside\n"
-    "both routes and the places where the race loses keys, largest loss first.\n"
-    "\n" LINGBO_RACE_OPTIONS_HELP
-    "  --equivalents FILE  key-pair equivalents, lines \"AB<TAB>value\" (default: the\n"
-    "                      table compiled in, 陈一凡, 张鹿, 周志农 1990)\n"
-    "  --top N             lost-keys lines per side (default 20; with --json, all\n"
-    "                      unless given)\n"
-    "  --json              print one JSON object instead\n"
-    "  --figures-only      the figures without routes and lost keys: a file is read\n"
-    "                      and computed piece by piece, cut where the race cuts, so\n"
-    "                      memory does not grow with the article\n"
-    "\n"
-    "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
-    "unreadable article or equivalents file.\n";
 
 // A route too long for one string (codes of millions of keys) is left out.
 QJsonValue routeJson(const Route &r, JsonOut &json)
@@ -240,14 +220,14 @@ QJsonObject limitJson(const LimitOutcome &limit, int top, bool figuresOnly, Json
     return o;
 }
 
-int runLimit(const QStringList &args)
+namespace
 {
-    const Args a(args,
-                 raceOptions() + QStringList{QStringLiteral("equivalents"), QStringLiteral("top")},
-                 {QStringLiteral("json"), QStringLiteral("figures-only"), QStringLiteral("help")});
+
+int runLimit(const Args &a)
+{
     int status = Ok;
     AppSettings s;
-    if (!parseCommand(a, kLimitHelp, QStringLiteral("ARTICLE"), status, &s))
+    if (!settingsOfArgs(a, s, status))
         return status;
     int top = -1;
     if (a.has(QStringLiteral("top"))) {
@@ -261,10 +241,18 @@ int runLimit(const QStringList &args)
     Equivalents custom;
     const Equivalents *eq = &Equivalents::builtIn();
     if (a.has(QStringLiteral("equivalents"))) {
-        QString error;
-        if (!custom.load(a.value(QStringLiteral("equivalents")), &error)) {
-            err(QStringLiteral("--equivalents: %1\n").arg(error));
+        // A file that cannot be read is the user's setup; one that reads but is no
+        // equivalents table is a wrong input.
+        const QString path = a.value(QStringLiteral("equivalents"));
+        QString text, why;
+        if (!readTextFile(path, text, &why)) {
+            err(QStringLiteral("--equivalents: %1: %2\n").arg(shown(path), why));
             return Usage;
+        }
+        QString error;
+        if (!custom.parse(text, &error)) {
+            err(QStringLiteral("--equivalents: %1, %2\n").arg(shown(path), error));
+            return Refused;
         }
         eq = &custom;
     }
@@ -299,7 +287,7 @@ int runLimit(const QStringList &args)
     if (!streamed) {
         setup.recordSplits = true;
         limit = figuresOnly ? limitFigures(setup, *eq) : raceLimit(setup, runRace(setup), *eq);
-        cutPlaces(setup, setup.article, shard.startsSafe, shard.spoiled);
+        cutPlaces(CutRule(setup), setup.article, shard.startsSafe, shard.spoiled);
         shard.sides = {wholeShard(limit.champion), wholeShard(limit.challenger)};
     }
 
@@ -318,5 +306,37 @@ int runLimit(const QStringList &args)
                  figuresOnly));
     return Ok;
 }
+
+} // namespace
+
+const Command limitCommand{
+    QStringLiteral("limit"),
+    QStringLiteral("ARTICLE"),
+    Positionals::One,
+    QStringLiteral("the theoretical limit of both sides and where keys are lost"),
+    QStringLiteral(
+        "Races both sides on ARTICLE (a file, or - for standard input) as the race command\n"
+        "does, then computes for each side the theoretical limit with the same table, side\n"
+        "options, symbol file and forced table: the route with fewest keys and the route\n"
+        "with least 当量 (key-pair speed equivalents), both exact. Prints the race beside\n"
+        "both routes and the places where the race loses keys, largest loss first.\n"),
+    raceOptions() +
+        QVector<Option>{
+            {QStringLiteral("equivalents"), QStringLiteral("FILE"),
+             QStringLiteral("key-pair equivalents, lines \"AB<TAB>value\" (default: the table "
+                            "compiled in, 陈一凡, 张鹿, 周志农 1990)")},
+            {QStringLiteral("top"), QStringLiteral("N"),
+             QStringLiteral("lost-keys lines per side (default 20; with --json, all unless "
+                            "given)")},
+            {QStringLiteral("json"), QString(), QStringLiteral("print one JSON object instead")},
+            {QStringLiteral("figures-only"), QString(),
+             QStringLiteral("the figures without routes and lost keys: a file is read and "
+                            "computed piece by piece, cut where the race cuts, so memory does not "
+                            "grow with the article")}},
+    QString(),
+    QStringLiteral("an empty article or a malformed equivalents file"),
+    {},
+    false,
+    runLimit};
 
 } // namespace lingbo::cli

@@ -10,6 +10,8 @@
 #include "keystats/keystatsreport.h"
 #include "league/leaguereport.h"
 #include "limit/equivalents.h"
+#include "limitshardjson.h"
+#include "racejson.h"
 #include "shardjson.h"
 
 namespace lingbo::cli
@@ -17,26 +19,6 @@ namespace lingbo::cli
 
 namespace
 {
-
-const char *const kMergeHelp =
-    "usage: lingbo-cli merge SHARD.json...\n"
-    "\n"
-    "Combines the --json outputs of `race`, `keystats` or `limit` over the parts of one\n"
-    "corpus, given in the corpus's order, into exactly the output of one run over the\n"
-    "whole, and prints it. The parts must have been cut at safe places (lingbo-cli\n"
-    "split cuts there) and raced with the same tables, symbol file, rate and options;\n"
-    "race outputs made with --other and keystats outputs of another --route than race\n"
-    "do not merge.\n"
-    "\n"
-    "`limit --json --figures-only` outputs merge like race outputs; limit outputs\n"
-    "with routes and lost keys do not.\n"
-    "\n"
-    "`league --format json` outputs over sets of articles merge into the league over\n"
-    "all of those articles, in the order given, when their tables, symbol file, rate,\n"
-    "options and --limit agree.\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the outputs do not merge (the message says\n"
-    "why), 2 for bad usage or an unreadable file.\n";
 
 struct Shard {
     QString path;
@@ -494,24 +476,8 @@ bool mergeLimits(const QVector<Shard> &shards, int &status)
     return true;
 }
 
-} // namespace
-
-int runMerge(const QStringList &args)
+int runMerge(const Args &a)
 {
-    const Args a(args, {}, {QStringLiteral("help")});
-    if (!a.ok()) {
-        err(a.error() + QStringLiteral("\n\n") + QString::fromUtf8(kMergeHelp));
-        return Usage;
-    }
-    if (a.has(QStringLiteral("help"))) {
-        out(QString::fromUtf8(kMergeHelp));
-        return Ok;
-    }
-    if (a.positional().isEmpty()) {
-        err(QStringLiteral("merge wants the --json outputs to merge\n\n") +
-            QString::fromUtf8(kMergeHelp));
-        return Usage;
-    }
     QVector<Shard> shards;
     for (const QString &path : a.positional()) {
         QString text;
@@ -560,5 +526,34 @@ int runMerge(const QStringList &args)
         return status;
     return Ok;
 }
+
+} // namespace
+
+const Command mergeCommand{
+    QStringLiteral("merge"),
+    QStringLiteral("SHARD.json..."),
+    Positionals::OneOrMore,
+    QStringLiteral("the --json outputs of race or keystats over those files, combined into the "
+                   "output of one run over the whole"),
+    QStringLiteral(
+        "Combines the --json outputs of `race`, `keystats` or `limit` over the parts of one\n"
+        "corpus, given in the corpus's order, into exactly the output of one run over the\n"
+        "whole, and prints it. The parts must have been cut at safe places (lingbo-cli\n"
+        "split cuts there) and raced with the same tables, symbol file, rate and options;\n"
+        "race outputs made with --other and keystats outputs of another --route than race\n"
+        "do not merge.\n"
+        "\n"
+        "`limit --json --figures-only` outputs merge like race outputs; limit outputs\n"
+        "with routes and lost keys do not.\n"
+        "\n"
+        "`league --format json` outputs over sets of articles merge into the league over\n"
+        "all of those articles, in the order given, when their tables, symbol file, rate,\n"
+        "options and --limit agree.\n"),
+    {},
+    QString(),
+    QStringLiteral("outputs that do not merge (the message says why)"),
+    {},
+    false,
+    runMerge};
 
 } // namespace lingbo::cli

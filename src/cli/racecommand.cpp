@@ -8,6 +8,7 @@
 #include "race/article.h"
 #include "race/codetable.h"
 #include "race/report.h"
+#include "racejson.h"
 #include "shardjson.h"
 #include "text/textdecode.h"
 #include "views/otherstats.h"
@@ -18,36 +19,11 @@ namespace lingbo::cli
 namespace
 {
 
-const char *const kRaceHelp =
-    "usage: lingbo-cli race ARTICLE [options]\n"
-    "\n"
-    "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
-    "for standard input) and prints both report lines and the closing message.\n"
-    "Settings come from CONFIG/settings.ini in the current directory (never written).\n"
-    "\n" LINGBO_RACE_OPTIONS_HELP
-    "  --json              print one JSON object with every figure instead, and for\n"
-    "                      each side under \"views\" the text of every detail view\n"
-    "                      (null where the window would refuse it)\n"
-    "  --other FILE        with --json, add the view \"other:NAME\" of the word-list\n"
-    "                      file FILE for each side (NAME: the file name with every\n"
-    "                      \".txt\" removed; null for a side the file does not switch\n"
-    "                      on, or when FILE cannot be read); repeatable\n"
-    "  --engine fast|literal  the indexed engine (default) or the row-by-row "
-    "reference\n" LINGBO_JOBS_HELP "\n"
-    "Exit status: 0 on success, 1 for an empty article, 2 for bad usage or an\n"
-    "unreadable article. A missing table is not an error: its side types nothing.\n";
-
-} // namespace
-
-int runRace(const QStringList &args)
+int runRace(const Args &a)
 {
-    const Args a(args,
-                 raceOptions() + QStringList{QStringLiteral("engine"), QStringLiteral("other"),
-                                             QStringLiteral("jobs")},
-                 {QStringLiteral("json"), QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
-    if (!parseCommand(a, kRaceHelp, QStringLiteral("ARTICLE"), status, &s))
+    if (!settingsOfArgs(a, s, status))
         return status;
     const QString engineName = a.value(QStringLiteral("engine"));
     if (!engineName.isEmpty() && engineName != QLatin1String("fast") &&
@@ -99,5 +75,36 @@ int runRace(const QStringList &args)
     out(zLine + QLatin1Char('\n') + kLine + QLatin1Char('\n') + message + QLatin1Char('\n'));
     return Ok;
 }
+
+} // namespace
+
+const Command raceCommand{
+    QStringLiteral("race"),
+    QStringLiteral("ARTICLE"),
+    Positionals::One,
+    QStringLiteral("race the champion against the challenger"),
+    QStringLiteral(
+        "Races the champion's and the challenger's code tables on ARTICLE (a file, or -\n"
+        "for standard input) and prints both report lines and the closing message.\n"
+        "Settings come from CONFIG/settings.ini in the current directory (never written).\n"),
+    raceOptions() +
+        QVector<Option>{
+            {QStringLiteral("json"), QString(),
+             QStringLiteral("print one JSON object with every figure instead, and for each side "
+                            "under \"views\" the text of every detail view (null where the "
+                            "window would refuse it)")},
+            {QStringLiteral("other"), QStringLiteral("FILE"),
+             QStringLiteral("with --json, add the view \"other:NAME\" of the word-list file FILE "
+                            "for each side (NAME: the file name with every \".txt\" removed; null "
+                            "for a side the file does not switch on, or when FILE cannot be read)"),
+             Option::Repeatable},
+            {QStringLiteral("engine"), QStringLiteral("fast|literal"),
+             QStringLiteral("the indexed engine (default) or the row-by-row reference")},
+            jobsOption()},
+    QStringLiteral("A missing table is not an error: its side types nothing.\n"),
+    QStringLiteral("an empty article"),
+    {},
+    false,
+    runRace};
 
 } // namespace lingbo::cli

@@ -3,125 +3,14 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 
-#include <cmath>
-
 #include "corpus/piecerace.h"
-#include "limit/equivalents.h"
 #include "race/report.h"
-#include "views/detailviews.h"
-#include "views/fingering.h"
-#include "views/keyusage.h"
-#include "views/otherstats.h"
 
 namespace lingbo::cli
 {
 
 namespace
 {
-
-QJsonArray tallyJson(const TallyList &list)
-{
-    QJsonArray a;
-    for (const TallyEntry &e : list)
-        a.append(QJsonArray{e.text, e.count});
-    return a;
-}
-
-template <size_t N> QJsonArray countsJson(const std::array<qint32, N> &counts)
-{
-    QJsonArray a;
-    for (qint32 c : counts)
-        a.append(c);
-    return a;
-}
-
-// A text as it goes into the document: through `json` when given.
-QJsonValue textValue(const QString &text, JsonOut *json)
-{
-    return json ? json->text(text) : QJsonValue(text);
-}
-
-QJsonObject sideJson(const QString &name, const RaceTally &t, JsonOut *json)
-{
-    QJsonObject o;
-    o.insert(QStringLiteral("name"), name);
-    o.insert(QStringLiteral("keySequence"), textValue(t.keySequence, json));
-    o.insert(QStringLiteral("nonHanzi"), textValue(t.nonHanzi, json));
-    o.insert(QStringLiteral("missingChars"), textValue(t.missingChars, json));
-    o.insert(QStringLiteral("allCodes"), tallyJson(t.allCodes));
-    o.insert(QStringLiteral("selections"), tallyJson(t.selections));
-    o.insert(QStringLiteral("words"), tallyJson(t.words));
-    o.insert(QStringLiteral("codes1"), tallyJson(t.codes1));
-    o.insert(QStringLiteral("codes2"), tallyJson(t.codes2));
-    o.insert(QStringLiteral("codes3"), tallyJson(t.codes3));
-    o.insert(QStringLiteral("codes4"), tallyJson(t.codes4));
-    o.insert(QStringLiteral("codes5"), tallyJson(t.codes5));
-    o.insert(QStringLiteral("codesOther"), tallyJson(t.codesOther));
-    o.insert(QStringLiteral("selectionCount"), t.selectionCount);
-    o.insert(QStringLiteral("selectionChars"), t.selectionChars);
-    o.insert(QStringLiteral("wordCount"), t.wordCount);
-    o.insert(QStringLiteral("wordChars"), t.wordChars);
-    o.insert(QStringLiteral("codeUses"), countsJson(t.codeUses));
-    o.insert(QStringLiteral("codeChars"), countsJson(t.codeChars));
-    o.insert(QStringLiteral("selectionsByCodeLength"), countsJson(t.selectionsByCodeLength));
-    o.insert(QStringLiteral("selectionCharsByCodeLength"),
-             countsJson(t.selectionCharsByCodeLength));
-    o.insert(QStringLiteral("wordsByLength"), countsJson(t.wordsByLength));
-    o.insert(QStringLiteral("wordCharsByLength"), countsJson(t.wordCharsByLength));
-    o.insert(QStringLiteral("spaceCount"), t.spaceCount);
-    o.insert(QStringLiteral("keyCount"), t.keyCount);
-    o.insert(QStringLiteral("codeLengthText"), t.codeLengthText);
-    o.insert(QStringLiteral("speedText"), t.speedText);
-    o.insert(QStringLiteral("selectionRateText"), t.selectionRateText);
-    o.insert(QStringLiteral("wordRateText"), t.wordRateText);
-    o.insert(QStringLiteral("fingeringText"), t.fingeringText);
-    return o;
-}
-
-QJsonValue orNull(const std::optional<QString> &view, JsonOut *json = nullptr)
-{
-    return view ? textValue(*view, json) : QJsonValue(QJsonValue::Null);
-}
-
-// Every view of one side, as the result box shows it right after the race.
-// `bothTyped` is the guard of the commands that analyse both contestants.
-QJsonObject viewsJson(Side side, const RaceTally &t, bool bothTyped, int articleLength,
-                      const QString &keyMethod, const QList<OtherFile> &others, JsonOut *json)
-{
-    ReportSlots reports;
-    QJsonObject o;
-    const std::pair<const char *, Detail> details[] = {{"keys", Detail::Keys},
-                                                       {"nonHanzi", Detail::NonHanzi},
-                                                       {"missing", Detail::Missing},
-                                                       {"selections", Detail::Selections},
-                                                       {"words", Detail::Words},
-                                                       {"codes1", Detail::Codes1},
-                                                       {"codes2", Detail::Codes2},
-                                                       {"codes3", Detail::Codes3},
-                                                       {"codes4", Detail::Codes4},
-                                                       {"codes5", Detail::Codes5},
-                                                       {"codesOther", Detail::CodesOther},
-                                                       {"allCodes", Detail::AllCodes}};
-    for (const auto &d : details)
-        o.insert(QLatin1String(d.first),
-                 orNull(detailView(d.second, t, articleLength, reports, side), json));
-    auto guarded = [&](auto view) {
-        return bothTyped ? std::optional<QString>(view()) : std::nullopt;
-    };
-    o.insert(QStringLiteral("keyUsageAll"),
-             orNull(guarded([&] { return keyUsageView(t, false, reports, side); })));
-    o.insert(QStringLiteral("keyUsageLetters"),
-             orNull(guarded([&] { return keyUsageView(t, true, reports, side); })));
-    o.insert(QStringLiteral("fingering"),
-             orNull(guarded([&] { return computeFingering(t, keyMethod, reports, side).view; })));
-    for (const OtherFile &f : others) {
-        std::optional<QString> view;
-        if (f.readable && bothTyped && OtherStatsSwitches::of(f.text).analyses(side))
-            view = otherStatsView(f.name, f.text, t, articleLength, reports, side);
-        o.insert(QStringLiteral("other:") + f.name, orNull(view));
-    }
-    return o;
-}
 
 QString digest(const CodeTable &table)
 {
@@ -141,104 +30,7 @@ QJsonObject optionsJson(const Entrant &e)
             {QStringLiteral("keyMethod"), e.keyMethod}};
 }
 
-QJsonArray stateJson(const LimitCarry::State &s, bool withKey)
-{
-    QJsonArray a{s.missing, double(s.tenths), double(s.keys)};
-    if (withKey)
-        a.prepend(s.key);
-    return a;
-}
-
-// Whole numbers only: anything else is no state of a carry.
-bool stateOf(const QJsonArray &a, LimitCarry::State &s, int at)
-{
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        const QJsonValue x = a.at(at + i);
-        if (!x.isDouble() || x.toDouble() != std::floor(x.toDouble()))
-            return false;
-        v[i] = x.toDouble();
-    }
-    s = {int(v[0]), int(v[1]), qint64(v[2]), qint64(v[3])};
-    return true;
-}
-
-QJsonObject transferJson(const LimitTransfer &t)
-{
-    QJsonArray ends;
-    for (const LimitCarry &c : t.ends) {
-        QJsonArray states;
-        for (const LimitCarry::State &s : c.states)
-            states.append(stateJson(s, true));
-        ends.append(states);
-    }
-    QJsonArray from;
-    for (const LimitTransfer::From &f : t.from) {
-        QJsonArray a = stateJson(f.add, false);
-        a.prepend(f.end);
-        a.prepend(f.key);
-        from.append(a);
-    }
-    return {{QStringLiteral("ends"), ends}, {QStringLiteral("from"), from}};
-}
-
-bool transferOf(const QJsonObject &o, LimitTransfer &t)
-{
-    for (const QJsonValue &c : o.value(QStringLiteral("ends")).toArray()) {
-        LimitCarry carry;
-        for (const QJsonValue &s : c.toArray()) {
-            carry.states.emplace_back();
-            if (s.toArray().size() != 4 || !stateOf(s.toArray(), carry.states.back(), 0))
-                return false;
-        }
-        t.ends.push_back(std::move(carry));
-    }
-    for (const QJsonValue &v : o.value(QStringLiteral("from")).toArray()) {
-        const QJsonArray a = v.toArray();
-        LimitCarry::State add;
-        if (a.size() != 5 || !stateOf(a, add, 1))
-            return false;
-        // add.key holds the end: the first two numbers are key and end.
-        const int key = a.at(0).toInt(), end = a.at(1).toInt();
-        if (end < 0 || end >= int(t.ends.size()) || (!t.from.empty() && t.from.back().key >= key))
-            return false;
-        t.from.push_back({key, end, {0, add.missing, add.tenths, add.keys}});
-    }
-    return !t.from.empty();
-}
-
-QString equivalentsDigest(const Equivalents &eq)
-{
-    QByteArray bytes;
-    for (const Equivalents::Pair &p : eq.pairs())
-        bytes += QByteArray::number(p.first) + ' ' + QByteArray::number(p.second) + ' ' +
-                 QByteArray::number(p.tenths) + '\n';
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-}
-
 } // namespace
-
-QJsonObject raceJson(const RaceSetup &setup, int articleLength, const RaceOutcome &race,
-                     const QList<OtherFile> &others, const QJsonObject &shard, JsonOut *json)
-{
-    const RaceTally &zt = race.champion.tally;
-    const RaceTally &kt = race.challenger.tally;
-    QJsonObject o;
-    o.insert(QStringLiteral("articleLength"), articleLength);
-    o.insert(QStringLiteral("report"), raceReport(race.championLine, race.challengerLine));
-    o.insert(QStringLiteral("verdict"), race.message);
-    const bool typed = bothTyped(zt, kt);
-    QJsonObject zo = sideJson(setup.champion.name, zt, json);
-    zo.insert(QStringLiteral("views"), viewsJson(Side::Champion, zt, typed, articleLength,
-                                                 setup.champion.keyMethod, others, json));
-    QJsonObject ko = sideJson(setup.challenger.name, kt, json);
-    ko.insert(QStringLiteral("views"), viewsJson(Side::Challenger, kt, typed, articleLength,
-                                                 setup.challenger.keyMethod, others, json));
-    o.insert(QStringLiteral("champion"), zo);
-    o.insert(QStringLiteral("challenger"), ko);
-    o.insert(QStringLiteral("shard"), shard);
-    return o;
-}
 
 QJsonObject shardSetupJson(const RaceSetup &setup, const QString &kind, const QStringList &others,
                            KeyRoute route)
@@ -292,96 +84,6 @@ QJsonObject leagueShardJson(const QJsonObject &setup, const LeagueOutcome &outco
     return {{QStringLiteral("setup"), setup}, {QStringLiteral("results"), results}};
 }
 
-QJsonObject limitSetupJson(const RaceSetup &setup, const Equivalents &equivalents, bool figuresOnly)
-{
-    QJsonObject o = shardSetupJson(setup, QStringLiteral("limit"));
-    o.insert(QStringLiteral("equivalents"), equivalentsDigest(equivalents));
-    o.insert(QStringLiteral("figuresOnly"), figuresOnly);
-    return o;
-}
-
-void addPairsInto(LimitShard &shard, const Equivalents &equivalents)
-{
-    shard.into.clear();
-    for (const LimitShardSide &s : shard.sides)
-        for (int key : {s.raceFirst, s.minKeysFirst})
-            if (key >= 0)
-                shard.into.insert(key, {});
-    for (const Equivalents::Pair &p : equivalents.pairs()) {
-        auto it = shard.into.find(p.second);
-        if (it != shard.into.end())
-            it->append({p.first, p.tenths});
-    }
-}
-
-QJsonObject limitShardJson(const LimitShard &shard)
-{
-    QJsonObject o;
-    o.insert(QStringLiteral("setup"), shard.setup);
-    o.insert(QStringLiteral("startsSafe"), shard.startsSafe);
-    o.insert(QStringLiteral("spoiled"), shard.spoiled);
-    for (Side side : {Side::Champion, Side::Challenger}) {
-        const LimitShardSide &s = shard.sides[side == Side::Champion ? 0 : 1];
-        QJsonObject so{{QStringLiteral("finished"), s.finished},
-                       {QStringLiteral("raceTenths"), double(s.raceTenths)},
-                       {QStringLiteral("minKeysTenths"), double(s.minKeysTenths)},
-                       {QStringLiteral("raceEnds"), QJsonArray{s.raceFirst, s.raceLast}},
-                       {QStringLiteral("minKeysEnds"), QJsonArray{s.minKeysFirst, s.minKeysLast}}};
-        if (s.hasTransfer)
-            so.insert(QStringLiteral("carry"), transferJson(s.transfer));
-        o.insert(sideKey(side), so);
-    }
-    QJsonObject into;
-    for (auto it = shard.into.begin(); it != shard.into.end(); ++it) {
-        QJsonArray pairs;
-        for (const auto &[first, tenths] : *it)
-            pairs.append(QJsonArray{first, tenths});
-        into.insert(QString::number(it.key()), pairs);
-    }
-    o.insert(QStringLiteral("pairsInto"), into);
-    return o;
-}
-
-bool limitShardOf(const QJsonObject &o, LimitShard &shard)
-{
-    shard.setup = o.value(QStringLiteral("setup")).toObject();
-    shard.startsSafe = o.value(QStringLiteral("startsSafe")).toBool();
-    shard.spoiled = o.value(QStringLiteral("spoiled")).toBool();
-    for (Side side : {Side::Champion, Side::Challenger}) {
-        const QJsonObject so = o.value(sideKey(side)).toObject();
-        LimitShardSide &s = shard.sides[side == Side::Champion ? 0 : 1];
-        s.finished = so.value(QStringLiteral("finished")).toBool();
-        s.raceTenths = qint64(so.value(QStringLiteral("raceTenths")).toDouble());
-        s.minKeysTenths = qint64(so.value(QStringLiteral("minKeysTenths")).toDouble());
-        const QJsonArray race = so.value(QStringLiteral("raceEnds")).toArray();
-        const QJsonArray keys = so.value(QStringLiteral("minKeysEnds")).toArray();
-        if (race.size() != 2 || keys.size() != 2)
-            return false;
-        s.raceFirst = race.at(0).toInt(-1);
-        s.raceLast = race.at(1).toInt(-1);
-        s.minKeysFirst = keys.at(0).toInt(-1);
-        s.minKeysLast = keys.at(1).toInt(-1);
-        s.hasTransfer = so.contains(QStringLiteral("carry"));
-        if (s.hasTransfer && !transferOf(so.value(QStringLiteral("carry")).toObject(), s.transfer))
-            return false;
-    }
-    const QJsonObject into = o.value(QStringLiteral("pairsInto")).toObject();
-    for (auto it = into.begin(); it != into.end(); ++it) {
-        QVector<QPair<int, int>> pairs;
-        for (const QJsonValue &p : it.value().toArray())
-            pairs.append({p.toArray().at(0).toInt(), p.toArray().at(1).toInt()});
-        shard.into.insert(it.key().toInt(), pairs);
-    }
-    return true;
-}
-
-void cutPlaces(const RaceSetup &setup, const QString &article, bool &startsSafe, bool &spoiled)
-{
-    const CutRule rule(setup);
-    startsSafe = !article.isEmpty() && rule.safeBefore(article.at(0));
-    spoiled = rule.spoiledBy(article);
-}
-
 QJsonObject raceShardJson(const RaceSetup &setup, const QString &article, const RaceOutcome &race,
                           const QStringList &others)
 {
@@ -389,7 +91,7 @@ QJsonObject raceShardJson(const RaceSetup &setup, const QString &article, const 
     o.insert(QStringLiteral("setup"), shardSetupJson(setup, QStringLiteral("race"), others));
     bool startsSafe = false;
     bool spoiled = false;
-    cutPlaces(setup, article, startsSafe, spoiled);
+    cutPlaces(CutRule(setup), article, startsSafe, spoiled);
     o.insert(QStringLiteral("startsSafe"), startsSafe);
     o.insert(QStringLiteral("spoiled"), spoiled);
     for (Side side : {Side::Champion, Side::Challenger}) {

@@ -1,37 +1,19 @@
+// The "shard" objects of race, keystats and league --json: what merging the outputs of
+// the parts of one corpus needs (lingbo-cli merge). The limit's is in limitshardjson.h.
 #pragma once
 
 #include <QJsonObject>
-#include <QList>
-#include <QMap>
-#include <QPair>
 #include <QString>
-#include <QVector>
 
 #include <array>
 
 #include "cli.h"
-#include "jsonout.h"
 #include "keystats/keystatsides.h"
 #include "keystats/keystatsjoin.h"
 #include "league/league.h"
-#include "limit/limitshard.h"
 
 namespace lingbo::cli
 {
-
-// A word-list file of race --other, read once.
-struct OtherFile {
-    QString name;
-    QString text;
-    bool readable = false;
-};
-
-// The object race --json prints for a finished race of an article of
-// `articleLength` characters; `shard` is what merging it with others needs. With
-// `json`, the long texts go through it (print the object with it).
-QJsonObject raceJson(const RaceSetup &setup, int articleLength, const RaceOutcome &race,
-                     const QList<OtherFile> &others, const QJsonObject &shard,
-                     JsonOut *json = nullptr);
 
 // What every shard of one corpus must agree on to be merged: tables (names and a
 // digest of their text), symbol file, rate, verdict and fingering switches, each
@@ -57,50 +39,5 @@ QJsonObject keyStatsShardJson(const QJsonObject &setup, bool startsSafe, bool sp
 // limit keys, keys of the key stream, 当量 in tenths].
 QJsonObject leagueSetupJson(const LeagueSetup &setup);
 QJsonObject leagueShardJson(const QJsonObject &setup, const LeagueOutcome &outcome);
-
-// What merging limit --figures-only outputs needs of one side: the 当量 in tenths of
-// the race and of the fewest-keys route, the first and last keys of their key streams
-// (code units, -1 when nothing was pressed) and the transfer of the least-当量 search,
-// absent when the article was read whole.
-struct LimitShardSide {
-    bool finished = true;
-    qint64 raceTenths = 0;
-    qint64 minKeysTenths = 0;
-    int raceFirst = -1;
-    int raceLast = -1;
-    int minKeysFirst = -1;
-    int minKeysLast = -1;
-    bool hasTransfer = false;
-    LimitTransfer transfer;
-};
-
-// The "shard" object of limit --json. `into` holds, for each first key of the sides,
-// the listed pairs that end in it (their first key, tenths): a merge prices the pair
-// across each cut with them.
-struct LimitShard {
-    QJsonObject setup;
-    bool startsSafe = false;
-    bool spoiled = false;
-    std::array<LimitShardSide, 2> sides;
-    QMap<int, QVector<QPair<int, int>>> into;
-};
-QJsonObject limitSetupJson(const RaceSetup &setup, const Equivalents &equivalents,
-                           bool figuresOnly);
-// Fills `into` for the sides' first keys.
-void addPairsInto(LimitShard &shard, const Equivalents &equivalents);
-QJsonObject limitShardJson(const LimitShard &shard);
-// False when the object is no such shard.
-bool limitShardOf(const QJsonObject &o, LimitShard &shard);
-
-// The object limit --json prints.
-QJsonObject limitJson(const LimitOutcome &limit, int top, bool figuresOnly, JsonOut &json,
-                      const QJsonObject &shard);
-
-// Whether an article begins at a safe place and whether it holds a word that forbids
-// cutting it (see CutRule).
-void cutPlaces(const RaceSetup &setup, const QString &article, bool &startsSafe, bool &spoiled);
-
-int runMerge(const QStringList &args);
-int runSplit(const QStringList &args);
 
 } // namespace lingbo::cli

@@ -7,7 +7,6 @@
 #include "corpus/articlereader.h"
 #include "corpus/piecerace.h"
 #include "corpusoptions.h"
-#include "shardjson.h"
 #include "text/filewrite.h"
 
 namespace lingbo::cli
@@ -16,39 +15,13 @@ namespace lingbo::cli
 namespace
 {
 
-const char *const kSplitHelp =
-    "usage: lingbo-cli split ARTICLE --out-dir DIR [--chars N] [race options]\n"
-    "\n"
-    "Cuts ARTICLE (a file, or - for standard input), normalised as the race reads it,\n"
-    "into files DIR/NAME-0001.txt, NAME-0002.txt ... of about N characters each\n"
-    "(default 1000000), each cut at the first safe place after N characters for the\n"
-    "tables the options name: no word of either side can span it. Races of the files\n"
-    "(race --json, keystats --json) then merge with `lingbo-cli merge` into the race\n"
-    "of the whole. A file is read block by block. Prints the files written.\n"
-    "\n" LINGBO_RACE_OPTIONS_HELP
-    "  --out-dir DIR       the folder of the parts (made if missing)\n"
-    "  --chars N           characters per part before the cut (at least 1)\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the tables leave no safe place or the article\n"
-    "holds a word that forbids cutting (no part is then left), 2 for bad usage or an\n"
-    "unreadable article.\n";
-
-} // namespace
-
-int runSplit(const QStringList &args)
+int runSplit(const Args &a)
 {
-    const Args a(args,
-                 raceOptions() + QStringList{QStringLiteral("out-dir"), QStringLiteral("chars")},
-                 {QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
-    if (!parseCommand(a, kSplitHelp, QStringLiteral("ARTICLE"), status, &s))
+    if (!settingsOfArgs(a, s, status))
         return status;
     const QString dir = a.value(QStringLiteral("out-dir"));
-    if (dir.isEmpty()) {
-        err(QStringLiteral("split wants --out-dir DIR\n"));
-        return Usage;
-    }
     int chars = 1000000;
     if (a.has(QStringLiteral("chars"))) {
         bool ok = false;
@@ -135,5 +108,32 @@ int runSplit(const QStringList &args)
     out(written.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     return Ok;
 }
+
+} // namespace
+
+const Command splitCommand{
+    QStringLiteral("split"),
+    QStringLiteral("ARTICLE"),
+    Positionals::One,
+    QStringLiteral("cut a corpus into files at places no word spans"),
+    QStringLiteral(
+        "Cuts ARTICLE (a file, or - for standard input), normalised as the race reads it,\n"
+        "into files DIR/NAME-0001.txt, NAME-0002.txt ... of about N characters each\n"
+        "(default 1000000), each cut at the first safe place after N characters for the\n"
+        "tables the options name: no word of either side can span it. Races of the files\n"
+        "(race --json, keystats --json) then merge with `lingbo-cli merge` into the race\n"
+        "of the whole. A file is read block by block. Prints the files written.\n"),
+    QVector<Option>{{QStringLiteral("out-dir"), QStringLiteral("DIR"),
+                     QStringLiteral("the folder of the parts (made if missing)"),
+                     Option::Required}} +
+        raceOptions() +
+        QVector<Option>{{QStringLiteral("chars"), QStringLiteral("N"),
+                         QStringLiteral("characters per part before the cut (at least 1)")}},
+    QString(),
+    QStringLiteral("tables that leave no safe place, an article holding a word that forbids "
+                   "cutting (no part is then left) or an empty article"),
+    {},
+    false,
+    runSplit};
 
 } // namespace lingbo::cli

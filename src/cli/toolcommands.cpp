@@ -23,63 +23,6 @@ namespace lingbo::cli
 namespace
 {
 
-const char *const kConvertHelp =
-    "usage: lingbo-cli convert SOURCE [--out-dir DIR] [--set KEY=VALUE]...\n"
-    "                          [--format F] [--layout L] [--dictionary FILE]\n"
-    "\n"
-    "Turns a plain table of word TAB code lines (candidates of one code in order)\n"
-    "into a race table, as the 转换 button of 赛码格式转换 does: numbers the\n"
-    "candidates (_ 2..9 0 11 ...), applies the top-screen and unique-code rules and\n"
-    "the three orderings, and writes DIR/<file name of SOURCE> as UTF-8 with a\n"
-    "byte-order mark, replacing a table of that name. Prints the path it wrote.\n"
-    "Lines without a code are left out. Any other format lingbo-cli import reads\n"
-    "(see its help) is imported first, as the window does; its table is stored\n"
-    "under SOURCE's name without the format's ending, plus .txt.\n"
-    "\n" IMPORT_OPTIONS_HELP
-    "  --out-dir DIR      where to write (default 参赛输入法, created if missing)\n"
-    "  --set KEY=VALUE    override a setting for this run (repeatable); the converter\n"
-    "                     reads Bpx Hpx Hx (orderings), Kq Sp (unique code commits\n"
-    "                     itself, minimum length) and Kq2 Dp (top screen, minimum\n"
-    "                     length) from CONFIG/settings.ini, which is never written\n"
-    "\n"
-    "Exit status: 0 on success, 1 when SOURCE does not exist (码表不能为空！), 2 for\n"
-    "bad usage, an unreadable source or an output that cannot be written.\n";
-
-const char *const kTableStatsHelp =
-    "usage: lingbo-cli table-stats TABLE\n"
-    "\n"
-    "Prints the statistics report of a code table (码表统计): entries, words and\n"
-    "keys, average code length, the keys used and how often, entries by code length,\n"
-    "selections and words by length. A missing TABLE gives the report with every\n"
-    "count 0 (and a note on standard error). Lines without a code are not counted.\n"
-    "\n"
-    "Exit status: 0 on success, 2 for bad usage or a TABLE that cannot be read.\n";
-
-const char *const kFreqHelp =
-    "usage: lingbo-cli freq ARTICLE [--hanzi]\n"
-    "\n"
-    "Prints how much of ARTICLE (a file, or - for standard input; whitespace removed\n"
-    "as in the article box) the 500, 500 and 500 most common characters cover.\n"
-    "\n"
-    "  --hanzi   count only Chinese characters in the total (字频统计(汉字))\n"
-    "\n"
-    "Exit status: 0 on success, 1 for an empty article (赛文不能为空！), 2 for bad\n"
-    "usage or an unreadable article.\n";
-
-const char *const kSortFreqHelp =
-    "usage: lingbo-cli sort-freq ARTICLE [--hanzi]\n"
-    "\n"
-    "Prints every distinct character of ARTICLE (a file, or - for standard input;\n"
-    "whitespace removed as in the article box) with its count, one per line, most\n"
-    "frequent first; equal counts keep the order of first occurrence.\n"
-    "\n"
-    "  --hanzi   only Chinese characters (按字频排序(汉字))\n"
-    "\n"
-    "Exit status: 0 on success, 1 for an empty article (赛文不能为空！), 2 for bad\n"
-    "usage or an unreadable article.\n";
-
-// Parses and answers --help; false (with `status` set) when the command is done.
-
 // The article as the race would take it; false with `status` set when refused.
 bool readArticle(const QString &path, QString &article, int &status)
 {
@@ -98,8 +41,6 @@ bool readArticle(const QString &path, QString &article, int &status)
     }
     return true;
 }
-
-const QStringList kArticleFlags = {QStringLiteral("hanzi"), QStringLiteral("help")};
 
 // The article's characters counted: a regular file block by block, in the memory of
 // its distinct characters; anything else read whole. False with `status` set when
@@ -136,21 +77,16 @@ bool countArticle(const QString &path, FrequencyCounter &counter, int &status)
     return true;
 }
 
-} // namespace
-
-int runConvert(const QStringList &args)
+int runConvert(const Args &a)
 {
-    const Args a(
-        args, QStringList{QStringLiteral("out-dir"), QStringLiteral("set")} + importOptionNames(),
-        {QStringLiteral("help")});
     int status = Ok;
     AppSettings s;
-    if (!parseCommand(a, kConvertHelp, QStringLiteral("SOURCE"), status, &s))
+    if (!settingsOfArgs(a, s, status))
         return status;
     const QString source = a.positional().first();
     if (source.isEmpty() || !QFileInfo::exists(source)) {
         err(QStringLiteral("码表不能为空！\n"));
-        return Refused;
+        return Usage;
     }
     if (!refuseIrregular(source))
         return Usage;
@@ -182,12 +118,8 @@ int runConvert(const QStringList &args)
     return Ok;
 }
 
-int runTableStats(const QStringList &args)
+int runTableStats(const Args &a)
 {
-    const Args a(args, {}, {QStringLiteral("help")});
-    int status = Ok;
-    if (!parseCommand(a, kTableStatsHelp, QStringLiteral("TABLE"), status))
-        return status;
     const QString path = a.positional().first();
     QString imported;
     bool wasImported = false;
@@ -208,12 +140,9 @@ int runTableStats(const QStringList &args)
     return Ok;
 }
 
-int runFreq(const QStringList &args)
+int runFreq(const Args &a)
 {
-    const Args a(args, {}, kArticleFlags);
     int status = Ok;
-    if (!parseCommand(a, kFreqHelp, QStringLiteral("ARTICLE"), status))
-        return status;
     FrequencyCounter counter(a.has(QStringLiteral("hanzi")));
     if (!countArticle(a.positional().first(), counter, status))
         return status;
@@ -221,17 +150,98 @@ int runFreq(const QStringList &args)
     return Ok;
 }
 
-int runSortFreq(const QStringList &args)
+int runSortFreq(const Args &a)
 {
-    const Args a(args, {}, kArticleFlags);
     int status = Ok;
-    if (!parseCommand(a, kSortFreqHelp, QStringLiteral("ARTICLE"), status))
-        return status;
     FrequencyCounter counter(a.has(QStringLiteral("hanzi")));
     if (!countArticle(a.positional().first(), counter, status))
         return status;
     out(counter.sorted());
     return Ok;
 }
+
+} // namespace
+
+const Command convertCommand{
+    QStringLiteral("convert"),
+    QStringLiteral("SOURCE"),
+    Positionals::One,
+    QStringLiteral("turn a plain table (or any format import reads) into a race table"),
+    QStringLiteral(
+        "Turns a plain table of word TAB code lines (candidates of one code in order)\n"
+        "into a race table, as the 转换 button of 赛码格式转换 does: numbers the\n"
+        "candidates (_ 2..9 0 11 ...), applies the top-screen and unique-code rules and\n"
+        "the three orderings, and writes DIR/<file name of SOURCE> as UTF-8 with a\n"
+        "byte-order mark, replacing a table of that name. Prints the path it wrote.\n"
+        "Lines without a code are left out. Any other format lingbo-cli import reads\n"
+        "(see its help) is imported first, as the window does; its table is stored\n"
+        "under SOURCE's name without the format's ending, plus .txt. A SOURCE that does\n"
+        "not exist gives 码表不能为空！.\n"),
+    importOptions() +
+        QVector<Option>{
+            {QStringLiteral("out-dir"), QStringLiteral("DIR"),
+             QStringLiteral("where to write (default 参赛输入法, created if missing)")},
+            {QStringLiteral("set"), QStringLiteral("KEY=VALUE"),
+             QStringLiteral(
+                 "override a setting for this run; the converter reads Bpx Hpx Hx "
+                 "(orderings), Kq Sp (unique code commits itself, minimum length) and "
+                 "Kq2 Dp (top screen, minimum length) from CONFIG/settings.ini, which is "
+                 "never written"),
+             Option::Repeatable}},
+    QString(),
+    QStringLiteral("a source that cannot be converted"),
+    {},
+    false,
+    runConvert};
+
+const Command tableStatsCommand{
+    QStringLiteral("table-stats"),
+    QStringLiteral("TABLE"),
+    Positionals::One,
+    QStringLiteral("statistics of a code table"),
+    QStringLiteral(
+        "Prints the statistics report of a code table (码表统计): entries, words and\n"
+        "keys, average code length, the keys used and how often, entries by code length,\n"
+        "selections and words by length. A missing TABLE gives the report with every\n"
+        "count 0 (and a note on standard error). Lines without a code are not counted.\n"
+        "TABLE may be in any format lingbo-cli import reads.\n"),
+    {},
+    QString(),
+    QStringLiteral("a table in another format that cannot be imported"),
+    {},
+    false,
+    runTableStats};
+
+const Command freqCommand{
+    QStringLiteral("freq"),
+    QStringLiteral("ARTICLE"),
+    Positionals::One,
+    QStringLiteral("coverage by the 1500 most common characters"),
+    QStringLiteral(
+        "Prints how much of ARTICLE (a file, or - for standard input; whitespace removed\n"
+        "as in the article box) the 500, 500 and 500 most common characters cover.\n"),
+    {{QStringLiteral("hanzi"), QString(),
+      QStringLiteral("count only Chinese characters in the total (字频统计(汉字))")}},
+    QString(),
+    QStringLiteral("an empty article (赛文不能为空！)"),
+    {},
+    false,
+    runFreq};
+
+const Command sortFreqCommand{
+    QStringLiteral("sort-freq"),
+    QStringLiteral("ARTICLE"),
+    Positionals::One,
+    QStringLiteral("the article's characters by descending frequency"),
+    QStringLiteral("Prints every distinct character of ARTICLE (a file, or - for standard input;\n"
+                   "whitespace removed as in the article box) with its count, one per line, most\n"
+                   "frequent first; equal counts keep the order of first occurrence.\n"),
+    {{QStringLiteral("hanzi"), QString(),
+      QStringLiteral("only Chinese characters (按字频排序(汉字))")}},
+    QString(),
+    QStringLiteral("an empty article (赛文不能为空！)"),
+    {},
+    false,
+    runSortFreq};
 
 } // namespace lingbo::cli

@@ -131,7 +131,7 @@ private slots:
             << "cannot read /dev/urandom (--freq): " + notRegular;
         QTest::newRow("keystats fifo") << QStringList{"keystats", "--keys", "fifo"} << 2
                                        << "cannot read the key stream fifo: " + notRegular;
-        QTest::newRow("import fifo") << QStringList{"import", "fifo"} << 1 << "fifo: " + notRegular;
+        QTest::newRow("import fifo") << QStringList{"import", "fifo"} << 2 << "fifo: " + notRegular;
         QTest::newRow("convert fifo")
             << QStringList{"convert", "fifo"} << 2 << "fifo: " + notRegular;
         QTest::newRow("champion fifo")
@@ -169,7 +169,7 @@ private slots:
             << QStringList{"race", "a.txt", "--champion", "\x1b]0;t\x07.txt"} << 0
             << QStringLiteral("擂主：\\x1b]0;t\\x07——");
         QTest::newRow("equivalents line")
-            << QStringList{"limit", "a.txt", "--equivalents", "eq.tsv"} << 2
+            << QStringList{"limit", "a.txt", "--equivalents", "eq.tsv"} << 1
             << QStringLiteral("--equivalents: eq.tsv, line 2: expected two keys, a TAB and a "
                               "value like 1.3, found \"\\x1b[2J\\x07zzzzzzzzzzzzzzz…\"");
         QTest::newRow("after --") << QStringList{"race", "--", "--a.txt"} << 0

@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(run({"punct.db"}, &out), 0);
         QCOMPARE(out, QStringLiteral("，\tzzbd\n＃\tzzbd\n我\tq\n……\tzzbe\n"));
         QCOMPARE(run({"punct.db", "--drop-symbol-words", "无.txt", "--out", "p.txt"}, &out, &err),
-                 1);
+                 2);
         QVERIFY(!QFile::exists(dir.filePath("p.txt")));
     }
 
@@ -211,7 +211,7 @@ private slots:
         QTest::newRow("no phrases") << QStringList{"nophrases.db"} << 1
                                     << "nophrases.db: no table \"phrases\"; is this an ibus-table "
                                        "database?\n";
-        QTest::newRow("missing") << QStringList{"none.db"} << 1 << "none.db: no such file\n";
+        QTest::newRow("missing") << QStringList{"none.db"} << 2 << "none.db: no such file\n";
         QTest::newRow("truncated database")
             << QStringList{"truncated.db"} << 1 << "truncated.db: damaged database (SQLite: ";
         QTest::newRow("corrupt database")

@@ -112,14 +112,14 @@ private slots:
         QTest::newRow("empty article") << QStringList{"keystats", "-"} << 1;
         QTest::newRow("heatmap without --out") << QStringList{"heatmap", "article.txt"} << 2;
         QTest::newRow("heatmap into a file")
-            << QStringList{"heatmap", "article.txt", "--out", "hello.txt"} << 1;
+            << QStringList{"heatmap", "article.txt", "--out", "hello.txt"} << 2;
         QTest::newRow("unknown route")
             << QStringList{"keystats", "article.txt", "--route", "fastest"} << 2;
         QTest::newRow("keys and a route")
             << QStringList{"keystats", "--keys", "hello.txt", "--route", "min-keys"} << 2;
         QTest::newRow("report without --out") << QStringList{"report", "article.txt"} << 2;
         QTest::newRow("report into a folder")
-            << QStringList{"report", "article.txt", "--out", "hello.txt/x.png"} << 1;
+            << QStringList{"report", "article.txt", "--out", "hello.txt/x.png"} << 2;
     }
 
     // The limit's routes: z types 我们 with wm and 的 with d at the limit, as in the
@@ -239,7 +239,7 @@ private slots:
         const QStringList all{"challenger-heatmap.png", "champion-heatmap.png",
                               "difference-heatmap.png", "finger-load.png", "row-load.png"};
         QTest::newRow("link") << "link" << 0 << all;
-        QTest::newRow("folder") << "folder" << 1 << QStringList{"row-load.png"};
+        QTest::newRow("folder") << "folder" << 2 << QStringList{"row-load.png"};
     }
     void heatmapWritesAllOrNothing()
     {

@@ -161,7 +161,7 @@ private slots:
     {
         QString err;
         write(QStringLiteral("bad.tsv"), QStringLiteral("abc\t1\n"));
-        QCOMPARE(run({"limit", "a.txt", "--equivalents", "bad.tsv"}, nullptr, &err), 2);
+        QCOMPARE(run({"limit", "a.txt", "--equivalents", "bad.tsv"}, nullptr, &err), 1);
         QVERIFY(err.startsWith(QStringLiteral("--equivalents: ")));
         QCOMPARE(run({"limit", "a.txt", "--top", "x"}), 2);
         QCOMPARE(run({"limit"}), 2);

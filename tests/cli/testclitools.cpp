@@ -70,9 +70,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing source")
-            << QStringList{"convert", "nope.txt"} << 1 << QStringLiteral("码表不能为空！\n");
+            << QStringList{"convert", "nope.txt"} << 2 << QStringLiteral("码表不能为空！\n");
         QTest::newRow("empty path")
-            << QStringList{"convert", ""} << 1 << QStringLiteral("码表不能为空！\n");
+            << QStringList{"convert", ""} << 2 << QStringLiteral("码表不能为空！\n");
         QTest::newRow("folder as source") << QStringList{"convert", "src"} << 2 << QString();
         QTest::newRow("output folder is a file")
             << QStringList{"convert", "src/plain.txt", "--out-dir", "table.txt"} << 2 << QString();

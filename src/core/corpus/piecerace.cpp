@@ -144,6 +144,12 @@ int CutRule::nextCut(QStringView text, int from) const
     return -1;
 }
 
+void cutPlaces(const CutRule &rule, QStringView article, bool &startsSafe, bool &spoiled)
+{
+    startsSafe = !article.isEmpty() && rule.safeBefore(article.at(0));
+    spoiled = rule.spoiledBy(article);
+}
+
 QVector<int> pieceStarts(QStringView article, const CutRule &rule, int target)
 {
     QVector<int> starts{0};

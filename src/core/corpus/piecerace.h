@@ -88,6 +88,11 @@ private:
     bool m_any = false;
 };
 
+// Whether an article begins at a safe place and whether it holds a word that
+// forbids cutting it: what merging its race with the races of the parts around it
+// needs to know.
+void cutPlaces(const CutRule &rule, QStringView article, bool &startsSafe, bool &spoiled);
+
 // The starts of the pieces: 0, then the first safe cut at or after each start plus
 // `target` characters. A piece grows past `target` until a safe cut comes.
 QVector<int> pieceStarts(QStringView article, const CutRule &rule, int target);
