@@ -43,7 +43,9 @@ const char *const kImportHelp =
     "skipped; so are phrases a Rime dictionary leaves to its encoder. Both are counted.\n"
     "\n"
     "  --out FILE          write the plain table to FILE (UTF-8 with a byte-order mark)\n"
-    "                      instead of standard output; nothing is written on an error\n"
+    "                      instead of standard output; nothing is written on an error.\n"
+    "                      A link, FIFO or device (/dev/stdout) is written where it\n"
+    "                      leads, as sort -o does; FILE may not be SOURCE itself\n"
     "  --convert           also convert it into a race table 参赛输入法/NAME.txt in the\n"
     "                      current directory, as the 转换 button does, with the converter\n"
     "                      options of CONFIG/settings.ini (Bpx Hpx Hx Kq Sp Kq2 Dp); NAME\n"
@@ -90,6 +92,20 @@ int runImport(const QStringList &args)
     ImportOptions options;
     if (!parseImportOptions(a, options, status))
         return status;
+    // Both outputs are known before anything is read: neither may replace an input,
+    // nor the race table the plain one.
+    QString fileName, target;
+    if (convert) {
+        fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
+        target = kContestantFolder + QLatin1Char('/') + fileName;
+    }
+    QStringList outputs;
+    if (!outPath.isEmpty())
+        outputs.append(outPath);
+    if (convert)
+        outputs.append(target);
+    if (!refuseOutputClash(outputs, {source, symbolPath, options.dictionary}))
+        return Refused;
     ImportResult r = importTable(source, options);
     for (const QString &note : r.notes)
         err(note + QLatin1Char('\n'));
@@ -112,11 +128,8 @@ int runImport(const QStringList &args)
     // The plain table and the race table are written together or not at all.
     FileBatch batch;
     if (!outPath.isEmpty())
-        batch.add(outPath, convertedTableBytes(r.text));
-    QString fileName, target;
+        batch.addNamed(outPath, convertedTableBytes(r.text));
     if (convert) {
-        fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
-        target = kContestantFolder + QLatin1Char('/') + fileName;
         QDir().mkpath(QStringLiteral("参赛输入法"));
         batch.add(target,
                   convertedTableBytes(convertTable(r.text, ConverterOptions::fromSettings(s))));

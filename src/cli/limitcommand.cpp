@@ -307,7 +307,8 @@ int runLimit(const QStringList &args)
         shard.setup = limitSetupJson(setup, *eq, figuresOnly);
         addPairsInto(shard, *eq);
         JsonOut json;
-        json.print(limitJson(limit, top, figuresOnly, json, limitShardJson(shard)));
+        json.print(limitJson(limit, top, figuresOnly, json,
+                             withCorpus(limitShardJson(shard), a.positional().first())));
         return Ok;
     }
     if (top < 0)

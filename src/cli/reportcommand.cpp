@@ -18,7 +18,8 @@ const char *const kReportHelp =
     "theoretical limit (built-in equivalents), both keyboards' heat maps on one scale\n"
     "and the finger load. FILE ending in .svg is written as SVG (sharp at any size,\n"
     "its text kept as text), anything else as PNG at twice the screen size. Prints\n"
-    "the path written. Needs no display.\n"
+    "the path written. Needs no display. A FILE that is a link, a FIFO or a device\n"
+    "(/dev/stdout) is written where it leads, as sort -o does.\n"
     "\n"
     "  --out FILE          the picture (required; .png or .svg)\n" LINGBO_RACE_OPTIONS_HELP "\n"
     "Exit status: 0 on success, 1 for an empty article or a picture that cannot be\n"
@@ -39,12 +40,15 @@ int runReport(const QStringList &args)
         err(QStringLiteral("needs --out FILE\n\n") + QString::fromUtf8(kReportHelp));
         return Usage;
     }
+    if (!refuseOutputClash({path}, raceInputPaths(a, s)))
+        return Refused;
     KeyStatsPair pair;
     RaceSetup setup;
     RaceOutcome race;
     if (!raceKeyStats(a, s, pair, status, &setup, &race))
         return status;
     const RaceReport report = raceReport(setup, race, pair.article);
+    const InterruptDeferred writing; // a Ctrl-C now waits until the picture is whole
     if (!saveRaceReport(report, path, PictureStyle::print())) {
         err(QStringLiteral("cannot write %1\n").arg(path));
         return Refused;

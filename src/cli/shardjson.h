@@ -10,6 +10,7 @@
 #include <array>
 
 #include "cli.h"
+#include "corpus/shardnumbers.h"
 #include "jsonout.h"
 #include "keystats/keystatsides.h"
 #include "keystats/keystatsjoin.h"
@@ -89,8 +90,10 @@ QJsonObject limitSetupJson(const RaceSetup &setup, const Equivalents &equivalent
 // Fills `into` for the sides' first keys.
 void addPairsInto(LimitShard &shard, const Equivalents &equivalents);
 QJsonObject limitShardJson(const LimitShard &shard);
-// False when the object is no such shard.
-bool limitShardOf(const QJsonObject &o, LimitShard &shard);
+// False when the object is no such shard; `n` then names the field when a number was
+// refused. Every number is bounded so that merging any number of parts cannot
+// overflow the search's figures.
+bool limitShardOf(const QJsonObject &o, LimitShard &shard, ShardNumbers &n);
 
 // The object limit --json prints.
 QJsonObject limitJson(const LimitOutcome &limit, int top, bool figuresOnly, JsonOut &json,
@@ -99,6 +102,12 @@ QJsonObject limitJson(const LimitOutcome &limit, int top, bool figuresOnly, Json
 // Whether an article begins at a safe place and whether it holds a word that forbids
 // cutting it (see CutRule).
 void cutPlaces(const RaceSetup &setup, const QString &article, bool &startsSafe, bool &spoiled);
+
+// `shard` with the member "corpus" when the article at `articlePath` is a part of a
+// split (listed in the split.manifest beside it, its bytes as split wrote them): the
+// split's id, the part's index and the number of parts. A listed part whose bytes
+// changed is named on standard error and gets none.
+QJsonObject withCorpus(QJsonObject shard, const QString &articlePath);
 
 int runMerge(const QStringList &args);
 int runSplit(const QStringList &args);

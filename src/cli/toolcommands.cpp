@@ -30,7 +30,8 @@ const char *const kConvertHelp =
     "into a race table, as the 转换 button of 赛码格式转换 does: numbers the\n"
     "candidates (_ 2..9 0 11 ...), applies the top-screen and unique-code rules and\n"
     "the three orderings, and writes DIR/<file name of SOURCE> as UTF-8 with a\n"
-    "byte-order mark, replacing a table of that name. Prints the path it wrote.\n"
+    "byte-order mark, replacing a table of that name (never SOURCE itself: converting\n"
+    "a table inside DIR is refused). Prints the path it wrote.\n"
     "Lines without a code are left out. Any other format lingbo-cli import reads\n"
     "(see its help) is imported first, as the window does; its table is stored\n"
     "under SOURCE's name without the format's ending, plus .txt.\n"
@@ -41,8 +42,9 @@ const char *const kConvertHelp =
     "                     itself, minimum length) and Kq2 Dp (top screen, minimum\n"
     "                     length) from CONFIG/settings.ini, which is never written\n"
     "\n"
-    "Exit status: 0 on success, 1 when SOURCE does not exist (码表不能为空！), 2 for\n"
-    "bad usage, an unreadable source or an output that cannot be written.\n";
+    "Exit status: 0 on success, 1 when SOURCE does not exist (码表不能为空！) or the\n"
+    "output would replace it, 2 for bad usage, an unreadable source or an output that\n"
+    "cannot be written.\n";
 
 const char *const kTableStatsHelp =
     "usage: lingbo-cli table-stats TABLE\n"
@@ -172,6 +174,8 @@ int runConvert(const QStringList &args)
         return Usage;
     }
     const QString target = QDir(dir).filePath(name);
+    if (!refuseOutputClash({target}, {source, options.dictionary}))
+        return Refused;
     const InterruptDeferred writing;
     if (!writeConvertedTable(target, converted.table)) {
         err(QStringLiteral("cannot write %1\n").arg(target));
