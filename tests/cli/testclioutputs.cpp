@@ -117,7 +117,8 @@ private slots:
         } else if (kind == "link to standard output") {
             QVERIFY(QFile::link(QStringLiteral("/proc/self/fd/1"), out));
         } else if (kindOf(out) != S_IFLNK) {
-            QSKIP("/dev/stdout is no link on this system");
+            QSKIP("this system has no /dev/stdout link (the row \"link to standard output\" "
+                  "stands for it)");
         }
         // The FIFO's reader is there before the writer; its own writing end keeps the
         // pipe open until the program has written all.
@@ -140,7 +141,8 @@ private slots:
         if (kind == "fifo")
             written = fromFifo;
         else if (kind.contains("standard output") || kind.startsWith('/'))
-            written = stdOut.left(stdOut.lastIndexOf(out.toUtf8()));
+            // report prints the path it wrote after the picture
+            written = command == "report" ? stdOut.left(stdOut.lastIndexOf(out.toUtf8())) : stdOut;
         else if (kind != "device")
             written = readFile(target);
         if (kind != "device") {

@@ -118,7 +118,7 @@ private slots:
         }
         QCOMPARE(m.value("corpus").toString(),
                  QString(QCryptographicHash::hash(whole, QCryptographicHash::Sha256).toHex()));
-        for (const QString &command : {"race", "keystats", "limit"}) {
+        for (const char *command : {"race", "keystats", "limit"}) {
             const QStringList json = outputs(files.mid(1, 1), command);
             QCOMPARE(json.size(), 1);
             const QJsonObject corpus = object(QString::fromUtf8(readFile(path(json.first()))))
@@ -159,8 +159,10 @@ private slots:
         QCOMPARE(split("corpus.txt", "twice", 1200, {"--force"}, &second), 0);
         const QStringList files = second.split('\n', Qt::SkipEmptyParts);
         QVERIFY(files.size() < first.split('\n', Qt::SkipEmptyParts).size());
-        QCOMPARE(entries(path("twice")), QStringList(files).replaceInStrings("twice/", "") +
-                                             QStringList{"notes.json", "split.manifest"});
+        QStringList expected = QStringList(files).replaceInStrings("twice/", "");
+        expected << "notes.json"
+                 << "split.manifest";
+        QCOMPARE(entries(path("twice")), expected);
         QCOMPARE(readFile(path("twice/notes.json")), QByteArray("mine"));
         // Parts of a split without a manifest are nobody's to remove.
         QVERIFY(QDir(dir.path()).mkpath("old"));
@@ -238,6 +240,8 @@ private slots:
                 << command << "other split" << 1 << "part of another corpus";
             QTest::addRow("%s, the whole with its parts", command)
                 << command << "whole" << 1 << "is no part of the split";
+            QTest::addRow("%s, the whole before its parts", command)
+                << command << "whole first" << 1 << "is no part of the split";
         }
     }
 
@@ -271,6 +275,8 @@ private slots:
             parts.insert(1, parts[1]);
         else if (how == "whole")
             parts.append(folder + ".whole.json");
+        else if (how == "whole first")
+            parts.prepend(folder + ".whole.json");
         else if (how == "other split") {
             QString other;
             if (!QFileInfo::exists(path(folder + "-b")))
@@ -433,7 +439,7 @@ private slots:
         }
         QVERIFY(QDir(dir.path()).mkpath("signalled"));
         QVERIFY(writeBelow(dir.path(), "signalled/keep.txt", "mine"));
-        for (const QString &to : {"signalled", "signalled-new"}) {
+        for (const char *to : {"signalled", "signalled-new"}) {
             QProcess p;
             p.setWorkingDirectory(dir.path());
             p.start(QStringLiteral(LINGBO_CLI),
