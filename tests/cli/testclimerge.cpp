@@ -238,7 +238,7 @@ private slots:
         QString other;
         QCOMPARE(runCli(dir.path(),
                         QStringList{"limit", "-", "--json", "--figures-only"} + kOptions, &other,
-                        nullptr, QByteArray("，人们。中国人，")),
+                        nullptr, QByteArray("，人们。")),
                  0);
         QVERIFY(writeBelow(dir.path(), "in2.json", other.toUtf8()));
         QCOMPARE(runCli(dir.path(), {"merge", "in.json", "in2.json"}, nullptr, &err), 1);
