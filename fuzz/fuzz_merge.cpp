@@ -67,8 +67,8 @@ int capture(const std::function<int()> &command, QByteArray &output)
 
 QByteArray run(const QStringList &args)
 {
-    static const QStringList tables{"--champion", at("a.txt"), "--challenger", at("b.txt"),
-                                    "--symbols",  at("s.txt")};
+    static const QStringList tables{"--champion", at("a.txt"), "--challenger",
+                                    at("b.txt"),  "--symbols", at("s.txt")};
     QByteArray output;
     int status = 0;
     const QString command = args.first();
@@ -81,7 +81,10 @@ QByteArray run(const QStringList &args)
         status = capture([&] { return cli::runKeyStats(rest + QStringList{"--json"}); }, output);
     else if (command == "limit")
         status = capture(
-            [&] { return cli::runLimit(rest + QStringList{"--json", "--figures-only"}); }, output);
+            [&] {
+                return cli::runLimit(rest + QStringList{"--json", "--figures-only"});
+            },
+            output);
     else if (command == "league")
         status = capture([&] { return cli::runLeague(rest); }, output);
     if (status != 0)
@@ -90,16 +93,17 @@ QByteArray run(const QStringList &args)
 }
 
 struct Fixture {
-    QStringList parts;     // per command: the outputs of the parts, in order
-    QString whole;         // the whole's output
-    QString otherPart;     // the second part of another split of the corpus
+    QStringList parts; // per command: the outputs of the parts, in order
+    QString whole;     // the whole's output
+    QString otherPart; // the second part of another split of the corpus
     std::map<std::pair<int, int>, QJsonObject> stretches; // parts i..j raced as one article
 };
 std::map<QString, Fixture> g_fixtures;
 
 QString article(int units, int seed)
 {
-    static const QStringList pieces = {"中", "国", "人", "的", "中国", "人们", "，", "。", "a", "龘"};
+    static const QStringList pieces = {"中",   "国", "人", "的", "中国",
+                                       "人们", "，", "。", "a",  "龘"};
     QString s;
     for (int i = 0; i < units; ++i)
         s += pieces.at((i * 7 + i / 3 + seed) % pieces.size());
@@ -146,26 +150,25 @@ void buildFixtures()
                 }
                 const QString name = QStringLiteral("stretch-%1-%2.txt").arg(i).arg(j);
                 write(name, text);
-                f.stretches[{i, j}] =
-                    QJsonDocument::fromJson(run({command, at(name)})).object();
+                f.stretches[{i, j}] = QJsonDocument::fromJson(run({command, at(name)})).object();
             }
     }
     // A league over two articles, and over each alone.
     write("l1.txt", article(120, 1).toUtf8());
     write("l2.txt", article(90, 2).toUtf8());
-    const QStringList league{"league", "--tables", at("a.txt"), "--tables", at("b.txt"),
-                             "--symbols", at("s.txt"), "--format", "json"};
+    const QStringList league{"league",    "--tables",  at("a.txt"), "--tables", at("b.txt"),
+                             "--symbols", at("s.txt"), "--format",  "json"};
     Fixture &l = g_fixtures["league"];
     l.parts << QString::fromUtf8(run(league + QStringList{"--articles", at("l1.txt")}))
             << QString::fromUtf8(run(league + QStringList{"--articles", at("l2.txt")}));
-    l.stretches[{0, 1}] = QJsonDocument::fromJson(
-                              run(league + QStringList{"--articles", at("l1.txt"), "--articles",
-                                                       at("l2.txt")}))
-                              .object();
-    l.stretches[{1, 0}] = QJsonDocument::fromJson(
-                              run(league + QStringList{"--articles", at("l2.txt"), "--articles",
-                                                       at("l1.txt")}))
-                              .object();
+    l.stretches[{0, 1}] =
+        QJsonDocument::fromJson(
+            run(league + QStringList{"--articles", at("l1.txt"), "--articles", at("l2.txt")}))
+            .object();
+    l.stretches[{1, 0}] =
+        QJsonDocument::fromJson(
+            run(league + QStringList{"--articles", at("l2.txt"), "--articles", at("l1.txt")}))
+            .object();
     l.stretches[{0, 0}] = QJsonDocument::fromJson(l.parts[0].toUtf8()).object();
     l.stretches[{1, 1}] = QJsonDocument::fromJson(l.parts[1].toUtf8()).object();
 }
@@ -222,16 +225,11 @@ QJsonValue setAt(const QJsonValue &v, const Path &path, int depth, const QJsonVa
 // commands' numbers are set to it.
 QJsonValue forged(int which, bool limit)
 {
-    static const QJsonValue values[] = {QJsonValue(1.5),
-                                        QJsonValue(9223372036854775808.0),
-                                        QJsonValue(1e308),
-                                        QJsonValue(-1e300),
-                                        QJsonValue(QStringLiteral("7")),
-                                        QJsonValue(QJsonValue::Null),
-                                        QJsonValue(true),
-                                        QJsonValue(QJsonArray{1}),
-                                        QJsonValue(QJsonValue::Undefined),
-                                        QJsonValue(-1)};
+    static const QJsonValue values[] = {
+        QJsonValue(1.5),    QJsonValue(9223372036854775808.0), QJsonValue(1e308),
+        QJsonValue(-1e300), QJsonValue(QStringLiteral("7")),   QJsonValue(QJsonValue::Null),
+        QJsonValue(true),   QJsonValue(QJsonArray{1}),         QJsonValue(QJsonValue::Undefined),
+        QJsonValue(-1)};
     const int n = int(sizeof values / sizeof values[0]) - (limit ? 1 : 0);
     return values[which % n];
 }
@@ -295,10 +293,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         case 3: // the whole, or another split's part, among them
             if (command == QLatin1String("league") || (b % 2 && plainOnes() > 0))
                 break;
-            shards.insert(a, {b % 2 ? f.whole : f.otherPart, -1, b % 2 == 1,
-                              withoutSpan(QJsonDocument::fromJson((b % 2 ? f.whole : f.otherPart)
-                                                                      .toUtf8())
-                                              .object())});
+            shards.insert(
+                a,
+                {b % 2 ? f.whole : f.otherPart, -1, b % 2 == 1,
+                 withoutSpan(
+                     QJsonDocument::fromJson((b % 2 ? f.whole : f.otherPart).toUtf8()).object())});
             break;
         case 4: { // the corpus's id dropped
             QJsonObject o = QJsonDocument::fromJson(shards[a].text.toUtf8()).object();

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <pthread.h>
 #include <cstdio>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "formats/extlibs/anytable.h"
@@ -236,8 +236,7 @@ QStringList raceInputPaths(const Args &a, const AppSettings &s)
     auto path = [&](const QString &option, const QString &fallback) {
         return a.has(option) ? a.value(option) : fallback;
     };
-    return {a.positional().value(0),
-            path(QStringLiteral("champion"), contestantPath(s.Lz)),
+    return {a.positional().value(0), path(QStringLiteral("champion"), contestantPath(s.Lz)),
             path(QStringLiteral("challenger"), contestantPath(s.Lk)),
             path(QStringLiteral("symbols"), symbolFilePath())};
 }

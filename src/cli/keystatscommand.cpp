@@ -145,9 +145,8 @@ int runKeyStats(const QStringList &args)
     QJsonObject extra;
     if (pair.route != KeyRoute::Race)
         extra.insert(QStringLiteral("route"), keyRouteOption(pair.route));
-    extra.insert(QStringLiteral("shard"), a.has(QStringLiteral("json"))
-                                              ? withCorpus(shard, a.positional().first())
-                                              : shard);
+    extra.insert(QStringLiteral("shard"),
+                 a.has(QStringLiteral("json")) ? withCorpus(shard, a.positional().first()) : shard);
     print(json, texts, a.has(QStringLiteral("json")), extra);
     return Ok;
 }

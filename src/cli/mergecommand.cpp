@@ -171,8 +171,7 @@ bool refuseNumbers(const ShardNumbers &n, int &status)
 }
 
 // The articles' lengths and their sum, which one race must be able to hold.
-bool articleLengths(const QVector<Shard> &shards, QVector<int> &lengths, qint64 &total,
-                    int &status)
+bool articleLengths(const QVector<Shard> &shards, QVector<int> &lengths, qint64 &total, int &status)
 {
     ShardNumbers sums;
     total = 0;
@@ -211,10 +210,10 @@ bool mergeRaces(const QVector<Shard> &shards, const CorpusSpan &span, int &statu
             ShardNumbers n(shown(s.path));
             const QJsonObject side = n.object(s.json.value(key), key);
             tallies[i].append(raceTallyOf(side, key, n));
-            const QJsonObject r = n.object(
-                n.object(s.shard.value(key), QStringLiteral("shard.") + key)
-                    .value(QStringLiteral("ranks")),
-                QStringLiteral("shard.%1.ranks").arg(key));
+            const QJsonObject r =
+                n.object(n.object(s.shard.value(key), QStringLiteral("shard.") + key)
+                             .value(QStringLiteral("ranks")),
+                         QStringLiteral("shard.%1.ranks").arg(key));
             for (auto it = r.begin(); it != r.end() && n.ok(); ++it)
                 ranks[i].insert(it.key(),
                                 n.count32(it.value(), QStringLiteral("shard.%1.ranks").arg(key)));
@@ -264,9 +263,9 @@ bool mergeKeyStats(const QVector<Shard> &shards, const CorpusSpan &span, int &st
         KeyStatsSums checked(sums);
         for (const Shard &s : shards) {
             ShardNumbers n(shown(s.path));
-            const KeyStatsPiece p =
-                keyStatsPieceOf(n.object(s.json.value(key), key),
-                                n.object(s.shard.value(key), QStringLiteral("shard.") + key), key, n);
+            const KeyStatsPiece p = keyStatsPieceOf(
+                n.object(s.json.value(key), key),
+                n.object(s.shard.value(key), QStringLiteral("shard.") + key), key, n);
             if (!n.ok())
                 return refuseNumbers(n, status);
             // A stream of keys has its ends, and its runs lie within it; anything else is
@@ -321,8 +320,8 @@ bool mergeLeagues(const QVector<Shard> &shards, int &status)
     QVector<std::array<qint64, 3>> limitSums(setup.tables.size());
     for (const Shard &s : shards) {
         ShardNumbers n(shown(s.path));
-        const QJsonArray rows = n.array(s.json.value(QStringLiteral("results")),
-                                        QStringLiteral("results"));
+        const QJsonArray rows =
+            n.array(s.json.value(QStringLiteral("results")), QStringLiteral("results"));
         const QJsonArray sums =
             n.array(s.shard.value(QStringLiteral("results")), QStringLiteral("shard.results"));
         if (!n.ok())
@@ -461,12 +460,14 @@ SideFigures sideFiguresOf(const QJsonObject &json, const char *side, int length,
     auto field = [&key](const char *name) { return key + QLatin1Char('.') + QLatin1String(name); };
     SideFigures f;
     f.raceKeys = n.count(o.value(QStringLiteral("raceKeys")), field("raceKeys"), kMostFigures);
-    f.raceMissing = qint32(n.count(o.value(QStringLiteral("raceMissing")), field("raceMissing"), length));
+    f.raceMissing =
+        qint32(n.count(o.value(QStringLiteral("raceMissing")), field("raceMissing"), length));
     f.raceRaced = n.count32(o.value(QStringLiteral("raceRaced")), field("raceRaced"));
     f.minKeys = n.count(o.value(QStringLiteral("minKeys")), field("minKeys"), kMostFigures);
     f.minKeysMissing =
         qint32(n.count(o.value(QStringLiteral("minKeysMissing")), field("minKeysMissing"), length));
-    const QJsonObject pairs = n.object(o.value(QStringLiteral("uncoveredPairs")), field("uncoveredPairs"));
+    const QJsonObject pairs =
+        n.object(o.value(QStringLiteral("uncoveredPairs")), field("uncoveredPairs"));
     for (auto it = pairs.begin(); it != pairs.end() && n.ok(); ++it)
         f.uncovered[it.key()] = n.count32(it.value(), field("uncoveredPairs"));
     return f;
@@ -511,10 +512,11 @@ bool mergeLimits(const QVector<Shard> &shards, const CorpusSpan &span, int &stat
         LimitShard part;
         ShardNumbers n(shown(s.path));
         if (!limitShardOf(s.shard, part, n))
-            return n.ok() ? refuse(QStringLiteral("%1: its shard object is damaged")
-                                       .arg(shown(s.path)),
-                                   status)
-                          : refuseNumbers(n, status);
+            return n.ok()
+                       ? refuse(
+                             QStringLiteral("%1: its shard object is damaged").arg(shown(s.path)),
+                             status)
+                       : refuseNumbers(n, status);
         if (!part.setup.value(QStringLiteral("figuresOnly")).toBool())
             return refuse(QStringLiteral("%1 holds routes and lost keys, which do not merge: run "
                                          "limit with --figures-only")
@@ -547,11 +549,9 @@ bool mergeLimits(const QVector<Shard> &shards, const CorpusSpan &span, int &stat
                 return refuseNumbers(n, status);
             sum.add(f, kSides[i], totals);
             totals.add(sum.tenths, parts[k].sides[i].raceTenths,
-                       QLatin1String(kSides[i]) + QStringLiteral(".raceTenths"),
-                       kMostFigures);
+                       QLatin1String(kSides[i]) + QStringLiteral(".raceTenths"), kMostFigures);
             totals.add(sum.tenths, parts[k].sides[i].minKeysTenths,
-                       QLatin1String(kSides[i]) + QStringLiteral(".minKeysTenths"),
-                       kMostFigures);
+                       QLatin1String(kSides[i]) + QStringLiteral(".minKeysTenths"), kMostFigures);
             if (!totals.ok())
                 return refuseNumbers(totals, status);
             figures[i].append(f);
@@ -606,8 +606,8 @@ bool mergeLimits(const QVector<Shard> &shards, const CorpusSpan &span, int &stat
             s.minEquivalent.tenths = qRound64(
                 n.real(o.value(QStringLiteral("minEquivalent")), field, double(kMostFigures) / 10) *
                 10);
-            s.minEquivalent.keys =
-                n.count(o.value(QStringLiteral("minEquivalentKeys")), field + QStringLiteral("Keys"));
+            s.minEquivalent.keys = n.count(o.value(QStringLiteral("minEquivalentKeys")),
+                                           field + QStringLiteral("Keys"));
             s.minEquivalent.missing =
                 int(n.count(o.value(QStringLiteral("minEquivalentMissing")),
                             field + QStringLiteral("Missing"), lengths.first()));

@@ -92,10 +92,10 @@ int runRace(const QStringList &args)
             otherNames.append(f.name);
         }
         JsonOut json;
-        json.print(raceJson(
-            setup, setup.article.size(), race, others,
-            withCorpus(raceShardJson(setup, setup.article, race, otherNames), a.positional().first()),
-            &json));
+        json.print(raceJson(setup, setup.article.size(), race, others,
+                            withCorpus(raceShardJson(setup, setup.article, race, otherNames),
+                                       a.positional().first()),
+                            &json));
         return Ok;
     }
     out(zLine + QLatin1Char('\n') + kLine + QLatin1Char('\n') + message + QLatin1Char('\n'));

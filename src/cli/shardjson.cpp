@@ -375,9 +375,8 @@ bool limitShardOf(const QJsonObject &o, LimitShard &shard, ShardNumbers &n)
         s.hasTransfer = so.contains(QStringLiteral("carry"));
         if (!n.ok())
             return false;
-        if (s.hasTransfer &&
-            !transferOf(so.value(QStringLiteral("carry")).toObject(), s.transfer, n,
-                        field + QStringLiteral(".carry")))
+        if (s.hasTransfer && !transferOf(so.value(QStringLiteral("carry")).toObject(), s.transfer,
+                                         n, field + QStringLiteral(".carry")))
             return false;
     }
     const QJsonObject into =

@@ -77,7 +77,9 @@ RaceTally raceTallyOf(const QJsonObject &o, const QString &side, ShardNumbers &n
             n.fail(QStringLiteral("\"%1\" is not a text").arg(field(key)));
         return v.toString();
     };
-    auto number = [&](const char *key) { return n.count32(o.value(QLatin1String(key)), field(key)); };
+    auto number = [&](const char *key) {
+        return n.count32(o.value(QLatin1String(key)), field(key));
+    };
     t.keySequence = text("keySequence");
     t.nonHanzi = text("nonHanzi");
     t.missingChars = text("missingChars");

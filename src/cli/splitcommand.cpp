@@ -7,11 +7,11 @@
 #include <QRegularExpression>
 
 #include <atomic>
-#include <optional>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,9 +147,8 @@ bool prepareFolder(Folder &f, const QString &name, bool force, int &status)
         QStringList listed;
         for (const SplitPart &p : f.old.parts)
             listed.append(p.file);
-        for (const QString &file : dir.entryList(QDir::AllEntries | QDir::Hidden |
-                                                     QDir::NoDotAndDotDot | QDir::System,
-                                                 QDir::Name))
+        for (const QString &file : dir.entryList(
+                 QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name))
             if (partName.match(file).hasMatch() && !listed.contains(file))
                 return refuse(QStringLiteral("%1 holds %2, named like a part of a split but "
                                              "listed in no %3: remove the old parts, or "

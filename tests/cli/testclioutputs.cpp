@@ -129,8 +129,8 @@ private slots:
         const QStringList args =
             command == "import"
                 ? QStringList{"import", "x.txt", "--out", out}
-                : QStringList{"report", "art.txt", "--out", out, "--champion", "a.txt",
-                              "--challenger", "b.txt", "--symbols", "s.txt"};
+                : QStringList{"report", "art.txt",      "--out", out,         "--champion",
+                              "a.txt",  "--challenger", "b.txt", "--symbols", "s.txt"};
         QByteArray stdOut, fromFifo;
         QString stdErr;
         QCOMPARE(run(dir.path(), args, stdOut, stdErr, reader, fromFifo), 0);
@@ -166,9 +166,10 @@ private slots:
         QCOMPARE(runCli(dir.path(), {"convert", "x.txt", "--out-dir", "tables"}, nullptr, &err), 2);
         QVERIFY2(err.contains("cannot write"), qPrintable(err));
         QCOMPARE(kindOf(fifo), mode_t(S_IFIFO));
-        QCOMPARE(QDir(path("tables")).entryList(QDir::AllEntries | QDir::Hidden |
-                                                QDir::NoDotAndDotDot | QDir::System),
-                 QStringList{"x.txt"});
+        QCOMPARE(
+            QDir(path("tables"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{"x.txt"});
     }
 
     // An output that would replace the command's own input, or another of its outputs.
@@ -188,19 +189,24 @@ private slots:
             << "x.txt";
         QTest::newRow("import over its source by another name")
             << QStringList{"import", "x.txt", "--out", "./sub/../x.txt"}
-            << "which this command reads" << "x.txt";
+            << "which this command reads"
+            << "x.txt";
         QTest::newRow("import's two outputs on one file")
             << QStringList{"import", "x.txt", "--out", "参赛输入法/y.txt", "--convert"}
-            << "are the same file" << "";
+            << "are the same file"
+            << "";
         QTest::newRow("import --convert over its source")
             << QStringList{"import", "参赛输入法/五笔86.txt", "--convert"}
-            << "which this command reads" << "参赛输入法/五笔86.txt";
+            << "which this command reads"
+            << "参赛输入法/五笔86.txt";
         QTest::newRow("report over its article")
             << QStringList{"report", "art.txt", "--out", "art.txt", "--champion", "a.txt"}
-            << "which this command reads" << "art.txt";
+            << "which this command reads"
+            << "art.txt";
         QTest::newRow("report over a table")
             << QStringList{"report", "art.txt", "--out", "a.txt", "--champion", "a.txt"}
-            << "which this command reads" << "a.txt";
+            << "which this command reads"
+            << "a.txt";
     }
 
     void clashesAreRefused()

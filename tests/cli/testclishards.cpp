@@ -32,9 +32,8 @@ QString article(int units)
 
 QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
-                                   QDir::System,
-                               QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
 
 QJsonObject object(const QString &text)
@@ -56,11 +55,11 @@ class TestCliShards : public QObject
     int split(const QString &from, const QString &to, int chars, const QStringList &more = {},
               QString *listed = nullptr, QString *err = nullptr, const QByteArray &input = {})
     {
-        return runCli(dir.path(),
-                      QStringList{"split", from, "--out-dir", to, "--chars",
-                                  QString::number(chars)} +
-                          kOptions + more,
-                      listed, err, input);
+        return runCli(
+            dir.path(),
+            QStringList{"split", from, "--out-dir", to, "--chars", QString::number(chars)} +
+                kOptions + more,
+            listed, err, input);
     }
 
     // `command` --json over each file, written beside it as FILE.json.
@@ -86,7 +85,8 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(writeBelow(dir.path(), "a.txt",
                            "中\tz_\n国\tg_\n人\tr_\n的\td_\n中国\tzg_\n人们\trm_\n们\tm_\n"));
-        QVERIFY(writeBelow(dir.path(), "b.txt", "中\tzh_\n国\tguo_\n人\tren_\n的\tde_\n们\tmen_\n"));
+        QVERIFY(
+            writeBelow(dir.path(), "b.txt", "中\tzh_\n国\tguo_\n人\tren_\n的\tde_\n们\tmen_\n"));
         QVERIFY(writeBelow(dir.path(), "s.txt", "，\t,\n。\t.\n"));
         QVERIFY(writeBelow(dir.path(), "corpus.txt", article(3000).toUtf8()));
         QVERIFY(writeBelow(dir.path(), "other.txt", article(2000).toUtf8()));
@@ -100,8 +100,8 @@ private slots:
         QCOMPARE(split("corpus.txt", "m", 700, {}, &listed), 0);
         const QStringList files = listed.split('\n', Qt::SkipEmptyParts);
         QVERIFY(files.size() >= 3);
-        QCOMPARE(entries(path("m")), QStringList(files).replaceInStrings("m/", "") +
-                                         QStringList{"split.manifest"});
+        QCOMPARE(entries(path("m")),
+                 QStringList(files).replaceInStrings("m/", "") + QStringList{"split.manifest"});
         const QJsonObject m = object(QString::fromUtf8(readFile(path("m/split.manifest"))));
         QByteArray whole;
         const QJsonArray parts = m.value("parts").toArray();
@@ -131,8 +131,8 @@ private slots:
             QCOMPARE(corpus.value("count").toInt(), files.size());
         }
         QString whole2;
-        QCOMPARE(runCli(dir.path(), QStringList{"race", "corpus.txt", "--json"} + kOptions, &whole2),
-                 0);
+        QCOMPARE(
+            runCli(dir.path(), QStringList{"race", "corpus.txt", "--json"} + kOptions, &whole2), 0);
         QVERIFY(!object(whole2).value("shard").toObject().contains("corpus"));
         // A part edited after the split is no part of it any more, and says why.
         QVERIFY(writeFile(path(files.last()), readFile(path(files.last())) + "中"));
@@ -233,7 +233,8 @@ private slots:
             QTest::addRow("%s, in order", command) << command << "in order" << 0 << "";
             QTest::addRow("%s, out of order", command)
                 << command << "out of order" << 0 << "not given in their order";
-            QTest::addRow("%s, a gap", command) << command << "gap" << 1 << "part 2 of the split is missing";
+            QTest::addRow("%s, a gap", command)
+                << command << "gap" << 1 << "part 2 of the split is missing";
             QTest::addRow("%s, a part twice", command)
                 << command << "twice" << 1 << "is the same output as";
             QTest::addRow("%s, another split's part", command)
@@ -256,13 +257,15 @@ private slots:
         if (!QFileInfo::exists(path(folder)))
             QCOMPARE(split("corpus.txt", folder, 900, {}, &listed), 0);
         else
-            listed = QStringList(entries(path(folder)).filter(QRegularExpression("^corpus-\\d+\\.txt$")))
-                         .replaceInStrings(QRegularExpression("^"), folder + "/")
-                         .join('\n');
+            listed =
+                QStringList(entries(path(folder)).filter(QRegularExpression("^corpus-\\d+\\.txt$")))
+                    .replaceInStrings(QRegularExpression("^"), folder + "/")
+                    .join('\n');
         QStringList parts = outputs(listed.split('\n', Qt::SkipEmptyParts), command);
         QVERIFY(parts.size() >= 3);
         QString wholeText;
-        const QStringList extra = command == "limit" ? QStringList{"--figures-only"} : QStringList{};
+        const QStringList extra =
+            command == "limit" ? QStringList{"--figures-only"} : QStringList{};
         QCOMPARE(runCli(dir.path(), QStringList{command, "corpus.txt", "--json"} + kOptions + extra,
                         &wholeText),
                  0);
@@ -317,7 +320,7 @@ private slots:
     void forgedNumbersAreRefused_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("field");   // a path of members, "." between them
+        QTest::addColumn<QString>("field");    // a path of members, "." between them
         QTest::addColumn<QJsonValue>("value"); // undefined: the member removed
         QTest::addColumn<bool>("both");        // forged in every shard
         QTest::addColumn<QString>("message");
@@ -326,40 +329,47 @@ private slots:
                               << "\"champion.keyCount\" is not a whole number";
         QTest::newRow("1e308") << "race" << keyCount << QJsonValue(1e308) << false
                                << "\"champion.keyCount\" is not a whole number";
-        QTest::newRow("1.5") << "race" << keyCount << QJsonValue(1.5) << false
-                             << "\"champion.keyCount\" is not a whole number from 0 to 2147483647: 1.5";
+        QTest::newRow("1.5")
+            << "race" << keyCount << QJsonValue(1.5) << false
+            << "\"champion.keyCount\" is not a whole number from 0 to 2147483647: 1.5";
         QTest::newRow("a string") << "race" << keyCount << QJsonValue("12") << false
                                   << "\"champion.keyCount\" is not a whole number";
         QTest::newRow("negative") << "race" << keyCount << QJsonValue(-1) << false
                                   << "\"champion.keyCount\" is not a whole number";
         QTest::newRow("missing") << "race" << keyCount << QJsonValue(QJsonValue::Undefined) << false
                                  << "\"champion.keyCount\" is missing";
-        QTest::newRow("no champion") << "race" << "champion" << QJsonValue(QJsonValue::Undefined)
-                                     << false << "\"champion\" is missing";
+        QTest::newRow("no champion") << "race"
+                                     << "champion" << QJsonValue(QJsonValue::Undefined) << false
+                                     << "\"champion\" is missing";
         QTest::newRow("2^31-1 twice") << "race" << keyCount << QJsonValue(2147483647.0) << true
                                       << "the merged \"champion.keyCount\" would pass 2147483647";
-        QTest::newRow("a tally count") << "race" << "champion.allCodes.0.1" << QJsonValue(-3)
-                                       << false << "\"champion.allCodes\" is not a whole number";
-        QTest::newRow("article length") << "race" << "articleLength" << QJsonValue(1e10) << false
+        QTest::newRow("a tally count") << "race"
+                                       << "champion.allCodes.0.1" << QJsonValue(-3) << false
+                                       << "\"champion.allCodes\" is not a whole number";
+        QTest::newRow("article length") << "race"
+                                        << "articleLength" << QJsonValue(1e10) << false
                                         << "\"articleLength\" is not a whole number";
         QTest::newRow("keystats keys")
-            << "keystats" << "challenger.keys" << QJsonValue(1e300) << false
+            << "keystats"
+            << "challenger.keys" << QJsonValue(1e300) << false
             << "\"challenger.keys\" is not a whole number from 0 to 9223372036854775807";
         QTest::newRow("keystats sum past 2^62")
-            << "keystats" << "champion.alternations" << QJsonValue(4e18) << true
+            << "keystats"
+            << "champion.alternations" << QJsonValue(4e18) << true
             << "the merged \"champion.alternations\" would pass";
-        QTest::newRow("limit 1e300")
-            << "limit" << "champion.minKeys" << QJsonValue(1e300) << false
-            << "\"champion.minKeys\" is not a whole number";
-        QTest::newRow("limit tenths")
-            << "limit" << "shard.challenger.raceTenths" << QJsonValue(1e300) << false
-            << "\"shard.challenger.raceTenths\" is not a whole number";
+        QTest::newRow("limit 1e300") << "limit"
+                                     << "champion.minKeys" << QJsonValue(1e300) << false
+                                     << "\"champion.minKeys\" is not a whole number";
+        QTest::newRow("limit tenths") << "limit"
+                                      << "shard.challenger.raceTenths" << QJsonValue(1e300) << false
+                                      << "\"shard.challenger.raceTenths\" is not a whole number";
         QTest::newRow("league count 2^31-1")
-            << "league" << "shard.results.0.0" << QJsonValue(2147483647.0) << false
+            << "league"
+            << "shard.results.0.0" << QJsonValue(2147483647.0) << false
             << "\"shard.results[article]\" is not a whole number";
-        QTest::newRow("league keyCount")
-            << "league" << "results.0.keyCount" << QJsonValue(-5) << false
-            << "\"results.keyCount\" is not a whole number";
+        QTest::newRow("league keyCount") << "league"
+                                         << "results.0.keyCount" << QJsonValue(-5) << false
+                                         << "\"results.keyCount\" is not a whole number";
     }
 
     void forgedNumbersAreRefused()
@@ -393,7 +403,7 @@ private slots:
             QJsonObject o = object(QString::fromUtf8(readFile(path(shards[k]))));
             // Sets `value` at the path of members and indexes, rebuilding each level.
             std::function<QJsonValue(QJsonValue, QStringList)> set = [&](QJsonValue at,
-                                                                        QStringList keys) {
+                                                                         QStringList keys) {
                 const QString key = keys.takeFirst();
                 bool isIndex = false;
                 const int i = key.toInt(&isIndex);

@@ -96,19 +96,19 @@ private slots:
                                       << QList<int>{0, 1, 2} << false << 0 << 0;
         QTest::newRow("out of order") << QList<int>{3, 1, 2} << QList<int>{3, 1, 2} << ""
                                       << QList<int>{1, 2, 0} << true << 0 << 0;
-        QTest::newRow("merged spans") << QList<int>{1, 3} << QList<int>{2, 3} << ""
-                                      << QList<int>{0, 1} << false << 0 << 0;
-        QTest::newRow("a stretch") << QList<int>{2} << QList<int>{2} << "" << QList<int>{0}
-                                   << false << 2 << 2;
+        QTest::newRow("merged spans")
+            << QList<int>{1, 3} << QList<int>{2, 3} << "" << QList<int>{0, 1} << false << 0 << 0;
+        QTest::newRow("a stretch")
+            << QList<int>{2} << QList<int>{2} << "" << QList<int>{0} << false << 2 << 2;
         QTest::newRow("a gap") << QList<int>{1, 3} << QList<int>{1, 3}
                                << "a gap before p1: part 2 of the split is missing (after p0)"
                                << QList<int>{} << false << 0 << 0;
         QTest::newRow("twice") << QList<int>{1, 1, 2} << QList<int>{1, 1, 2}
                                << "p0 and p1 both hold part 1 of the split" << QList<int>{} << false
                                << 0 << 0;
-        QTest::newRow("overlapping spans") << QList<int>{1, 2} << QList<int>{2, 3}
-                                           << "p0 and p1 both hold part 2 of the split"
-                                           << QList<int>{} << false << 0 << 0;
+        QTest::newRow("overlapping spans")
+            << QList<int>{1, 2} << QList<int>{2, 3} << "p0 and p1 both hold part 2 of the split"
+            << QList<int>{} << false << 0 << 0;
         QTest::newRow("a part and the whole")
             << QList<int>{1, 0} << QList<int>{1, 0}
             << "p1 is no part of the split p0 comes from (a whole run, a merge of every part, or "
@@ -124,9 +124,9 @@ private slots:
         QVector<CorpusSpan> spans;
         QStringList names;
         for (int i = 0; i < firsts.size(); ++i) {
-            spans.append(firsts[i] ? CorpusSpan{QString(64, QLatin1Char('a')), firsts[i],
-                                                lasts[i], 3}
-                                   : CorpusSpan{});
+            spans.append(firsts[i]
+                             ? CorpusSpan{QString(64, QLatin1Char('a')), firsts[i], lasts[i], 3}
+                             : CorpusSpan{});
             names.append(QStringLiteral("p%1").arg(i));
         }
         const ShardOrder o = orderShards(spans, names);
@@ -141,8 +141,9 @@ private slots:
         spans.append(CorpusSpan{QString(64, QLatin1Char('b')), 1, 1, 3});
         names.append(QStringLiteral("other"));
         if (firsts.first() != 0)
-            QVERIFY(orderShards(spans, names).error.startsWith(QStringLiteral("other is a part "
-                                                                              "of another")));
+            QVERIFY(orderShards(spans, names)
+                        .error.startsWith(QStringLiteral("other is a part "
+                                                         "of another")));
     }
 
     void manifestReadsBack()

@@ -335,7 +335,6 @@ void TestConverterWindow::importsFcitxTables()
              QStringLiteral("工\ta_\n式\ta2\n中华人民共和国\tabce_\n史\tjg_\n串\tjg2\n中\tjg3"));
 }
 
-
 // Converting a table that is already among the contestants would replace the source
 // with its own conversion: refused, the source left as it was.
 void TestConverterWindow::ownSourceIsNotReplaced()
@@ -351,7 +350,8 @@ void TestConverterWindow::ownSourceIsNotReplaced()
     QTest::mouseClick(button("button2"), Qt::LeftButton);
     QVERIFY(seen->answered);
     QCOMPARE(seen->title, QStringLiteral("错误"));
-    QCOMPARE(seen->text, QStringLiteral("转换结果会覆盖源码表本身：请把源码表移出参赛输入法再转换！"));
+    QCOMPARE(seen->text,
+             QStringLiteral("转换结果会覆盖源码表本身：请把源码表移出参赛输入法再转换！"));
     QCOMPARE(sent.count(), 0);
     QCOMPARE(button("button2")->text(), QStringLiteral("转换"));
     QCOMPARE(lingbo::test::readFile(path), table);

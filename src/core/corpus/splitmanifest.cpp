@@ -136,8 +136,8 @@ CorpusSpan corpusSpanOf(const QJsonObject &shard, ShardNumbers &n)
         return {};
     const QJsonObject o = n.object(shard.value(QStringLiteral("corpus")), QStringLiteral("corpus"));
     CorpusSpan s;
-    s.count = int(n.whole(o.value(QStringLiteral("count")), QStringLiteral("corpus.count"), 1,
-                          kMostParts));
+    s.count = int(
+        n.whole(o.value(QStringLiteral("count")), QStringLiteral("corpus.count"), 1, kMostParts));
     s.first = int(n.whole(o.value(QStringLiteral("index")), QStringLiteral("corpus.index"), 1,
                           std::max(1, s.count)));
     s.last = o.contains(QStringLiteral("last"))
@@ -186,13 +186,13 @@ ShardOrder orderShards(const QVector<CorpusSpan> &spans, const QStringList &name
     ShardOrder r;
     r.order.resize(spans.size());
     std::iota(r.order.begin(), r.order.end(), 0);
-    const int parts = int(std::count_if(spans.begin(), spans.end(),
-                                        [](const CorpusSpan &s) { return s.isPart(); }));
+    const int parts = int(
+        std::count_if(spans.begin(), spans.end(), [](const CorpusSpan &s) { return s.isPart(); }));
     if (parts == 0)
         return r;
-    const int firstPart = int(std::find_if(spans.begin(), spans.end(),
-                                           [](const CorpusSpan &s) { return s.isPart(); }) -
-                              spans.begin());
+    const int firstPart = int(
+        std::find_if(spans.begin(), spans.end(), [](const CorpusSpan &s) { return s.isPart(); }) -
+        spans.begin());
     for (int i = 0; i < spans.size(); ++i) {
         if (!spans[i].isPart()) {
             r.error = QStringLiteral("%1 is no part of the split %2 comes from (a whole run, a "

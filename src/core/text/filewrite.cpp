@@ -272,8 +272,8 @@ QString landingPlace(const QString &path)
         target = path;
     const QFileInfo info(target);
     const QString folder = QDir(info.absolutePath()).canonicalPath();
-    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) +
-           QLatin1Char('/') + info.fileName();
+    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') +
+           info.fileName();
 }
 
 } // namespace

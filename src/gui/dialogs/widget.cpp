@@ -16,8 +16,8 @@
 #include "formats/extlibs/anytable.h"
 #include "settings/appsettings.h"
 #include "settings/datafolders.h"
-#include "text/textdecode.h"
 #include "text/filewrite.h"
+#include "text/textdecode.h"
 #include "tools/converter.h"
 
 using lingbo::appSettings;
