@@ -149,7 +149,8 @@ RaceSetup raceSetupOf(const QJsonObject &setup)
         e.options.selectionKeys = options.value(QStringLiteral("selectionKeys")).toBool();
         e.keyMethod = options.value(QStringLiteral("keyMethod")).toString();
     }
-    r.rate = setup.value(QStringLiteral("rate")).toDouble();
+    // As the commands that made it clamp it: a forged rate cannot leave that range.
+    r.rate = clampRate(setup.value(QStringLiteral("rate")).toDouble());
     r.judge = setup.value(QStringLiteral("judge")).toBool();
     r.fingering = setup.value(QStringLiteral("fingering")).toBool();
     return r;
@@ -309,7 +310,7 @@ bool mergeLeagues(const QVector<Shard> &shards, int &status)
         table.state = tableStateOfText(t.toObject().value(QStringLiteral("state")).toString());
         setup.tables.append(table);
     }
-    setup.base.rate = setupJson.value(QStringLiteral("rate")).toDouble();
+    setup.base.rate = clampRate(setupJson.value(QStringLiteral("rate")).toDouble());
     const bool limit = setupJson.value(QStringLiteral("limit")).toBool();
     if (limit)
         setup.equivalents = &Equivalents::builtIn();

@@ -223,8 +223,15 @@ bool placeParts(const Folder &f, const SplitManifest &m, QStringList &placed, QS
         return false;
     }
     for (const QString &file : oldFiles) {
-        if (!QFileInfo::exists(dir.filePath(file)) && !QFileInfo(dir.filePath(file)).isSymLink())
+        struct stat st;
+        if (::lstat(native(dir.filePath(file)).constData(), &st) != 0)
             continue;
+        // Only files go aside and away: a folder under a listed name is not the split's.
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            failed = dir.filePath(file);
+            putBack();
+            return false;
+        }
         if (!move(dir.filePath(file), aside + QLatin1Char('/') + file)) {
             failed = dir.filePath(file);
             putBack();
@@ -257,6 +264,8 @@ bool placeParts(const Folder &f, const SplitManifest &m, QStringList &placed, QS
 // Removes what this split has written so far; never anything else.
 void abandon()
 {
+    // A signal meanwhile waits: the handler would remove the same files at once.
+    const InterruptDeferred deferred;
     setInterruptCleanup(nullptr);
     ::unlink(native(QFile::decodeName(g_scratch.folder) + QStringLiteral("/manifest")).constData());
     removeScratch();

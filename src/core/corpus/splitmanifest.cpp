@@ -109,6 +109,7 @@ bool SplitManifest::fromJson(const QByteArray &json, SplitManifest &m, QString *
             n.count(p.value(QStringLiteral("characters")), QStringLiteral("characters"));
         part.digest = p.value(QStringLiteral("digest")).toString();
         if (n.ok() && (part.index != i + 1 || part.file.isEmpty() || part.file.contains('/') ||
+                       part.file == QLatin1String(".") || part.file == QLatin1String("..") ||
                        !isDigest(part.digest)))
             return refuse(QStringLiteral("its part %1 is damaged").arg(i + 1));
         m.parts.append(part);
