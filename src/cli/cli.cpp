@@ -6,11 +6,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "formats/extlibs/anytable.h"
 #include "race/article.h"
 #include "settings/datafolders.h"
+#include "text/filewrite.h"
 #include "text/textdecode.h"
 
 namespace lingbo::cli
@@ -48,23 +50,35 @@ QString shown(const QString &name)
 namespace
 {
 std::atomic<int> g_deferred{0};
-volatile std::sig_atomic_t g_pending = 0;
+volatile std::sig_atomic_t g_pending = 0; // the signal that waits, 0 for none
+std::atomic<void (*)()> g_cleanup{nullptr};
 
-void endInterrupted()
+void endInterrupted(int signal)
 {
+    if (void (*cleanup)() = g_cleanup.load())
+        cleanup();
+    if (signal == SIGTERM) {
+        // Ended by the signal itself, as a plain program would be.
+        std::signal(SIGTERM, SIG_DFL);
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        raise(SIGTERM);
+        pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+    }
     static const char message[] = "interrupted\n";
     ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
     (void)written;
     _exit(Interrupted);
 }
 
-extern "C" void onInterrupt(int)
+extern "C" void onInterrupt(int signal)
 {
     // Only async-signal-safe calls: the command may be anywhere, even in malloc.
     if (g_deferred.load() > 0)
-        g_pending = 1;
+        g_pending = signal;
     else
-        endInterrupted();
+        endInterrupted(signal);
 }
 } // namespace
 
@@ -73,7 +87,16 @@ void installInterruptHandler()
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
+    // One handler at a time: a SIGTERM during a Ctrl-C's clean-up waits for it.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void setInterruptCleanup(void (*cleanup)())
+{
+    g_cleanup.store(cleanup);
 }
 
 InterruptDeferred::InterruptDeferred()
@@ -85,7 +108,7 @@ InterruptDeferred::~InterruptDeferred()
 {
     if (--g_deferred == 0 && g_pending) {
         std::fflush(stdout);
-        endInterrupted();
+        endInterrupted(g_pending);
     }
 }
 
@@ -112,6 +135,30 @@ bool refuseIrregular(const QString &path)
                                         : QStringLiteral("not a regular file (a FIFO, socket "
                                                          "or device)")));
     return false;
+}
+
+bool refuseOutputClash(const QStringList &outputs, const QStringList &inputs)
+{
+    const OutputClash clash = findOutputClash(outputs, inputs);
+    if (clash.kind == OutputClash::ReplacesInput)
+        err(QStringLiteral("%1 is %2, which this command reads: writing it would replace its "
+                           "own input; write elsewhere\n")
+                .arg(shown(clash.output), shown(clash.other)));
+    else if (clash.kind == OutputClash::NamedTwice)
+        err(QStringLiteral("%1 and %2 are the same file: one output would overwrite the other; "
+                           "name two files\n")
+                .arg(shown(clash.other), shown(clash.output)));
+    return clash.kind == OutputClash::None;
+}
+
+QStringList raceInputPaths(const Args &a, const AppSettings &s)
+{
+    auto path = [&](const QString &option, const QString &fallback) {
+        return a.has(option) ? a.value(option) : fallback;
+    };
+    return {a.positional().value(0), path(QStringLiteral("champion"), contestantPath(s.Lz)),
+            path(QStringLiteral("challenger"), contestantPath(s.Lk)),
+            path(QStringLiteral("symbols"), symbolFilePath())};
 }
 
 bool readInput(const QString &path, QString &text, QString *why)

@@ -22,11 +22,17 @@ void err(const QString &text);
 QString shown(const QString &name);
 
 // From here on Ctrl-C ends the command at once with exit status 130: nothing more is
-// printed and no file is written. Installed once, before any command runs.
+// printed and no file is written. SIGTERM ends it the same way, then by the signal
+// itself. Installed once, before any command runs.
 void installInterruptHandler();
 
-// While one lives, Ctrl-C waits: the files being written are finished whole (never
-// a half-written one or a stray temporary), then the command ends with 130.
+// Called by the handler before the command ends on SIGINT or SIGTERM, to remove what
+// the command has made so far; null for none. It runs inside the signal handler, so
+// it may only make async-signal-safe calls (unlink, rmdir) on paths prepared before.
+void setInterruptCleanup(void (*cleanup)());
+
+// While one lives, Ctrl-C and SIGTERM wait: the files being written are finished
+// whole (never a half-written one or a stray temporary), then the command ends.
 class InterruptDeferred
 {
 public:
@@ -43,6 +49,14 @@ bool settingsOfArgs(const Args &a, AppSettings &settings, int &status);
 // Says so and returns false when `path` names something other than a regular file:
 // a FIFO or a device would block the command or never end.
 bool refuseIrregular(const QString &path);
+
+// Says so and returns false when one of `outputs` would replace one of `inputs` (the
+// same file by any name) or lands where an earlier output does.
+bool refuseOutputClash(const QStringList &outputs, const QStringList &inputs);
+
+// The files a racing command reads: ARTICLE and the three tables as openRaceTables
+// finds them.
+QStringList raceInputPaths(const Args &a, const AppSettings &settings);
 
 // Reads a whole file, or standard input for "-", decoded like every text file.
 // Refuses what is not a regular file, more than kMaxTextFileBytes and what does not

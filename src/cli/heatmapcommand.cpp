@@ -23,6 +23,11 @@ int runHeatmap(const Args &a)
     if (!raceKeyStats(a, s, pair, status))
         return status;
     const QVector<NamedPicture> pictures = keyStatsPictures(pair, PictureStyle::print());
+    QStringList paths;
+    for (const NamedPicture &picture : pictures)
+        paths.append(QDir(outDir).filePath(picture.fileName));
+    if (!refuseOutputClash(paths, raceInputPaths(a, s)))
+        return Refused;
     QString failed;
     const InterruptDeferred writing; // a Ctrl-C now waits until the pictures are whole
     if (savePictures(pictures, outDir, &failed)) {

@@ -38,6 +38,20 @@ int runImport(const Args &a)
     ImportOptions options;
     if (!parseImportOptions(a, options, status))
         return status;
+    // Both outputs are known before anything is read: neither may replace an input,
+    // nor the race table the plain one.
+    QString fileName, target;
+    if (convert) {
+        fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
+        target = inDataRoot(kContestantFolder + QLatin1Char('/') + fileName);
+    }
+    QStringList outputs;
+    if (!outPath.isEmpty())
+        outputs.append(outPath);
+    if (convert)
+        outputs.append(target);
+    if (!refuseOutputClash(outputs, {source, symbolPath, options.dictionary}))
+        return Refused;
     ImportResult r = importTable(source, options);
     for (const QString &note : r.notes)
         err(note + QLatin1Char('\n'));
@@ -60,11 +74,8 @@ int runImport(const Args &a)
     // The plain table and the race table are written together or not at all.
     FileBatch batch;
     if (!outPath.isEmpty())
-        batch.add(outPath, convertedTableBytes(r.text));
-    QString fileName, target;
+        batch.addNamed(outPath, convertedTableBytes(r.text));
     if (convert) {
-        fileName = convertedFileName(outPath.isEmpty() ? importedTableFileName(source) : outPath);
-        target = inDataRoot(kContestantFolder + QLatin1Char('/') + fileName);
         QDir().mkpath(inDataRoot(kContestantFolder));
         batch.add(target,
                   convertedTableBytes(convertTable(r.text, ConverterOptions::fromSettings(s))));
@@ -111,7 +122,9 @@ const Command importCommand{
     QVector<Option>{
         {QStringLiteral("out"), QStringLiteral("FILE"),
          QStringLiteral("write the plain table to FILE (UTF-8 with a byte-order mark) instead of "
-                        "standard output; nothing is written on an error")},
+                        "standard output; nothing is written on an error. A link, FIFO or device "
+                        "(/dev/stdout) is written where it leads, as sort -o does; FILE may not "
+                        "be SOURCE itself")},
         {QStringLiteral("convert"), QString(),
          QStringLiteral("also convert it into a race table 参赛输入法/NAME.txt in the current "
                         "directory, as the 转换 button does, with the converter options of "
@@ -130,7 +143,7 @@ const Command importCommand{
                             "a real keyboard; says how many it left out")}},
     QString(),
     QStringLiteral("a source that is malformed (the message names the file and the line or "
-                   "offset)"),
+                   "offset) or an output that would replace an input or the other output"),
     {},
     false,
     runImport};

@@ -122,7 +122,8 @@ int runKeyStats(const Args &a)
     QJsonObject extra;
     if (pair.route != KeyRoute::Race)
         extra.insert(QStringLiteral("route"), keyRouteOption(pair.route));
-    extra.insert(QStringLiteral("shard"), shard);
+    extra.insert(QStringLiteral("shard"),
+                 a.has(QStringLiteral("json")) ? withCorpus(shard, a.positional().first()) : shard);
     print(json, texts, a.has(QStringLiteral("json")), extra);
     return Ok;
 }

@@ -16,6 +16,7 @@
 #include "limit/limitshard.h"
 #include "limitshardjson.h"
 #include "race/article.h"
+#include "shardjson.h"
 #include "text/textdecode.h"
 
 namespace lingbo::cli
@@ -295,7 +296,8 @@ int runLimit(const Args &a)
         shard.setup = limitSetupJson(setup, *eq, figuresOnly);
         addPairsInto(shard, *eq);
         JsonOut json;
-        json.print(limitJson(limit, top, figuresOnly, json, limitShardJson(shard)));
+        json.print(limitJson(limit, top, figuresOnly, json,
+                             withCorpus(limitShardJson(shard), a.positional().first())));
         return Ok;
     }
     if (top < 0)

@@ -23,18 +23,20 @@ QJsonArray stateJson(const LimitCarry::State &s, bool withKey)
     return a;
 }
 
-// Whole numbers only: anything else is no state of a carry.
-bool stateOf(const QJsonArray &a, LimitCarry::State &s, int at)
+// The bounds of a carry's figures: far beyond any article one race holds, and low
+// enough that the search's sums over every part of a merge stay within their types.
+constexpr qint64 kMostStateMissing = qint64(1) << 28;
+constexpr qint64 kMostStateFigure = qint64(1) << 46;
+
+// Whole numbers within the bounds only: anything else is no state of a carry.
+bool stateOf(const QJsonArray &a, LimitCarry::State &s, int at, ShardNumbers &n,
+             const QString &field)
 {
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        const QJsonValue x = a.at(at + i);
-        if (!x.isDouble() || x.toDouble() != std::floor(x.toDouble()))
-            return false;
-        v[i] = x.toDouble();
-    }
-    s = {int(v[0]), int(v[1]), qint64(v[2]), qint64(v[3])};
-    return true;
+    s.key = int(n.whole(a.at(at), field, -1, 0x10000));
+    s.missing = int(n.whole(a.at(at + 1), field, -kMostStateMissing, kMostStateMissing));
+    s.tenths = n.whole(a.at(at + 2), field, -kMostStateFigure, kMostStateFigure);
+    s.keys = n.whole(a.at(at + 3), field, -kMostStateFigure, kMostStateFigure);
+    return n.ok();
 }
 
 QJsonObject transferJson(const LimitTransfer &t)
@@ -56,29 +58,34 @@ QJsonObject transferJson(const LimitTransfer &t)
     return {{QStringLiteral("ends"), ends}, {QStringLiteral("from"), from}};
 }
 
-bool transferOf(const QJsonObject &o, LimitTransfer &t)
+bool transferOf(const QJsonObject &o, LimitTransfer &t, ShardNumbers &n, const QString &field)
 {
-    for (const QJsonValue &c : o.value(QStringLiteral("ends")).toArray()) {
+    const QString ends = field + QStringLiteral(".ends");
+    for (const QJsonValue &c : n.array(o.value(QStringLiteral("ends")), ends)) {
         LimitCarry carry;
-        for (const QJsonValue &s : c.toArray()) {
+        for (const QJsonValue &s : n.array(c, ends)) {
             carry.states.emplace_back();
-            if (s.toArray().size() != 4 || !stateOf(s.toArray(), carry.states.back(), 0))
+            if (!stateOf(n.array(s, ends, 4), carry.states.back(), 0, n, ends))
                 return false;
         }
         t.ends.push_back(std::move(carry));
     }
-    for (const QJsonValue &v : o.value(QStringLiteral("from")).toArray()) {
-        const QJsonArray a = v.toArray();
+    const QString fromField = field + QStringLiteral(".from");
+    for (const QJsonValue &v : n.array(o.value(QStringLiteral("from")), fromField)) {
+        const QJsonArray a = n.array(v, fromField, 5);
         LimitCarry::State add;
-        if (a.size() != 5 || !stateOf(a, add, 1))
+        // The first two numbers are key and end; the state read from the end's place
+        // takes it as its key, unused.
+        if (!n.ok() || !stateOf(a, add, 1, n, fromField))
             return false;
-        // add.key holds the end: the first two numbers are key and end.
-        const int key = a.at(0).toInt(), end = a.at(1).toInt();
-        if (end < 0 || end >= int(t.ends.size()) || (!t.from.empty() && t.from.back().key >= key))
+        const int key = int(n.whole(a.at(0), fromField, -1, 0x10000));
+        const int end = add.key;
+        if (!n.ok() || end < 0 || end >= int(t.ends.size()) ||
+            (!t.from.empty() && t.from.back().key >= key))
             return false;
         t.from.push_back({key, end, {0, add.missing, add.tenths, add.keys}});
     }
-    return !t.from.empty();
+    return n.ok() && !t.from.empty();
 }
 
 QString equivalentsDigest(const Equivalents &eq)
@@ -142,37 +149,52 @@ QJsonObject limitShardJson(const LimitShard &shard)
     return o;
 }
 
-bool limitShardOf(const QJsonObject &o, LimitShard &shard)
+bool limitShardOf(const QJsonObject &o, LimitShard &shard, ShardNumbers &n)
 {
     shard.setup = o.value(QStringLiteral("setup")).toObject();
     shard.startsSafe = o.value(QStringLiteral("startsSafe")).toBool();
     shard.spoiled = o.value(QStringLiteral("spoiled")).toBool();
     for (Side side : {Side::Champion, Side::Challenger}) {
-        const QJsonObject so = o.value(sideKey(side)).toObject();
+        const QString field = QStringLiteral("shard.") + sideKey(side);
+        const QJsonObject so = n.object(o.value(sideKey(side)), field);
         LimitShardSide &s = shard.sides[side == Side::Champion ? 0 : 1];
         s.finished = so.value(QStringLiteral("finished")).toBool();
-        s.raceTenths = qint64(so.value(QStringLiteral("raceTenths")).toDouble());
-        s.minKeysTenths = qint64(so.value(QStringLiteral("minKeysTenths")).toDouble());
-        const QJsonArray race = so.value(QStringLiteral("raceEnds")).toArray();
-        const QJsonArray keys = so.value(QStringLiteral("minKeysEnds")).toArray();
-        if (race.size() != 2 || keys.size() != 2)
-            return false;
-        s.raceFirst = race.at(0).toInt(-1);
-        s.raceLast = race.at(1).toInt(-1);
-        s.minKeysFirst = keys.at(0).toInt(-1);
-        s.minKeysLast = keys.at(1).toInt(-1);
+        s.raceTenths = n.count(so.value(QStringLiteral("raceTenths")),
+                               field + QStringLiteral(".raceTenths"), kMostStateFigure);
+        s.minKeysTenths = n.count(so.value(QStringLiteral("minKeysTenths")),
+                                  field + QStringLiteral(".minKeysTenths"), kMostStateFigure);
+        const QString raceEnds = field + QStringLiteral(".raceEnds");
+        const QString keysEnds = field + QStringLiteral(".minKeysEnds");
+        const QJsonArray race = n.array(so.value(QStringLiteral("raceEnds")), raceEnds, 2);
+        const QJsonArray keys = n.array(so.value(QStringLiteral("minKeysEnds")), keysEnds, 2);
+        s.raceFirst = int(n.whole(race.at(0), raceEnds, -1, 0xFFFF));
+        s.raceLast = int(n.whole(race.at(1), raceEnds, -1, 0xFFFF));
+        s.minKeysFirst = int(n.whole(keys.at(0), keysEnds, -1, 0xFFFF));
+        s.minKeysLast = int(n.whole(keys.at(1), keysEnds, -1, 0xFFFF));
         s.hasTransfer = so.contains(QStringLiteral("carry"));
-        if (s.hasTransfer && !transferOf(so.value(QStringLiteral("carry")).toObject(), s.transfer))
+        if (!n.ok())
+            return false;
+        if (s.hasTransfer && !transferOf(so.value(QStringLiteral("carry")).toObject(), s.transfer,
+                                         n, field + QStringLiteral(".carry")))
             return false;
     }
-    const QJsonObject into = o.value(QStringLiteral("pairsInto")).toObject();
-    for (auto it = into.begin(); it != into.end(); ++it) {
+    const QJsonObject into =
+        n.object(o.value(QStringLiteral("pairsInto")), QStringLiteral("shard.pairsInto"));
+    for (auto it = into.begin(); it != into.end() && n.ok(); ++it) {
+        const QString field = QStringLiteral("shard.pairsInto");
+        bool isKey = false;
+        const int key = it.key().toInt(&isKey);
+        if (!isKey || key < 0 || key > 0xFFFF)
+            return false;
         QVector<QPair<int, int>> pairs;
-        for (const QJsonValue &p : it.value().toArray())
-            pairs.append({p.toArray().at(0).toInt(), p.toArray().at(1).toInt()});
-        shard.into.insert(it.key().toInt(), pairs);
+        for (const QJsonValue &p : n.array(it.value(), field)) {
+            const QJsonArray pair = n.array(p, field, 2);
+            pairs.append({int(n.whole(pair.at(0), field, 0, 0xFFFF)),
+                          int(n.count(pair.at(1), field, ShardNumbers::kMost32))});
+        }
+        shard.into.insert(key, pairs);
     }
-    return true;
+    return n.ok();
 }
 
 } // namespace lingbo::cli

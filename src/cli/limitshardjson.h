@@ -10,6 +10,7 @@
 #include <array>
 
 #include "cli.h"
+#include "corpus/shardnumbers.h"
 #include "jsonout.h"
 #include "limit/limitshard.h"
 
@@ -47,8 +48,10 @@ QJsonObject limitSetupJson(const RaceSetup &setup, const Equivalents &equivalent
 // Fills `into` for the sides' first keys.
 void addPairsInto(LimitShard &shard, const Equivalents &equivalents);
 QJsonObject limitShardJson(const LimitShard &shard);
-// False when the object is no such shard.
-bool limitShardOf(const QJsonObject &o, LimitShard &shard);
+// False when the object is no such shard; `n` then names the field when a number was
+// refused. Every number is bounded so that merging any number of parts cannot
+// overflow the search's figures.
+bool limitShardOf(const QJsonObject &o, LimitShard &shard, ShardNumbers &n);
 
 // The object limit --json prints.
 QJsonObject limitJson(const LimitOutcome &limit, int top, bool figuresOnly, JsonOut &json,

@@ -69,7 +69,9 @@ int runRace(const Args &a)
         }
         JsonOut json;
         json.print(raceJson(setup, setup.article.size(), race, others,
-                            raceShardJson(setup, setup.article, race, otherNames), &json));
+                            withCorpus(raceShardJson(setup, setup.article, race, otherNames),
+                                       a.positional().first()),
+                            &json));
         return Ok;
     }
     out(zLine + QLatin1Char('\n') + kLine + QLatin1Char('\n') + message + QLatin1Char('\n'));

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 
 #include "corpus/piecerace.h"
+#include "corpus/splitmanifest.h"
 #include "race/report.h"
 
 namespace lingbo::cli
@@ -134,6 +135,19 @@ QJsonObject keyStatsShardJson(const QJsonObject &setup, bool startsSafe, bool sp
                              {QStringLiteral("perKey"), perKey}});
     }
     return o;
+}
+
+QJsonObject withCorpus(QJsonObject shard, const QString &articlePath)
+{
+    bool changed = false;
+    const CorpusSpan part = corpusPartOf(articlePath, &changed);
+    if (part.isPart())
+        shard.insert(QStringLiteral("corpus"), corpusSpanJson(part));
+    else if (changed)
+        err(QStringLiteral("%1 is not what split wrote (its digest differs from %2's): its "
+                           "output says no part of the split\n")
+                .arg(shown(articlePath), splitManifestName()));
+    return shard;
 }
 
 } // namespace lingbo::cli

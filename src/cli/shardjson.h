@@ -40,4 +40,10 @@ QJsonObject keyStatsShardJson(const QJsonObject &setup, bool startsSafe, bool sp
 QJsonObject leagueSetupJson(const LeagueSetup &setup);
 QJsonObject leagueShardJson(const QJsonObject &setup, const LeagueOutcome &outcome);
 
+// `shard` with the member "corpus" when the article at `articlePath` is a part of a
+// split (listed in the split.manifest beside it, its bytes as split wrote them): the
+// split's id, the part's index and the number of parts. A listed part whose bytes
+// changed is named on standard error and gets none.
+QJsonObject withCorpus(QJsonObject shard, const QString &articlePath);
+
 } // namespace lingbo::cli

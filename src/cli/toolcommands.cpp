@@ -109,6 +109,8 @@ int runConvert(const Args &a)
         return Usage;
     }
     const QString target = QDir(dir).filePath(name);
+    if (!refuseOutputClash({target}, {source, options.dictionary}))
+        return Refused;
     const InterruptDeferred writing;
     if (!writeConvertedTable(target, converted.table)) {
         err(QStringLiteral("cannot write %1\n").arg(target));
@@ -172,7 +174,8 @@ const Command convertCommand{
         "into a race table, as the 转换 button of 赛码格式转换 does: numbers the\n"
         "candidates (_ 2..9 0 11 ...), applies the top-screen and unique-code rules and\n"
         "the three orderings, and writes DIR/<file name of SOURCE> as UTF-8 with a\n"
-        "byte-order mark, replacing a table of that name. Prints the path it wrote.\n"
+        "byte-order mark, replacing a table of that name (never SOURCE itself:\n"
+        "converting a table inside DIR is refused). Prints the path it wrote.\n"
         "Lines without a code are left out. Any other format lingbo-cli import reads\n"
         "(see its help) is imported first, as the window does; its table is stored\n"
         "under SOURCE's name without the format's ending, plus .txt. A SOURCE that does\n"
@@ -189,7 +192,7 @@ const Command convertCommand{
                  "never written"),
              Option::Repeatable}},
     QString(),
-    QStringLiteral("a source that cannot be converted"),
+    QStringLiteral("a source that cannot be converted or an output that would replace it"),
     {},
     false,
     runConvert};

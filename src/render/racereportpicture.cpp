@@ -2,11 +2,11 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "picturecommon.h"
 #include "render/keystatspictures.h"
+#include "text/filewrite.h"
 
 namespace lingbo
 {
@@ -139,34 +139,25 @@ QImage drawRaceReport(const RaceReport &report, const PictureStyle &style)
 
 bool saveRaceReport(const RaceReport &report, const QString &path, const PictureStyle &style)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        // The generator writes to a buffer: it cannot say whether a write failed.
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(raceReportSize());
         svg.setViewBox(QRect(QPoint(0, 0), raceReportSize()));
         svg.setTitle(QStringLiteral("战报"));
         svg.setResolution(96);
-        {
-            QPainter p(&svg);
-            PictureStyle vector = style;
-            vector.scale = 1;
-            paintRaceReport(p, report, vector);
-        }
-        if (file.write(buffer.data()) != buffer.data().size()) {
-            file.cancelWriting();
-            return false;
-        }
-    } else if (!drawRaceReport(report, style).save(&file, "PNG")) {
-        file.cancelWriting();
+        QPainter p(&svg);
+        PictureStyle vector = style;
+        vector.scale = 1;
+        paintRaceReport(p, report, vector);
+    } else if (!drawRaceReport(report, style).save(&buffer, "PNG")) {
         return false;
     }
-    return file.commit();
+    // The user named the file: a link or a device is written where it leads.
+    return writeNamedOutput(path, bytes);
 }
 
 } // namespace lingbo

@@ -182,8 +182,9 @@ private slots:
         QFETCH(bool, limit);
         QStringList articles;
         for (int i = 0; i < 4; ++i) {
-            // The same name twice: articles are told apart by place, not name.
-            articles << QStringLiteral("league%1/art.txt").arg(i % 2 ? 1 : i);
+            // One name for all: articles are told apart by place, not name. (The same
+            // file twice would give the same output twice, which merge refuses.)
+            articles << QStringLiteral("league%1/art.txt").arg(i);
             QVERIFY(writeBelow(dir.path(), articles.last(),
                                generatedArticle(30 + quint32(i), 300).toUtf8()));
         }
@@ -234,7 +235,13 @@ private slots:
         QString merged, err;
         QCOMPARE(runCli(dir.path(), {"merge", "in.json"}, &merged), 0);
         QCOMPARE(merged, text);
-        QCOMPARE(runCli(dir.path(), {"merge", "in.json", "in.json"}, nullptr, &err), 1);
+        QString other;
+        QCOMPARE(runCli(dir.path(),
+                        QStringList{"limit", "-", "--json", "--figures-only"} + kOptions, &other,
+                        nullptr, QByteArray("，人们。")),
+                 0);
+        QVERIFY(writeBelow(dir.path(), "in2.json", other.toUtf8()));
+        QCOMPARE(runCli(dir.path(), {"merge", "in.json", "in2.json"}, nullptr, &err), 1);
         QVERIFY2(err.contains("so it merges only alone"), qPrintable(err));
     }
 

@@ -36,6 +36,7 @@ private slots:
     void titleBarCloses();
     void browseOffersEveryFormat();
     void importsFcitxTables();
+    void ownSourceIsNotReplaced();
 
 private:
     void open();
@@ -332,6 +333,28 @@ void TestConverterWindow::importsFcitxTables()
     // Candidates of jg in the table's order; marked lines and spaced words left out.
     QCOMPARE(QString::fromUtf8(written.readAll().mid(3)).section('\n', 0, 5),
              QStringLiteral("工\ta_\n式\ta2\n中华人民共和国\tabce_\n史\tjg_\n串\tjg2\n中\tjg3"));
+}
+
+// Converting a table that is already among the contestants would replace the source
+// with its own conversion: refused, the source left as it was.
+void TestConverterWindow::ownSourceIsNotReplaced()
+{
+    appSettings().Kq2 = false;
+    open();
+    const QByteArray table("\xE6\x88\x91\tw\n\xE4\xBA\xBA\tw\n");
+    const QString path = writeSource(QStringLiteral("program/参赛输入法/五笔.txt"), table);
+    QVERIFY(!path.isEmpty());
+    edit("lineEdit")->setText(path);
+    QSignalSpy sent(m_window.data(), &Widget::infoSend);
+    auto seen = answerNextModal(true);
+    QTest::mouseClick(button("button2"), Qt::LeftButton);
+    QVERIFY(seen->answered);
+    QCOMPARE(seen->title, QStringLiteral("错误"));
+    QCOMPARE(seen->text,
+             QStringLiteral("转换结果会覆盖源码表本身：请把源码表移出参赛输入法再转换！"));
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(button("button2")->text(), QStringLiteral("转换"));
+    QCOMPARE(lingbo::test::readFile(path), table);
 }
 
 QTEST_MAIN(TestConverterWindow)

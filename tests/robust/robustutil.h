@@ -22,12 +22,6 @@ inline QByteArray randomBytes(int size, quint32 seed)
     return b;
 }
 
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Races with both engines, which must agree, and returns the tally.
 inline RaceTally raceBoth(const SideInput &in)
 {

@@ -16,6 +16,7 @@
 #include "formats/extlibs/anytable.h"
 #include "settings/appsettings.h"
 #include "settings/datafolders.h"
+#include "text/filewrite.h"
 #include "text/textdecode.h"
 #include "tools/converter.h"
 
@@ -142,8 +143,16 @@ bool Widget::convertAndWrite(const QString &sourcePath, QString *tableName)
     // A fresh installation may not have the folder yet.
     if (!folder.mkpath(contestants))
         return false;
-    if (!lingbo::writeConvertedTable(folder.filePath(contestants + QLatin1Char('/') + fileName),
-                                     table))
+    const QString target = folder.filePath(contestants + QLatin1Char('/') + fileName);
+    // Converting a contestant's own table would replace its source with the result.
+    if (lingbo::sameFile(target, sourcePath)) {
+        frmMessageBox box;
+        box.setContent(QStringLiteral("转换结果会覆盖源码表本身：请把源码表移出参赛输入法再转换！"),
+                       frmMessageBox::Error);
+        box.exec();
+        return false;
+    }
+    if (!lingbo::writeConvertedTable(target, table))
         return false;
     *tableName = lingbo::convertedTableName(fileName);
     return true;
