@@ -149,11 +149,18 @@ KeyStatsPiece keyStatsPieceOf(const QJsonObject &stats, const QJsonObject &ends,
     s.rowJumps = n.count(stats.value(QStringLiteral("rowJumps")), field("rowJumps"));
     s.alternations = n.count(stats.value(QStringLiteral("alternations")), field("alternations"));
     const QJsonObject perKey = n.object(ends.value(QStringLiteral("perKey")), field("perKey"));
+    qint64 onKeyboard = 0;
     for (auto it = perKey.begin(); it != perKey.end() && n.ok(); ++it) {
         const qint64 c = n.count(it.value(), field("perKey"));
         if (it.key().size() == 1)
             s.perKey.insert(it.key().at(0), c);
+        onKeyboard = c > ShardNumbers::kMost - onKeyboard ? -1 : onKeyboard + c;
     }
+    // Every key pressed is on the keyboard or counted in the row Other: a count left out
+    // of perKey would otherwise pass for a key never pressed.
+    if (n.ok() && onKeyboard != s.keys - s.rows[size_t(KeyRow::Other)])
+        n.fail(QStringLiteral("\"%1\" does not add up to the keys off the row Other")
+                   .arg(field("perKey")));
     p.head = ends.value(QStringLiteral("head")).toString().left(2);
     p.tail = ends.value(QStringLiteral("tail")).toString().right(2);
     p.headRun = n.count(ends.value(QStringLiteral("headRun")), field("headRun"));

@@ -357,6 +357,12 @@ private slots:
             << "keystats"
             << "champion.alternations" << QJsonValue(4e18) << true
             << "the merged \"champion.alternations\" would pass";
+        // A key left out of the per-key counts looks like a key never pressed: only the
+        // sum over the keys shows it.
+        QTest::newRow("keystats key left out")
+            << "keystats"
+            << "shard.champion.perKey.z" << QJsonValue(QJsonValue::Undefined) << false
+            << "\"champion.perKey\" does not add up to the keys off the row Other";
         QTest::newRow("limit 1e300") << "limit"
                                      << "champion.minKeys" << QJsonValue(1e300) << false
                                      << "\"champion.minKeys\" is not a whole number";
